@@ -1,16 +1,5 @@
-# Cross build for 32-bit Windows with the i686 MinGW-w64 compilers (posix thread model),
-# statically linked, run under Wine by ctest.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 32-bit Windows (the program we ship), run under Wine's 32-bit loader.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CMAKE_C_COMPILER   i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER  i686-w64-mingw32-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(DUNMERE_MINGW i686-w64-mingw32)
+set(DUNMERE_WINE wine CACHE STRING "Wine loader that runs this tree's programs")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)

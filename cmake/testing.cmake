@@ -3,6 +3,11 @@ if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # The win32 thread model has no std::mutex, on which GoogleTest builds its Notification:
+  # GoogleTest gets one of ours on a Win32 event.
+  set(notification ${PROJECT_SOURCE_DIR}/tests/gtest_win32/notification)
+  target_sources(gtest PRIVATE ${notification}.cpp)
+  target_compile_options(gtest PUBLIC -include ${notification}.h)
 else()
   find_package(GTest REQUIRED)
 endif()

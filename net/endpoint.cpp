@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "net/link_state.h"
+#include "net/tick_clock.h"
 
 #ifdef _WIN32
 #include <winsock.h>
@@ -99,8 +100,14 @@ class EndpointLink : public Link {
   }
 
   int64_t NowMilliseconds() override {
+#ifdef _WIN32
+    // steady_clock falls back to the wall clock under the win32 thread model.
+    static WrappingTickClock clock(GetTickCount());
+    return clock.Advance(GetTickCount());
+#else
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+#endif
   }
 };
 

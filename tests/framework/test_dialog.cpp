@@ -39,29 +39,34 @@ void CTestDialog::OnClose() {
   Default();
 }
 
-Watchdog::Watchdog(const char* testName, std::chrono::seconds limit)
-    : m_thread([this, name = std::string(testName), limit] {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_finished.wait_for(lock, limit, [this] { return m_done; })) {
-          std::fprintf(stderr, "%s did not finish within %d s: a dialog was left running\n",
-                       name.c_str(), static_cast<int>(limit.count()));
-          std::fflush(stderr);
-          std::_Exit(1);
-        }
-      }) {}
+// Plain Win32 threads: the toolchain's win32 thread model has no std::thread.
+Watchdog::Watchdog(const char* testName, DWORD limitMs)
+    : m_testName(testName),
+      m_limitMs(limitMs),
+      m_finished(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_thread(CreateThread(nullptr, 0, &Watchdog::Watch, this, 0, nullptr)) {}
+
+DWORD WINAPI Watchdog::Watch(void* watchdog) {
+  const Watchdog& self = *static_cast<const Watchdog*>(watchdog);
+  if (WaitForSingleObject(self.m_finished, self.m_limitMs) == WAIT_TIMEOUT) {
+    std::fprintf(stderr, "%s did not finish within %lu s: a dialog was left running\n",
+                 self.m_testName.c_str(), static_cast<unsigned long>(self.m_limitMs / 1000));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  return 0;
+}
 
 Watchdog::~Watchdog() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_done = true;
-  }
-  m_finished.notify_one();
-  m_thread.join();
+  SetEvent(m_finished);
+  WaitForSingleObject(m_thread, INFINITE);
+  CloseHandle(m_thread);
+  CloseHandle(m_finished);
 }
 
 void DialogTest::SetUp() {
   m_watchdog = std::make_unique<Watchdog>(
-      ::testing::UnitTest::GetInstance()->current_test_info()->name(), std::chrono::seconds(60));
+      ::testing::UnitTest::GetInstance()->current_test_info()->name(), 60000);
   SetMessageBoxObserver([this](HWND owner, const char* text, const char* caption, UINT type) {
     boxes.push_back({owner, text, caption, type});
     return IDOK;

@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework.h"
@@ -51,14 +47,16 @@ struct RecordedBox {
 // fault leaves open would otherwise wait for input forever.
 class Watchdog {
  public:
-  Watchdog(const char* testName, std::chrono::seconds limit);
+  Watchdog(const char* testName, DWORD limitMs);
   ~Watchdog();
 
  private:
-  std::mutex m_mutex;
-  std::condition_variable m_finished;
-  bool m_done = false;
-  std::thread m_thread;
+  static DWORD WINAPI Watch(void* watchdog);
+
+  std::string m_testName;
+  DWORD m_limitMs;
+  HANDLE m_finished;  // set when the test has finished in time
+  HANDLE m_thread;
 };
 
 // A fresh application object per test; message boxes are recorded and answered IDOK; scripts
