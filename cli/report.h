@@ -17,5 +17,5 @@ std::string ShareJson(const ShareList& shares);
 // code points of the same value, so the output is always valid JSON.
 std::string JsonString(const char* text);
 
-// {"adapter": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool}.
+// {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool}.
 std::string AdapterObject(const AdapterRecord& adapter);

@@ -10,6 +10,8 @@ DriveSystem& ActiveDriveSystem() {
   return installedSystem != nullptr ? *installedSystem : PlatformDriveSystem();
 }
 
-void SetActiveDriveSystem(DriveSystem* system) {
+DriveSystem* SetActiveDriveSystem(DriveSystem* system) {
+  DriveSystem* replaced = installedSystem;
   installedSystem = system;
+  return replaced;
 }

@@ -52,5 +52,6 @@ class DriveSystem {
 
 // The system that the drive code uses: the platform's unless a test installed another.
 DriveSystem& ActiveDriveSystem();
-// Installs a system (nullptr restores the platform's). The caller keeps ownership.
-void SetActiveDriveSystem(DriveSystem* system);
+// Installs a system (nullptr restores the platform's) and returns the one it replaces. The
+// caller keeps ownership.
+DriveSystem* SetActiveDriveSystem(DriveSystem* system);

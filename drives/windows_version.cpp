@@ -1,5 +1,7 @@
 #include "windows_version.h"
 
+#include <utility>
+
 #include "platform_version.h"
 
 namespace {
@@ -8,14 +10,10 @@ constexpr uint32_t kPlatform95Family = 1;
 constexpr uint32_t kPlatformNtFamily = 2;
 constexpr uint32_t kPlatformCe = 3;
 
-bool fixed = false;
-std::optional<PlatformVersion> fixedAnswer;
+VersionQuery installedQuery;
 
-std::optional<PlatformVersion> AskPlatform() {
-  if (fixed) return fixedAnswer;
-  PlatformVersion version{};
-  if (!QueryPlatformVersion(version)) return std::nullopt;
-  return version;
+bool AskVersion(PlatformVersion& version) {
+  return installedQuery ? installedQuery(version) : QueryPlatformVersion(version);
 }
 
 WindowsRelease Decode95Family(uint32_t major, uint32_t minor, uint32_t build) {
@@ -59,21 +57,16 @@ WindowsRelease DecodeWindowsVersion(uint32_t platformId, uint32_t majorVersion,
 int GetWindowsVersion(std::string& name, int& code) {
   name = kUnknownWindowsVersion;
   code = 0;
-  const std::optional<PlatformVersion> version = AskPlatform();
-  if (!version) return 0;
-  const WindowsRelease release = DecodeWindowsVersion(version->platformId, version->majorVersion,
-                                                      version->minorVersion, version->buildNumber);
+  PlatformVersion version{};
+  if (!AskVersion(version)) return 0;
+  const WindowsRelease release = DecodeWindowsVersion(version.platformId, version.majorVersion,
+                                                      version.minorVersion, version.buildNumber);
   name = release.name;
   code = release.code;
   return 1;
 }
 
-void FixPlatformVersion(std::optional<PlatformVersion> answer) {
-  fixed = true;
-  fixedAnswer = answer;
-}
-
-void UnfixPlatformVersion() {
-  fixed = false;
-  fixedAnswer.reset();
+VersionQuery SetVersionQuery(VersionQuery query) {
+  std::swap(installedQuery, query);
+  return query;
 }

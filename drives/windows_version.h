@@ -3,7 +3,7 @@
 // for the substrings "NT" (prompt before mapping), "98" and "ME" (fill in the user name).
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 
 constexpr const char kUnknownWindowsVersion[] = "unknown Windows version";
@@ -30,7 +30,7 @@ WindowsRelease DecodeWindowsVersion(uint32_t platformId, uint32_t majorVersion,
 // applies.
 int GetWindowsVersion(std::string& name, int& code);
 
-// Fixes the answer that GetWindowsVersion receives, for tests: a version, or std::nullopt for a
-// query that fails. UnfixPlatformVersion goes back to asking the platform.
-void FixPlatformVersion(std::optional<PlatformVersion> answer);
-void UnfixPlatformVersion();
+// The version query that GetWindowsVersion asks; false when it got no answer.
+using VersionQuery = std::function<bool(PlatformVersion& version)>;
+// Installs a query (an empty one restores the platform's) and returns the one it replaces.
+VersionQuery SetVersionQuery(VersionQuery query);

@@ -12,7 +12,6 @@
 namespace {
 
 struct CommandRule {
-  int (*build)(uint8_t* area);
   Opcode replyOpcode;
   int shortestReply;            // shorter replies are dropped like ones that fail their tests
   const char* expectedAddress;  // text that bytes 17 to 20 must give, or nullptr for no test
@@ -28,14 +27,18 @@ bool PassesTests(const CommandRule& rule, const ReceiveArea& reply, int length) 
          std::strcmp(address, rule.expectedAddress) == 0;
 }
 
-// Sends the command's request once and polls for its reply. Datagrams of another opcode and
+// Builds the command's request for the adapter at WorkingAddress (build(area, deviceTag)
+// returns its length), sends it once and polls for its reply. Datagrams of another opcode and
 // failed receives are not counted; a reply that fails its tests, or no datagram, is. Returns
-// the accepted reply's length, or 0 when nothing could be sent or no reply was accepted.
-int RunCommandExchange(const CommandRule& rule, ReceiveArea& reply) {
+// the accepted reply's length, or 0 when no adapter has that address (nothing is sent) or no
+// reply was accepted.
+template <typename Build>
+int RunCommandExchange(const CommandRule& rule, Build build, ReceiveArea& reply) {
   uint8_t request[kPacketAreaSize] = {};
   std::memset(reply, 0, sizeof reply);
-  const int requestLength = rule.build(request);
-  if (requestLength == 0) return 0;
+  const AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
+  if (!adapter) return 0;
+  const int requestLength = build(request, adapter->deviceTag);
 
   Link& link = ActiveLink();
   const int64_t deadline = link.NowMilliseconds() + rule.deadlineMs;
@@ -68,10 +71,17 @@ void MoveAdapterAddress(AdapterRecord* adapter, const char* newIp) {
 }  // namespace
 
 int32_t AdminLogin() {
-  const CommandRule rule = {BuildLoginRequest,     kDeviceReply,           kLoginResultOffset + 1,
-                            g_link.workingAddress, kShortCommandPollLimit, kShortCommandDeadlineMs};
+  const CommandRule rule = {kDeviceReply, kLoginResultOffset + 1, g_link.workingAddress,
+                            kShortCommandPollLimit, kShortCommandDeadlineMs};
+  const Credentials& credentials = g_link.credentials;
   ReceiveArea reply;
-  const int length = RunCommandExchange(rule, reply);
+  const int length = RunCommandExchange(
+      rule,
+      [&](uint8_t* area, const uint8_t* deviceTag) {
+        return BuildLoginRequest(area, g_link.clientTag, deviceTag, credentials.userName,
+                                 credentials.password);
+      },
+      reply);
   int result = 0;
   if (length > 0) ReadLoginResult(reply, length, result);
   return result;
@@ -79,10 +89,15 @@ int32_t AdminLogin() {
 
 int32_t FetchShareList() {
   ClearShareList(g_link.shareList);
-  const CommandRule rule = {BuildShareListRequest, kDeviceReply,           kAddressReplyLength,
-                            g_link.workingAddress, kShortCommandPollLimit, kShortCommandDeadlineMs};
+  const CommandRule rule = {kDeviceReply, kAddressReplyLength, g_link.workingAddress,
+                            kShortCommandPollLimit, kShortCommandDeadlineMs};
   ReceiveArea reply;
-  const int length = RunCommandExchange(rule, reply);
+  const int length = RunCommandExchange(
+      rule,
+      [](uint8_t* area, const uint8_t* deviceTag) {
+        return BuildShareListRequest(area, g_link.clientTag, deviceTag);
+      },
+      reply);
   if (length == 0) return 0;
   ReadShareNames(reply, length, [](const char* name) {
     if (!ShareListHasName(name)) AppendShare(name);
@@ -91,11 +106,15 @@ int32_t FetchShareList() {
 }
 
 int32_t EnableDhcp() {
-  const CommandRule rule = {BuildDhcpRequest,         kAddressReply,
-                            kAddressReplyLength,      nullptr,
+  const CommandRule rule = {kAddressReply, kAddressReplyLength, nullptr,
                             kAddressCommandPollLimit, kAddressCommandDeadlineMs};
   ReceiveArea reply;
-  const int length = RunCommandExchange(rule, reply);
+  const int length = RunCommandExchange(
+      rule,
+      [](uint8_t* area, const uint8_t* deviceTag) {
+        return BuildDhcpRequest(area, g_link.clientTag, deviceTag);
+      },
+      reply);
   if (length == 0) return 0;
   char newIp[kAddressTextSize];
   ReadReplyAddress(reply, length, newIp);
@@ -106,11 +125,17 @@ int32_t EnableDhcp() {
 
 int32_t SetStaticAddress() {
   const PendingSettings& settings = g_link.pendingSettings;
-  const CommandRule rule = {BuildStaticAddressRequest, kAddressReply,
-                            kAddressReplyLength,       settings.newIp,
-                            kAddressCommandPollLimit,  kAddressCommandDeadlineMs};
+  const CommandRule rule = {kAddressReply, kAddressReplyLength, settings.newIp,
+                            kAddressCommandPollLimit, kAddressCommandDeadlineMs};
   ReceiveArea reply;
-  if (RunCommandExchange(rule, reply) == 0) return 0;
+  const int length = RunCommandExchange(
+      rule,
+      [&](uint8_t* area, const uint8_t* deviceTag) {
+        return BuildStaticAddressRequest(area, g_link.clientTag, deviceTag, settings.newIp,
+                                         settings.newNetmask, settings.newGateway);
+      },
+      reply);
+  if (length == 0) return 0;
   AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
   if (adapter) {
     CopyText(adapter->netmask, settings.newNetmask);

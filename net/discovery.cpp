@@ -5,13 +5,14 @@
 #include "net/endpoint.h"
 #include "net/exchange_limits.h"
 #include "net/link.h"
+#include "net/packets.h"
 
 void SearchAdapters() {
   ClearAdapterList(g_link.adapterList);
 
   uint8_t request[kPacketAreaSize] = {};
   ReceiveArea receive = {};
-  const int requestLength = BuildSearchRequest(request);
+  const int requestLength = BuildSearchRequest(request, g_link.clientTag);
 
   Link& link = ActiveLink();
   const int64_t deadline = link.NowMilliseconds() + kSearchDeadlineMs;

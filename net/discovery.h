@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "link_state.h"
-#include "packets.h"
 
 // Sends the search request three times, polls for replies for about a second and rebuilds
 // g_link.adapterList from them in order of first arrival.

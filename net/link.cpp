@@ -10,8 +10,10 @@ Link& ActiveLink() {
   return installedLink ? *installedLink : SocketLink();
 }
 
-void SetActiveLink(Link* link) {
+Link* SetActiveLink(Link* link) {
+  Link* replaced = installedLink;
   installedLink = link;
+  return replaced;
 }
 
 void SendRequest(const uint8_t* bytes, int count) {

@@ -30,8 +30,9 @@ class Link {
 
 // The link that the exchanges use: the socket endpoint unless a test installed another.
 Link& ActiveLink();
-// Installs a link (nullptr restores the socket endpoint). The caller keeps ownership.
-void SetActiveLink(Link* link);
+// Installs a link (nullptr restores the socket endpoint) and returns the one it replaces. The
+// caller keeps ownership.
+Link* SetActiveLink(Link* link);
 
 // The two steps that every exchange is made of, on the active link.
 void SendRequest(const uint8_t* bytes, int count);

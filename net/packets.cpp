@@ -3,21 +3,17 @@
 #include <cstring>
 
 #include "net/address_text.h"
-#include "net/discovery.h"
-#include "net/link_state.h"
 
 namespace {
 
-// Opcode, ClientTag, the stored DeviceTag of the adapter at WorkingAddress, and the
-// sub-command: the head shared by requests 3 and 5. False when no adapter has that address.
-bool WriteCommandHead(uint8_t* area, Opcode opcode, SubCommand subCommand) {
-  const AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
-  if (!adapter) return false;
+// Opcode, ClientTag, DeviceTag and sub-command: the head shared by requests 3 and 5.
+void WriteCommandHead(uint8_t* area, Opcode opcode, const uint8_t clientTag[kTagSize],
+                      const uint8_t deviceTag[kTagSize], SubCommand subCommand) {
   area[0] = opcode;
-  std::memcpy(area + kClientTagOffset, g_link.clientTag, kTagSize);
-  std::memcpy(area + kDeviceTagOffset, adapter->deviceTag, kTagSize);
+  std::memcpy(area + kClientTagOffset, clientTag, kTagSize);
+  std::memcpy(area + kDeviceTagOffset, deviceTag, kTagSize);
   area[kSubCommandOffset] = subCommand;
-  return true;
+  area[22] = area[23] = 0;
 }
 
 // Address text into a 16-byte field, zero-filled to its end.
@@ -32,49 +28,50 @@ bool FindsZeroInField(const uint8_t* field) {
 
 }  // namespace
 
-int BuildSearchRequest(uint8_t* area) {
+int BuildSearchRequest(uint8_t* area, const uint8_t clientTag[kTagSize]) {
   area[0] = kSearchRequest;
-  std::memcpy(area + kClientTagOffset, g_link.clientTag, kTagSize);
-  return 11;
+  std::memcpy(area + kClientTagOffset, clientTag, kTagSize);
+  return kClientTagOffset + kTagSize;
 }
 
-int BuildLoginRequest(uint8_t* area) {
-  if (!WriteCommandHead(area, kDeviceRequest, kSubLogin)) return 0;
-  const Credentials& credentials = g_link.credentials;
-  const uint32_t userLength = uint32_t(strnlen(credentials.userName, kCredentialChars));
-  const uint32_t passwordLength = uint32_t(strnlen(credentials.password, kCredentialChars));
-  area[22] = area[23] = 0;
+int BuildLoginRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                      const uint8_t deviceTag[kTagSize], const char* userName,
+                      const char* password) {
+  WriteCommandHead(area, kDeviceRequest, clientTag, deviceTag, kSubLogin);
+  const uint32_t userLength = uint32_t(strnlen(userName, kCredentialChars));
+  const uint32_t passwordLength = uint32_t(strnlen(password, kCredentialChars));
   WriteLittleEndian32(area + kDataLengthOffset, userLength + passwordLength + 2);
   uint8_t* data = area + kDataOffset;
-  std::memcpy(data, credentials.userName, userLength);
+  std::memcpy(data, userName, userLength);
   data[userLength] = kLoginSeparator[0];
   data[userLength + 1] = kLoginSeparator[1];
-  std::memcpy(data + userLength + 2, credentials.password, passwordLength);
+  std::memcpy(data + userLength + 2, password, passwordLength);
   return int(kDataOffset + userLength + 2 + passwordLength);
 }
 
-int BuildShareListRequest(uint8_t* area) {
-  if (!WriteCommandHead(area, kDeviceRequest, kSubShareList)) return 0;
-  area[22] = area[23] = 0;
+int BuildShareListRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                          const uint8_t deviceTag[kTagSize]) {
+  WriteCommandHead(area, kDeviceRequest, clientTag, deviceTag, kSubShareList);
   WriteLittleEndian32(area + kDataLengthOffset, 0);
-  return 28;
+  return kDataOffset;
 }
 
-int BuildDhcpRequest(uint8_t* area) {
-  if (!WriteCommandHead(area, kAddressRequest, kSubDhcp)) return 0;
-  std::memset(area + 22, 0, 60 - 22);
-  return 60;
+int BuildDhcpRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                     const uint8_t deviceTag[kTagSize]) {
+  WriteCommandHead(area, kAddressRequest, clientTag, deviceTag, kSubDhcp);
+  std::memset(area + 22, 0, kTextOffset - 22);
+  return kTextOffset;
 }
 
-int BuildStaticAddressRequest(uint8_t* area) {
-  if (!WriteCommandHead(area, kAddressRequest, kSubStaticAddress)) return 0;
-  const PendingSettings& settings = g_link.pendingSettings;
-  area[22] = area[23] = 0;
-  WriteAddressField(area + kNetmaskOffset, settings.newNetmask);
-  WriteAddressField(area + kGatewayOffset, settings.newGateway);
-  const uint32_t ipLength = uint32_t(strnlen(settings.newIp, kAddressTextSize - 1));
+int BuildStaticAddressRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                              const uint8_t deviceTag[kTagSize], const char* newIp,
+                              const char* newNetmask, const char* newGateway) {
+  WriteCommandHead(area, kAddressRequest, clientTag, deviceTag, kSubStaticAddress);
+  WriteAddressField(area + kNetmaskOffset, newNetmask);
+  WriteAddressField(area + kGatewayOffset, newGateway);
+  const uint32_t ipLength = uint32_t(strnlen(newIp, kAddressTextSize - 1));
   WriteLittleEndian32(area + kTextLengthOffset, ipLength);
-  std::memcpy(area + kTextOffset, settings.newIp, ipLength);
+  std::memcpy(area + kTextOffset, newIp, ipLength);
   return int(kTextOffset + ipLength);
 }
 

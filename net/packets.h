@@ -1,17 +1,25 @@
 #pragma once
-// Builders for the five requests and length-checked readers for the replies.
-// Builders take a zeroed area of 4096 bytes and return the byte count to send, or 0 when no
-// AdapterRecord carries the IP text of WorkingAddress. Readers never look past `length`.
+// The wire format: builders for the five requests and length-checked readers for the replies.
+// Builders write into a zeroed area of 4096 bytes what they are given and return the byte count
+// to send. Readers never look past `length`.
 
 #include <cstdint>
 
 #include "protocol.h"
 
-int BuildSearchRequest(uint8_t* area);
-int BuildLoginRequest(uint8_t* area);
-int BuildShareListRequest(uint8_t* area);
-int BuildDhcpRequest(uint8_t* area);
-int BuildStaticAddressRequest(uint8_t* area);
+int BuildSearchRequest(uint8_t* area, const uint8_t clientTag[kTagSize]);
+
+// Requests 3 and 5 go to the group, but carry the stored DeviceTag of the adapter they are for.
+int BuildLoginRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                      const uint8_t deviceTag[kTagSize], const char* userName,
+                      const char* password);
+int BuildShareListRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                          const uint8_t deviceTag[kTagSize]);
+int BuildDhcpRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                     const uint8_t deviceTag[kTagSize]);
+int BuildStaticAddressRequest(uint8_t* area, const uint8_t clientTag[kTagSize],
+                              const uint8_t deviceTag[kTagSize], const char* newIp,
+                              const char* newNetmask, const char* newGateway);
 
 // The texts of a SearchReply.
 struct SearchReplyFields {

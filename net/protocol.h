@@ -10,6 +10,7 @@ constexpr const char kGroupAddressText[] = "224.0.0.1";
 constexpr int kTagSize = 10;           // ClientTag and DeviceTag alike
 constexpr int kPacketAreaSize = 4096;  // largest datagram sent or taken
 constexpr int kAddressTextSize = 16;   // "255.255.255.255" and its zero
+constexpr int kCredentialChars = 16;   // longest user name and password that a login carries
 
 enum Opcode : uint8_t {
   kSearchRequest = 1,

@@ -61,7 +61,8 @@ TEST_F(CliActionTest, RefusedTwiceReportsTheWrongPassword) {
   EXPECT_EQ(err.str(), "Wrong administrator password input!\n");
   ASSERT_EQ(link.sent.size(), 5u);  // three searches, two logins, no DHCP request
   const Bytes& second = link.sent.back();
-  EXPECT_EQ(Bytes(second.begin() + 28, second.end()), Text("admin\x55\xAAguess"));
+  EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
+            Concat({12, 0, 0, 0}, Text("admin\x55\xAAguess")));
 }
 
 TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
@@ -76,7 +77,11 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
 
   EXPECT_EQ(Run(options, [](const char*) { return std::optional<std::string>("typed"); }), 0);
   EXPECT_EQ(out.str(), "{\"message\": \"DHCP client enabled.\", \"ip\": \"192.168.0.77\"}\n");
-  EXPECT_EQ(link.sent[4].back(), 'd');  // ...the password "typed"
+  ASSERT_EQ(link.sent.size(), 6u);  // three searches, two logins, the DHCP request
+  const Bytes& second = link.sent[4];
+  EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
+            Concat({12, 0, 0, 0}, Text("admin\x55\xAAtyped")));
+  EXPECT_EQ(link.sent[5][0], kAddressRequest);
 }
 
 TEST(CliReport, JsonEscapesQuotesControlAndHighBytes) {

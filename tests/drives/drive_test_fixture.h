@@ -5,6 +5,7 @@
 
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
+#include "tests/support/seam_guard.h"
 
 class DriveTest : public ::testing::Test {
  protected:
@@ -14,5 +15,5 @@ class DriveTest : public ::testing::Test {
   static const MappedDriveEntry& Entry(char letter) { return MappedDriveTable[letter - 'A']; }
 
   MemoryDriveSystem drives;
-  ScopedDriveSystem installed{drives};
+  SeamGuard<DriveSystem*> installed{SetActiveDriveSystem, &drives};
 };

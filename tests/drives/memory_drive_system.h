@@ -66,12 +66,3 @@ class MemoryDriveSystem final : public DriveSystem {
   std::optional<std::pair<std::string, std::string>> requiredCredentials_;
   std::vector<DriveCall> calls_;
 };
-
-// Installs a drive system for the lifetime of this object, then restores the platform's.
-class ScopedDriveSystem {
- public:
-  explicit ScopedDriveSystem(DriveSystem& system) { SetActiveDriveSystem(&system); }
-  ~ScopedDriveSystem() { SetActiveDriveSystem(nullptr); }
-  ScopedDriveSystem(const ScopedDriveSystem&) = delete;
-  ScopedDriveSystem& operator=(const ScopedDriveSystem&) = delete;
-};

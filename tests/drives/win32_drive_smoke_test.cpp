@@ -12,6 +12,8 @@
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
 #include "drives/windows_version.h"
+#include "tests/drives/fixed_version.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 
@@ -165,12 +167,13 @@ TEST(Win32WindowsVersionTest, DecodesTheReleaseThatTheSystemClaims) {
   }
 }
 
-TEST(Win32WindowsVersionTest, UnfixingGoesBackToTheRealQuery) {
+TEST(Win32WindowsVersionTest, TheGuardGoesBackToTheRealQuery) {
   std::string name;
   int code = -1;
-  FixPlatformVersion(std::nullopt);
-  EXPECT_EQ(0, GetWindowsVersion(name, code));
-  UnfixPlatformVersion();
+  {
+    SeamGuard<VersionQuery> silent(SetVersionQuery, AnswerVersion(std::nullopt));
+    EXPECT_EQ(0, GetWindowsVersion(name, code));
+  }
   EXPECT_EQ(1, GetWindowsVersion(name, code));
 }
 

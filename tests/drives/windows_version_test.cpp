@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "drives/windows_version.h"
+#include "tests/drives/fixed_version.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 
@@ -124,32 +126,33 @@ TEST(VersionDecodingTest, NamesCarryTheSubstringsThatCallersTestFor) {
 
 class GetWindowsVersionTest : public ::testing::Test {
  protected:
-  ~GetWindowsVersionTest() override { UnfixPlatformVersion(); }
   std::string name = "left over";
   int code = -1;
 };
 
 TEST_F(GetWindowsVersionTest, ReportsTheReleaseOfAnAnsweredQuery) {
-  FixPlatformVersion(PlatformVersion{2, 5, 1, 2600});
-  EXPECT_EQ(1, GetWindowsVersion(name, code));
-  EXPECT_EQ("Windows XP", name);
-  EXPECT_EQ(104, code);
-
-  FixPlatformVersion(PlatformVersion{1, 4, 10, 0x040A07CEu});
+  {
+    SeamGuard<VersionQuery> xp(SetVersionQuery, AnswerVersion(PlatformVersion{2, 5, 1, 2600}));
+    EXPECT_EQ(1, GetWindowsVersion(name, code));
+    EXPECT_EQ("Windows XP", name);
+    EXPECT_EQ(104, code);
+  }
+  SeamGuard<VersionQuery> win98(SetVersionQuery,
+                                AnswerVersion(PlatformVersion{1, 4, 10, 0x040A07CEu}));
   EXPECT_EQ(1, GetWindowsVersion(name, code));
   EXPECT_EQ("Windows 98", name);
   EXPECT_EQ(4, code);
 }
 
 TEST_F(GetWindowsVersionTest, AnUnknownReleaseStillCountsAsAnswered) {
-  FixPlatformVersion(PlatformVersion{2, 6, 0, 6000});
+  SeamGuard<VersionQuery> vista(SetVersionQuery, AnswerVersion(PlatformVersion{2, 6, 0, 6000}));
   EXPECT_EQ(1, GetWindowsVersion(name, code));
   EXPECT_EQ("unknown Windows version", name);
   EXPECT_EQ(0, code);
 }
 
 TEST_F(GetWindowsVersionTest, AFailedQueryGivesTheUnknownNameAndZero) {
-  FixPlatformVersion(std::nullopt);
+  SeamGuard<VersionQuery> silent(SetVersionQuery, AnswerVersion(std::nullopt));
   EXPECT_EQ(0, GetWindowsVersion(name, code));
   EXPECT_EQ("unknown Windows version", name);
   EXPECT_EQ(0, code);
@@ -157,8 +160,7 @@ TEST_F(GetWindowsVersionTest, AFailedQueryGivesTheUnknownNameAndZero) {
 
 #ifndef _WIN32
 TEST_F(GetWindowsVersionTest, WithoutWindowsTheQueryIsNeverAnswered) {
-  FixPlatformVersion(PlatformVersion{2, 5, 1, 2600});
-  UnfixPlatformVersion();
+  { SeamGuard<VersionQuery> xp(SetVersionQuery, AnswerVersion(PlatformVersion{2, 5, 1, 2600})); }
   EXPECT_EQ(0, GetWindowsVersion(name, code));
   EXPECT_EQ("unknown Windows version", name);
 }

@@ -95,6 +95,15 @@ TEST_F(CommandTest, NothingIsSentWithoutAnAdapterAtWorkingAddress) {
   EXPECT_EQ(g_link.shareList.count, 0u);
 }
 
+TEST_F(CommandTest, RecordNearerTheHeadIsAddressed) {
+  AppendAdapter("twin", "192.168.0.10", "255.0.0.0", "10.0.0.1", "0",
+                DeviceTagFor(192, 168, 0, 10, 0xE0).bytes);
+  FetchShareList();
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(Bytes(link.sent[0].begin() + 11, link.sent[0].begin() + 21),
+            Bytes(adapter.bytes, adapter.bytes + kTagSize));
+}
+
 TEST_F(CommandTest, FloodOfOtherOpcodesEndsAtTheDeadline) {
   link.WhenScriptRunsOut(PollOutcome::kDatagram, 1, DeviceReply(kSearchReply, kOwnTag, adapter));
   EXPECT_EQ(AdminLogin(), 0);

@@ -2,26 +2,14 @@
 
 #include <string>
 
-#include "net/discovery.h"
-#include "tests/net/link_fixture.h"
+#include <gtest/gtest.h>
+
+#include "tests/net/replies.h"
 
 namespace {
 
-class BuilderTest : public LinkTest {
- protected:
-  BuilderTest() {
-    AppendAdapter("nas", "10.0.0.9", "255.0.0.0", "10.0.0.1", "0", adapter.bytes);
-    CopyText(g_link.workingAddress, "10.0.0.9");
-  }
-
-  Bytes Built(int (*builder)(uint8_t*)) {
-    const int length = builder(area);
-    return Bytes(area, area + length);
-  }
-
-  const Tag adapter = DeviceTagFor(10, 0, 0, 9);
-  uint8_t area[kPacketAreaSize] = {};
-};
+constexpr uint8_t kClientTag[kTagSize] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5};
+constexpr uint8_t kDeviceTag[kTagSize] = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 10, 0, 0, 9};
 
 // The head shared by requests 3 and 5.
 Bytes CommandHead(uint8_t opcode, uint8_t subCommand) {
@@ -36,17 +24,26 @@ Bytes CommandHead(uint8_t opcode, uint8_t subCommand) {
   // clang-format on
 }
 
-Bytes Concat(Bytes head, const Bytes& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
+// What a builder wrote into a zeroed area, up to the length it returned.
+template <typename Build>
+Bytes Built(Build build) {
+  uint8_t area[kPacketAreaSize] = {};
+  const int length = build(area);
+  return Bytes(area, area + length);
 }
 
-TEST_F(BuilderTest, SearchRequestIsOpcodeAndClientTag) {
-  EXPECT_EQ(Built(BuildSearchRequest), (Bytes{1, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5}));
+Bytes Login(const char* userName, const char* password) {
+  return Built([&](uint8_t* area) {
+    return BuildLoginRequest(area, kClientTag, kDeviceTag, userName, password);
+  });
 }
 
-TEST_F(BuilderTest, AdminLoginWithEmptyPasswordIs35Bytes) {
-  CopyText(g_link.credentials.userName, "admin");
+TEST(Builders, SearchRequestIsOpcodeAndClientTag) {
+  EXPECT_EQ(Built([](uint8_t* area) { return BuildSearchRequest(area, kClientTag); }),
+            (Bytes{1, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5}));
+}
+
+TEST(Builders, AdminLoginWithEmptyPasswordIs35Bytes) {
   // clang-format off
   const Bytes expected = Concat(CommandHead(3, 4), {
       7, 0, 0, 0,                 // 24-27: U + P + 2
@@ -54,34 +51,33 @@ TEST_F(BuilderTest, AdminLoginWithEmptyPasswordIs35Bytes) {
       0x55, 0xAA,                 // 33-34: separator; no password follows
   });
   // clang-format on
-  EXPECT_EQ(Built(BuildLoginRequest), expected);
+  EXPECT_EQ(Login("admin", ""), expected);
 }
 
-TEST_F(BuilderTest, LoginRequestCarriesUserNameSeparatorAndPassword) {
-  CopyText(g_link.credentials.userName, "root");
-  CopyText(g_link.credentials.password, "0123456789abcdef");  // 16 characters, stored whole
+TEST(Builders, LoginRequestCarriesUserNameSeparatorAndPassword) {
   // clang-format off
   const Bytes expected = Concat(CommandHead(3, 4), Concat({
       22, 0, 0, 0,                // 24-27: 4 + 16 + 2
       'r', 'o', 'o', 't',         // 28-31
       0x55, 0xAA,                 // 32-33
-  }, Text("0123456789abcdef")));  // 34-49
-  EXPECT_EQ(Built(BuildLoginRequest), expected);
+  }, Text("0123456789abcdef")));  // 34-49: 16 characters, stored whole
   // clang-format on
+  EXPECT_EQ(Login("root", "0123456789abcdef"), expected);
 }
 
-TEST_F(BuilderTest, ShareListRequestIs28Bytes) {
-  EXPECT_EQ(Built(BuildShareListRequest), Concat(CommandHead(3, 3), {0, 0, 0, 0}));
+TEST(Builders, ShareListRequestIs28Bytes) {
+  EXPECT_EQ(Built([](uint8_t* area) {
+              return BuildShareListRequest(area, kClientTag, kDeviceTag);
+            }),
+            Concat(CommandHead(3, 3), {0, 0, 0, 0}));
 }
 
-TEST_F(BuilderTest, DhcpRequestIs60Bytes) {
-  EXPECT_EQ(Built(BuildDhcpRequest), Concat(CommandHead(5, 2), Bytes(36, 0)));
+TEST(Builders, DhcpRequestIs60Bytes) {
+  EXPECT_EQ(Built([](uint8_t* area) { return BuildDhcpRequest(area, kClientTag, kDeviceTag); }),
+            Concat(CommandHead(5, 2), Bytes(36, 0)));
 }
 
-TEST_F(BuilderTest, StaticAddressRequestFor10_0_0_2Is68Bytes) {
-  CopyText(g_link.pendingSettings.newIp, "10.0.0.2");
-  CopyText(g_link.pendingSettings.newNetmask, "255.255.255.255");
-  CopyText(g_link.pendingSettings.newGateway, "10.0.0.1");
+TEST(Builders, StaticAddressRequestFor10_0_0_2Is68Bytes) {
   Bytes netmask = Text("255.255.255.255");  // 24-39: fills 15 of 16 bytes
   netmask.resize(16, 0);
   Bytes gateway = Text("10.0.0.1");  // 40-55: zero-filled to 16 bytes
@@ -90,27 +86,39 @@ TEST_F(BuilderTest, StaticAddressRequestFor10_0_0_2Is68Bytes) {
   const Bytes expected = Concat(Concat(Concat(CommandHead(5, 1), netmask), gateway), Concat({
       8, 0, 0, 0,                 // 56-59: A
   }, Text("10.0.0.2")));          // 60-67: new address, no terminator
-  EXPECT_EQ(Built(BuildStaticAddressRequest), expected);
   // clang-format on
+  EXPECT_EQ(Built([](uint8_t* area) {
+              return BuildStaticAddressRequest(area, kClientTag, kDeviceTag, "10.0.0.2",
+                                               "255.255.255.255", "10.0.0.1");
+            }),
+            expected);
 }
 
-TEST_F(BuilderTest, NothingIsBuiltForAnUnknownWorkingAddress) {
-  for (const char* address : {"", "10.0.0.90", "10.0.0.09"}) {
-    CopyText(g_link.workingAddress, address);
-    for (auto builder :
-         {BuildLoginRequest, BuildShareListRequest, BuildDhcpRequest, BuildStaticAddressRequest}) {
-      EXPECT_EQ(builder(area), 0) << address;
-      EXPECT_EQ(Bytes(area, area + kPacketAreaSize), Bytes(kPacketAreaSize, 0)) << address;
-    }
-  }
-}
-
-TEST_F(BuilderTest, RecordNearerTheHeadIsAddressed) {
-  const Tag second = DeviceTagFor(10, 0, 0, 9, 0xE0);
-  AppendAdapter("twin", "10.0.0.9", "255.0.0.0", "10.0.0.1", "0", second.bytes);
-  const Bytes request = Built(BuildShareListRequest);
-  EXPECT_EQ(Bytes(request.begin() + 11, request.begin() + 21),
-            Bytes(adapter.bytes, adapter.bytes + kTagSize));
+TEST(ReplyReaders, SearchReplyFieldsAsAnAdapterSendsThem) {
+  // clang-format off
+  const Bytes reply = Concat({
+      2,                                                    // 0: opcode
+      0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5,      // 1-10: ClientTag, echoed
+      0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5,                   // 11-16: identity bytes
+      192, 168, 0, 200,                                     // 17-20: the adapter's address
+      '1',                                                  // 21: DHCP flag
+      0x7E, 0x7E,                                           // 22-23: not read
+      '2', '5', '5', '.', '2', '5', '5', '.',               // 24-39: netmask and zeros
+      '0', '.', '0', 0, 0, 0, 0, 0,
+      '1', '9', '2', '.', '1', '6', '8', '.',               // 40-55: gateway and zeros
+      '0', '.', '1', 0, 0, 0, 0, 0,
+      3, 0, 0, 0,                                           // 56-59: N
+  }, Text("NAS"));                                          // 60-62: name, no terminator
+  // clang-format on
+  SearchReplyFields fields;
+  ASSERT_TRUE(ReadSearchReply(reply.data(), int(reply.size()), fields));
+  EXPECT_STREQ(fields.name, "NAS");
+  EXPECT_STREQ(fields.ip, "192.168.0.200");
+  EXPECT_STREQ(fields.netmask, "255.255.0.0");
+  EXPECT_STREQ(fields.gateway, "192.168.0.1");
+  EXPECT_STREQ(fields.dhcpFlag, "1");
+  EXPECT_EQ(Bytes(fields.deviceTag, fields.deviceTag + kTagSize),
+            Bytes(reply.begin() + 11, reply.begin() + 21));
 }
 
 // Every reader refuses every cut of a reply shorter than the fields it reads.

@@ -49,3 +49,8 @@ inline Bytes DeviceReply(uint8_t opcode, const uint8_t clientTag[kTagSize], cons
 inline Bytes Text(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
+
+inline Bytes Concat(Bytes head, const Bytes& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "net/link.h"
+#include "tests/support/seam_guard.h"
 
 using Bytes = std::vector<uint8_t>;
 
+// Installed as the active link while it lives; the link it replaced comes back after it.
 class ScriptedLink : public Link {
  public:
-  ScriptedLink();
-  ~ScriptedLink() override;
 
   void QueueDatagram(Bytes bytes);
   void QueueNothing(int polls = 1);
@@ -41,6 +41,7 @@ class ScriptedLink : public Link {
   };
   PollResult Deliver(const Step& step, ReceiveArea& area);
 
+  SeamGuard<Link*> installed_{SetActiveLink, this};
   std::deque<Step> script_;
   Step whenEmpty_{PollOutcome::kNoDatagram, {}, 10};
   int64_t now_ = 0;
