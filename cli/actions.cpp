@@ -6,7 +6,7 @@
 #include "net/address_text.h"
 #include "net/commands.h"
 #include "net/discovery.h"
-#include "net/subnet.h"
+#include "net/static_settings.h"
 
 namespace {
 
@@ -80,27 +80,27 @@ int RunDhcp(const CliOptions& options, std::ostream& out, std::ostream& err,
 
 // The three addresses must be dotted addresses, and the gateway must lie in the new subnet.
 bool CheckStaticSettings(const CliOptions& options, std::ostream& err) {
-  uint8_t ip[4], netmask[4], gateway[4];
+  AddressField ip{}, netmask{}, gateway{};
   const struct {
     const std::string& text;
-    uint8_t* octets;
+    AddressField& field;
     const char* name;
   } fields[] = {{options.newIp, ip, "--ip"},
                 {options.newNetmask, netmask, "--netmask"},
                 {options.newGateway, gateway, "--gateway"}};
-  for (const auto& field : fields) {
-    if (!ParseAddressText(field.text.c_str(), field.octets)) {
-      err << field.name << " '" << field.text << "' is not an IPv4 address\n";
+  for (const auto& given : fields) {
+    if (!ParseAddressText(given.text.c_str(), given.field.octets)) {
+      err << given.name << " '" << given.text << "' is not an IPv4 address\n";
       return false;
     }
   }
-  if (!SameSubnet(ip, gateway, netmask)) {
-    err << "Gateway address input error!\n";
+  if (const char* problem = StaticSettingsProblem(ip, netmask, gateway)) {
+    err << problem << "\n";
     return false;
   }
-  FormatAddressText(ip, g_link.pendingSettings.newIp);
-  FormatAddressText(netmask, g_link.pendingSettings.newNetmask);
-  FormatAddressText(gateway, g_link.pendingSettings.newGateway);
+  FormatAddressText(ip.octets, g_link.pendingSettings.newIp);
+  FormatAddressText(netmask.octets, g_link.pendingSettings.newNetmask);
+  FormatAddressText(gateway.octets, g_link.pendingSettings.newGateway);
   return true;
 }
 
