@@ -31,6 +31,7 @@ void ResetDeviceLinkState() {
   std::memset(g_link.workingAddress, 0, sizeof g_link.workingAddress);
   g_link.credentials = Credentials();
   g_link.pendingSettings = PendingSettings();
+  g_link.loginMode = 0;
 }
 
 void CopyText(char* field, int size, const char* text) {
