@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "framework.h"
-#include "ui/share_location.h"
+#include "drives/share_location.h"
 
 class CMainDialog : public CDialog {
  public:
