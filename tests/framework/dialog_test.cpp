@@ -20,7 +20,7 @@ class CPaintingDialog : public CDialog {
   HDC paintedOn = nullptr;
   const MessageMap* GetMessageMap() const override {
     static const MessageMapEntry entries[] = {
-        MapMessage(WM_PAINT, &CPaintingDialog::OnPaint),
+        {WM_PAINT, 0, 0, &CPaintingDialog::OnPaint},
     };
     static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
     return &map;
@@ -249,7 +249,7 @@ TEST_F(DialogTest, CommandsTheDialogDoesNotHandleGoToTheApplication) {
     void OnHelpCommand() { ++helpCalls; }
     const MessageMap* GetMessageMap() const override {
       static const MessageMapEntry entries[] = {
-          MapCommand(BN_CLICKED, ID_HELP, &CHelpApp::OnHelpCommand),
+          {WM_COMMAND, BN_CLICKED, ID_HELP, &CHelpApp::OnHelpCommand},
       };
       static const MessageMap map = MakeMessageMap(CWinApp::GetMessageMap(), entries);
       return &map;

@@ -5,8 +5,8 @@
 
 const MessageMap* CTestDialog::GetMessageMap() const {
   static const MessageMapEntry entries[] = {
-      MapCommand(BN_CLICKED, IDC_CLOSE_BUTTON, &CTestDialog::OnCloseButton),
-      MapMessage(WM_CLOSE, &CTestDialog::OnClose),
+      {WM_COMMAND, BN_CLICKED, IDC_CLOSE_BUTTON, &CTestDialog::OnCloseButton},
+      {WM_CLOSE, 0, 0, &CTestDialog::OnClose},
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;
