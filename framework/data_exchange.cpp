@@ -3,30 +3,30 @@
 #include "ui_seam.h"
 
 HWND CDataExchange::PrepareCtrl(int id) {
-  HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
+  HWND control = ::GetDlgItem(m_dialog->m_hWnd, id);
   if (!control) m_failed = true;
-  m_hWndLastControl = control;
+  m_lastControl = control;
   return control;
 }
 
 void CDataExchange::Fail() {
   m_failed = true;
-  if (m_hWndLastControl) {
-    ::SetFocus(m_hWndLastControl);
-    ::SendMessageA(m_hWndLastControl, EM_SETSEL, 0, -1);
+  if (m_lastControl) {
+    ::SetFocus(m_lastControl);
+    ::SendMessageA(m_lastControl, EM_SETSEL, 0, -1);
   }
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
   if (pDX->Failed() || control.m_hWnd) return;
-  HWND child = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, id);
+  HWND child = ::GetDlgItem(pDX->m_dialog->m_hWnd, id);
   if (!child) {
-    pDX->m_hWndLastControl = nullptr;
+    pDX->m_lastControl = nullptr;
     pDX->Fail();
     return;
   }
   control.Attach(child);
-  pDX->m_pDlgWnd->state().bound[id] = &control;
+  pDX->m_dialog->state().bound.push_back(&control);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, CString& value) {
@@ -34,7 +34,7 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
   HWND field = pDX->PrepareCtrl(id);
   if (!field) return;
   CWnd wrapper(field);
-  if (pDX->m_bSaveAndValidate) {
+  if (pDX->m_saveAndValidate) {
     value = wrapper.GetWindowText();
   } else {
     wrapper.SetWindowText(value);
@@ -42,14 +42,14 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
-  if (pDX->Failed() || !pDX->m_hWndLastControl) return;
-  if (!pDX->m_bSaveAndValidate) {
-    ::SendMessageA(pDX->m_hWndLastControl, EM_LIMITTEXT, maxChars, 0);
+  if (pDX->Failed() || !pDX->m_lastControl) return;
+  if (!pDX->m_saveAndValidate) {
+    ::SendMessageA(pDX->m_lastControl, EM_LIMITTEXT, maxChars, 0);
     return;
   }
   if (value.GetLength() <= maxChars) return;
   CString prompt;
   prompt.Format("Please enter no more than %d characters.", maxChars);
-  ShowMessageBox(pDX->m_pDlgWnd->m_hWnd, prompt, "Warning", MB_OK | MB_ICONWARNING);
+  ShowMessageBox(pDX->m_dialog->m_hWnd, prompt, "Warning", MB_OK | MB_ICONWARNING);
   pDX->Fail();
 }

@@ -7,17 +7,17 @@
 
 class CDataExchange {
  public:
-  CDataExchange(CWnd* dialog, BOOL saveAndValidate)
-      : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+  CDataExchange(CWnd* dialog, bool saveAndValidate)
+      : m_saveAndValidate(saveAndValidate), m_dialog(dialog) {}
 
-  BOOL m_bSaveAndValidate;  // TRUE: controls -> members, with validation
-  CWnd* m_pDlgWnd;
+  bool m_saveAndValidate;  // true: controls -> members, with validation
+  CWnd* m_dialog;
 
   // The dialog's control `id`, remembered as the field that a following DDV_ check is about
   // (DDX_Text prepares its field; DDX_Control does not). nullptr, and the exchange failed,
   // when the dialog has no such control.
   HWND PrepareCtrl(int id);
-  HWND m_hWndLastControl = nullptr;
+  HWND m_lastControl = nullptr;
 
   // Marks the exchange failed and puts the focus on the last prepared field, if any. Once
   // failed, the remaining DDX_/DDV_ calls of the exchange do nothing.
@@ -29,7 +29,7 @@ class CDataExchange {
 };
 
 // Binds `control` to the dialog's control `id` the first time; later exchanges leave it alone.
-// GetDlgItem(id) then returns `control` itself.
+// The dialog detaches it when its window goes.
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // Loading sets the control's text; saving reads the whole text back.
 void DDX_Text(CDataExchange* pDX, int id, CString& value);

@@ -39,19 +39,16 @@ bool ReturnsAnswerDirectly(UINT message) {
 
 }  // namespace
 
-const MessageMap CDialog::messageMap = [] {
-  static const MessageMapEntry entries[] = {
-      MapCommand(BN_CLICKED, IDOK, &CDialog::OnOK),
-      MapCommand(BN_CLICKED, IDCANCEL, &CDialog::OnCancel),
-  };
-  return MakeMessageMap(&CCmdTarget::messageMap, entries);
-}();
-
 const MessageMap* CDialog::GetMessageMap() const {
-  return &messageMap;
+  static const MessageMapEntry entries[] = {
+      {WM_COMMAND, BN_CLICKED, IDOK, &CDialog::OnOK},
+      {WM_COMMAND, BN_CLICKED, IDCANCEL, &CDialog::OnCancel},
+  };
+  static const MessageMap map = MakeMessageMap(CCmdTarget::GetMessageMap(), entries);
+  return &map;
 }
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
 CDialog::~CDialog() {
   // Only when a run was cut short; the members are gone already, so no message may reach us.
@@ -65,7 +62,7 @@ CDialog::~CDialog() {
 }
 
 HWND CDialog::OwnerWindow() const {
-  HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  HWND owner = m_parent ? m_parent->m_hWnd : nullptr;
   CWinApp* app = GetApp();
   if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this) {
     owner = app->m_pMainWnd->m_hWnd;
@@ -149,7 +146,7 @@ void CDialog::OnCancel() {
 
 void CDialog::OnWindowGone() {
   ::SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
-  ReleaseChildren();
+  DetachBoundControls();
   m_hWnd = nullptr;
   m_continueModal = false;
   CWinApp* app = GetApp();

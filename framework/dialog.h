@@ -23,8 +23,8 @@ class CDialog : public CWnd {
   UINT GetTemplateId() const { return m_templateId; }
   bool IsRunningModal() const { return m_continueModal; }
 
+  // IDOK -> OnOK, IDCANCEL -> OnCancel.
   const MessageMap* GetMessageMap() const override;
-  static const MessageMap messageMap;  // IDOK -> OnOK, IDCANCEL -> OnCancel
 
  protected:
   // Base: runs the template's dialog-initialisation data, then UpdateData(FALSE). Returns
@@ -43,7 +43,7 @@ class CDialog : public CWnd {
   HWND OwnerWindow() const;
 
   UINT m_templateId;
-  CWnd* m_pParentWnd;
+  CWnd* m_parent;
   bool m_continueModal = false;
   int m_modalResult = -1;
 };

@@ -39,17 +39,17 @@ std::vector<DialogInitEntry> ParseDialogInitData(const uint8_t* data, std::size_
   return entries;
 }
 
-BOOL ExecuteDialogInitData(HWND dialog, HINSTANCE module, UINT templateId) {
+bool ExecuteDialogInitData(HWND dialog, HINSTANCE module, UINT templateId) {
   HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(templateId),
                                 MAKEINTRESOURCEA(kDialogInitResourceType));
-  if (!found) return FALSE;
+  if (!found) return false;
   HGLOBAL loaded = ::LoadResource(module, found);
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
-  if (!data) return FALSE;
+  if (!data) return false;
   for (const DialogInitEntry& entry :
        ParseDialogInitData(static_cast<const uint8_t*>(data), ::SizeofResource(module, found))) {
     ::SendDlgItemMessageA(dialog, entry.controlId, entry.message, 0,
                           reinterpret_cast<LPARAM>(entry.data.c_str()));
   }
-  return TRUE;
+  return true;
 }

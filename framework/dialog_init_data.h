@@ -36,6 +36,6 @@ struct DialogInitEntry {
 // string additions are skipped.
 std::vector<DialogInitEntry> ParseDialogInitData(const uint8_t* data, std::size_t size);
 
-// Sends every entry of the resource for `templateId` to the dialog's controls. Returns FALSE
+// Sends every entry of the resource for `templateId` to the dialog's controls. Returns false
 // when the template has no such resource.
-BOOL ExecuteDialogInitData(HWND dialog, HINSTANCE module, UINT templateId);
+bool ExecuteDialogInitData(HWND dialog, HINSTANCE module, UINT templateId);

@@ -1,9 +1,8 @@
 #include "message_map.h"
 
-const MessageMap CCmdTarget::messageMap{nullptr};
-
 const MessageMap* CCmdTarget::GetMessageMap() const {
-  return &messageMap;
+  static const MessageMap root{nullptr};
+  return &root;
 }
 
 const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UINT code, UINT id) {
@@ -15,6 +14,34 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* map, UINT message, UIN
   }
   return nullptr;
 }
+
+namespace {
+
+// Calls one kind of handler with what it takes of the message; yields the message's answer.
+struct Call {
+  CCmdTarget* target;
+  WPARAM wParam;
+  LPARAM lParam;
+
+  LRESULT operator()(MessageHandler::Plain handler) const {
+    (target->*handler)();
+    return 0;
+  }
+  LRESULT operator()(MessageHandler::SysCommand handler) const {
+    (target->*handler)(static_cast<UINT>(wParam), lParam);
+    return 0;
+  }
+  LRESULT operator()(MessageHandler::ReturnsIcon handler) const {
+    return reinterpret_cast<LRESULT>((target->*handler)());
+  }
+  LRESULT operator()(MessageHandler::Notify handler) const {
+    LRESULT answer = 0;
+    (target->*handler)(reinterpret_cast<NMHDR*>(lParam), &answer);
+    return answer;
+  }
+};
+
+}  // namespace
 
 bool CCmdTarget::DispatchMessageMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   UINT code = 0;
@@ -30,25 +57,6 @@ bool CCmdTarget::DispatchMessageMap(UINT message, WPARAM wParam, LPARAM lParam, 
   }
   const MessageMapEntry* entry = FindMessageEntry(GetMessageMap(), message, code, id);
   if (!entry) return false;
-
-  switch (entry->signature) {
-    case HandlerSignature::Void:
-      (this->*entry->onVoid)();
-      result = 0;
-      break;
-    case HandlerSignature::UintLparam:
-      (this->*entry->onUintLparam)(static_cast<UINT>(wParam), lParam);
-      result = 0;
-      break;
-    case HandlerSignature::ReturnsIcon:
-      result = reinterpret_cast<LRESULT>((this->*entry->onIcon)());
-      break;
-    case HandlerSignature::Notify: {
-      LRESULT notifyResult = 0;
-      (this->*entry->onNotify)(reinterpret_cast<NMHDR*>(lParam), &notifyResult);
-      result = notifyResult;
-      break;
-    }
-  }
+  result = std::visit(Call{this, wParam, lParam}, entry->handler.kind);
   return true;
 }

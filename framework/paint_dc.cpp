@@ -2,10 +2,9 @@
 
 #include "wnd.h"
 
-CPaintDC::CPaintDC(CWnd* window) : m_hWnd(window->m_hWnd) {
-  m_hDC = ::BeginPaint(m_hWnd, &m_ps);
-}
+CPaintDC::CPaintDC(CWnd* window)
+    : m_window(window->m_hWnd), m_dc(::BeginPaint(m_window, &m_paint)) {}
 
 CPaintDC::~CPaintDC() {
-  ::EndPaint(m_hWnd, &m_ps);
+  ::EndPaint(m_window, &m_paint);
 }

@@ -12,12 +12,11 @@ class CPaintDC {
   CPaintDC(const CPaintDC&) = delete;
   CPaintDC& operator=(const CPaintDC&) = delete;
 
-  HDC m_hDC;
-  PAINTSTRUCT m_ps;
-
-  HDC GetSafeHdc() const { return m_hDC; }
-  BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
+  HDC GetSafeHdc() const { return m_dc; }
+  BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_dc, x, y, icon); }
 
  private:
-  HWND m_hWnd;
+  HWND m_window;
+  PAINTSTRUCT m_paint;
+  HDC m_dc;
 };

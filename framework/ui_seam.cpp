@@ -1,7 +1,6 @@
 #include "ui_seam.h"
 
 #include <deque>
-#include <map>
 #include <utility>
 
 #include "dialog.h"
@@ -11,7 +10,7 @@ namespace {
 
 struct Seam {
   MessageBoxObserver messageBoxObserver;
-  std::map<UINT, DialogScript> dialogScripts;
+  DialogScripts dialogScripts;
   std::deque<std::function<void()>> idleActions;
 };
 
@@ -31,16 +30,20 @@ MessageBoxObserver SetMessageBoxObserver(MessageBoxObserver observer) {
   return std::exchange(seam().messageBoxObserver, std::move(observer));
 }
 
-void SetDialogScript(UINT templateId, DialogScript script) {
+DialogScript SetDialogScript(UINT templateId, DialogScript script) {
+  DialogScripts& scripts = seam().dialogScripts;
+  auto found = scripts.find(templateId);
+  DialogScript replaced = found == scripts.end() ? DialogScript() : std::move(found->second);
   if (script) {
-    seam().dialogScripts[templateId] = std::move(script);
-  } else {
-    seam().dialogScripts.erase(templateId);
+    scripts[templateId] = std::move(script);
+  } else if (found != scripts.end()) {
+    scripts.erase(found);
   }
+  return replaced;
 }
 
-void ClearDialogScripts() {
-  seam().dialogScripts.clear();
+DialogScripts SetDialogScripts(DialogScripts scripts) {
+  return std::exchange(seam().dialogScripts, std::move(scripts));
 }
 
 void RunWhenIdle(std::function<void()> action) {

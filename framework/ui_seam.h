@@ -4,6 +4,7 @@
 // that answers the boxes, and scripts that drive the real dialogs once they have initialised.
 
 #include <functional>
+#include <map>
 
 #include "win32_headers.h"
 
@@ -24,9 +25,13 @@ MessageBoxObserver SetMessageBoxObserver(MessageBoxObserver observer);
 // (a click: dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0)), queue idle
 // actions, or end the dialog. A dialog that the script leaves open runs on as usual.
 using DialogScript = std::function<void(CDialog& dialog)>;
-// Installs `script` for `templateId` until replaced; an empty script removes it.
-void SetDialogScript(UINT templateId, DialogScript script);
-void ClearDialogScripts();
+// Installs `script` for `templateId` until replaced (an empty script removes it); returns the
+// one it replaced, empty when there was none.
+DialogScript SetDialogScript(UINT templateId, DialogScript script);
+// The scripts of all templates at once: installs `scripts` (an empty set removes all) and
+// returns those it replaced.
+using DialogScripts = std::map<UINT, DialogScript>;
+DialogScripts SetDialogScripts(DialogScripts scripts);
 
 // Queues `action` for the innermost running modal loop, which runs it when its message queue
 // is empty (pending paints handled). Actions run one at a time, in order; an action that opens

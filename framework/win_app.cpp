@@ -14,8 +14,7 @@ CWinApp* GetApp() {
 
 void AfxEnableControlContainer() {}
 
-CWinApp::CWinApp(const char* appName)
-    : m_hInstance(::GetModuleHandleA(nullptr)), m_pszAppName(appName) {
+CWinApp::CWinApp() {
   theApp = this;
 }
 
@@ -41,10 +40,10 @@ void CWinApp::SetDialogBkColor(COLORREF background, COLORREF text) {
 
 // The program's entry point. It lives beside the application object so that linking the
 // program's CWinApp also brings it in.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+// Resources come from GetModuleHandle(nullptr), which is the instance handle WinMain gets.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CWinApp* app = GetApp();
   if (!app) return 1;
-  app->m_hInstance = instance;
   if (app->InitInstance()) {
     MSG message;
     while (::GetMessageA(&message, nullptr, 0, 0) > 0) {

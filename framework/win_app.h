@@ -11,7 +11,7 @@ constexpr UINT ID_HELP = 0xE146;
 
 class CWinApp : public CCmdTarget {
  public:
-  explicit CWinApp(const char* appName = nullptr);
+  CWinApp();
   ~CWinApp() override;
 
   // Returns FALSE to end the program at once (WinMain then runs ExitInstance and returns its
@@ -31,8 +31,6 @@ class CWinApp : public CCmdTarget {
 
   // Set by the program; cleared by the framework when that window or its dialog object goes.
   CWnd* m_pMainWnd = nullptr;
-  HINSTANCE m_hInstance;
-  const char* m_pszAppName;
 
   bool HasDialogColors() const { return m_dialogBrush != nullptr; }
   HBRUSH DialogBackgroundBrush() const { return m_dialogBrush; }

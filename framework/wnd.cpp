@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "data_exchange.h"
-#include "menu.h"
 #include "ui_seam.h"
 
 CWnd::~CWnd() = default;
@@ -19,22 +18,10 @@ HWND CWnd::Detach() {
   return hWnd;
 }
 
-CWnd* CWnd::GetDlgItem(int id) {
-  HWND child = ::GetDlgItem(m_hWnd, id);
-  if (!child) return nullptr;
-  WindowState& children = state();
-  auto bound = children.bound.find(id);
-  if (bound != children.bound.end() && bound->second->m_hWnd == child) return bound->second;
-  std::unique_ptr<CWnd>& wrapper = children.wrappers[child];
-  if (!wrapper) wrapper = std::make_unique<CWnd>(child);
-  return wrapper.get();
-}
-
-void CWnd::ReleaseChildren() {
+void CWnd::DetachBoundControls() {
   if (!m_state) return;
-  for (auto& [id, control] : m_state->bound) control->Detach();
+  for (CWnd* control : m_state->bound) control->Detach();
   m_state->bound.clear();
-  m_state->wrappers.clear();
 }
 
 CString CWnd::GetWindowText() const {
@@ -46,10 +33,6 @@ CString CWnd::GetWindowText() const {
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
   return ShowMessageBox(m_hWnd, text, caption ? caption : "Error", type);
-}
-
-CMenu* CWnd::GetSystemMenu(BOOL revert) {
-  return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert));
 }
 
 BOOL CWnd::DestroyWindow() {
@@ -68,7 +51,7 @@ LRESULT CWnd::Default() {
 }
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
-  CDataExchange exchange(this, saveAndValidate);
+  CDataExchange exchange(this, saveAndValidate != FALSE);
   DoDataExchange(&exchange);
   return !exchange.Failed();
 }

@@ -1,16 +1,15 @@
 #pragma once
 // CWnd: a window handle that the object does not own, with one-line senders for the calls the
-// dialogs make. Child windows reached through GetDlgItem are the bound control members (see
-// DDX_Control) or, for unbound ones, wrappers kept until the window is destroyed.
+// dialogs make. A dialog reaches its controls through the members that DDX_Control binds.
 
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "cstring_class.h"
+#include "menu.h"
 #include "message_map.h"
 
 class CDataExchange;
-class CMenu;
 
 class CWnd : public CCmdTarget {
  public:
@@ -22,11 +21,6 @@ class CWnd : public CCmdTarget {
 
   void Attach(HWND hWnd) { m_hWnd = hWnd; }
   HWND Detach();
-
-  // The bound member for a control bound with DDX_Control, else a wrapper owned by this
-  // window; nullptr when there is no such child.
-  CWnd* GetDlgItem(int id);
-  int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 
   BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
   BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
@@ -47,8 +41,8 @@ class CWnd : public CCmdTarget {
   // A null caption reads "Error".
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
-  // The system menu (without revert), or nullptr when the window has none.
-  CMenu* GetSystemMenu(BOOL revert);
+  // The system menu; a null CMenu when the window has none.
+  CMenu GetSystemMenu(BOOL revert) const { return CMenu(::GetSystemMenu(m_hWnd, revert)); }
 
   virtual BOOL DestroyWindow();
 
@@ -64,22 +58,21 @@ class CWnd : public CCmdTarget {
   virtual void DoDataExchange(CDataExchange* pDX);
 
   // What a window run by the framework keeps beside its handle; made on first use, so a
-  // control wrapper stays a bare handle.
+  // control stays a bare handle.
   struct CurrentMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
   };
   struct WindowState {
-    std::map<int, CWnd*> bound;  // control id -> member bound by DDX_Control
-    std::map<HWND, std::unique_ptr<CWnd>> wrappers;
+    std::vector<CWnd*> bound;  // members bound by DDX_Control, detached when the window goes
     const CurrentMessage* current = nullptr;  // the message a handler is running for
     bool passToDefault = false;  // the next call of the dialog procedure is Default()'s
   };
   WindowState& state();
 
-  // Detaches bound controls and drops child wrappers once the window is gone.
-  void ReleaseChildren();
+  // Detaches the bound controls once the window is gone, so the next run binds them again.
+  void DetachBoundControls();
 
  private:
   friend void DDX_Control(CDataExchange* pDX, int id, CWnd& control);

@@ -3,13 +3,8 @@
 
 #include "framework.h"
 
+// Everything but the template is CDialog's: no members, no exchange, no entries of its own.
 class CAboutDialog : public CDialog {
  public:
   CAboutDialog();
-  ~CAboutDialog() override;
-
-  const MessageMap* GetMessageMap() const override;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -37,20 +37,18 @@ CMainDialog::CMainDialog(CWnd* parent)
     : CDialog(IDD_MAIN_DIALOG, parent),
       m_hIcon(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
-CMainDialog::~CMainDialog() = default;
-
 const MessageMap* CMainDialog::GetMessageMap() const {
   static const MessageMapEntry entries[] = {
-      MapMessage(WM_SYSCOMMAND, &CMainDialog::OnSysCommand),
-      MapMessage(WM_PAINT, &CMainDialog::OnPaint),
-      MapMessage(WM_QUERYDRAGICON, &CMainDialog::OnQueryDragIcon),
-      MapCommand(BN_CLICKED, IDC_EXIT, &CMainDialog::OnExit),
-      MapCommand(BN_CLICKED, IDC_CONFIGURATION, &CMainDialog::OnConfiguration),
-      MapMessage(WM_CLOSE, &CMainDialog::OnClose),
-      MapCommand(BN_CLICKED, IDC_REFRESH, &CMainDialog::RefreshAdapterList),
-      MapCommand(BN_CLICKED, IDC_ABOUT, &CMainDialog::OnAbout),
+      {WM_SYSCOMMAND, 0, 0, &CMainDialog::OnSysCommand},
+      {WM_PAINT, 0, 0, &CMainDialog::OnPaint},
+      {WM_QUERYDRAGICON, 0, 0, &CMainDialog::OnQueryDragIcon},
+      {WM_COMMAND, BN_CLICKED, IDC_EXIT, &CMainDialog::OnExit},
+      {WM_COMMAND, BN_CLICKED, IDC_CONFIGURATION, &CMainDialog::OnConfiguration},
+      {WM_CLOSE, 0, 0, &CMainDialog::OnClose},
+      {WM_COMMAND, BN_CLICKED, IDC_REFRESH, &CMainDialog::RefreshAdapterList},
+      {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CMainDialog::OnAbout},
   };
-  static const MessageMap map = MakeMessageMap(&CDialog::messageMap, entries);
+  static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;
 }
 
@@ -72,23 +70,20 @@ void CMainDialog::DoDataExchange(CDataExchange* pDX) {
 BOOL CMainDialog::OnInitDialog() {
   CDialog::OnInitDialog();
 
-  if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
+  if (CMenu systemMenu = GetSystemMenu(FALSE)) {
     CString aboutItem;
     aboutItem.LoadString(IDS_ABOUTBOX);
     if (!aboutItem.IsEmpty()) {
-      systemMenu->AppendMenu(MF_SEPARATOR);
-      systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutItem);
+      systemMenu.AppendMenu(MF_SEPARATOR);
+      systemMenu.AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutItem);
     }
   }
 
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-  // GetDlgItem gives the bound member itself, so these are the list controls above.
-  m_pAdapterList = static_cast<CListCtrl*>(GetDlgItem(IDC_ADAPTER_LIST));
   m_adapterList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns(*m_pAdapterList, kAdapterColumns);
-  m_pLinkList = static_cast<CListCtrl*>(GetDlgItem(IDC_LINK_LIST));
   m_linkList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns(*m_pLinkList, kLinkColumns);
 

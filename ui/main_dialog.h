@@ -5,12 +5,11 @@
 #include <functional>
 
 #include "framework.h"
-#include "ui/share_location.h"
+#include "drives/share_location.h"
 
 class CMainDialog : public CDialog {
  public:
   explicit CMainDialog(CWnd* parent = nullptr);
-  ~CMainDialog() override;
 
   const MessageMap* GetMessageMap() const override;
 
@@ -36,12 +35,12 @@ class CMainDialog : public CDialog {
   CIPAddressCtrl m_netmask;
   CIPAddressCtrl m_gateway;
 
-  // 1 once an adapter row has been clicked; 0 after every new search.
+  // The adapter flag, 0 or 1: set to 0 by every search. No handler sets it to 1 yet.
   int m_adapterSelected = 0;
   HICON m_hIcon;
-  // The two lists as the handlers reach them (the bound members above).
-  CListCtrl* m_pAdapterList = nullptr;
-  CListCtrl* m_pLinkList = nullptr;
+  // The two lists as the handlers reach them: the bound members above.
+  CListCtrl* const m_pAdapterList = &m_adapterList;
+  CListCtrl* const m_pLinkList = &m_linkList;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -3,15 +3,11 @@
 #include "net/endpoint.h"
 #include "ui/main_dialog.h"
 
-CUtilityApp::CUtilityApp() = default;
-
-CUtilityApp::~CUtilityApp() = default;
-
 const MessageMap* CUtilityApp::GetMessageMap() const {
   static const MessageMapEntry entries[] = {
-      MapCommand(BN_CLICKED, ID_HELP, &CWinApp::OnHelp),
+      {WM_COMMAND, BN_CLICKED, ID_HELP, &CWinApp::OnHelp},
   };
-  static const MessageMap map = MakeMessageMap(&CCmdTarget::messageMap, entries);
+  static const MessageMap map = MakeMessageMap(CWinApp::GetMessageMap(), entries);
   return &map;
 }
 

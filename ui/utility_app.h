@@ -10,9 +10,6 @@ constexpr COLORREF kDialogText = RGB(255, 255, 255);
 
 class CUtilityApp : public CWinApp {
  public:
-  CUtilityApp();
-  ~CUtilityApp() override;
-
   const MessageMap* GetMessageMap() const override;
 
   // Runs the whole program inside the main window's modal loop; always returns FALSE, so the

@@ -81,19 +81,25 @@ TEST_F(DialogTest, ComboSelectionAndTexts) {
 TEST_F(DialogTest, SystemMenuGetsAppendedItems) {
   CDialog dialog(IDD_PLAIN);
   SetDialogScript(IDD_PLAIN, [&](CDialog& live) {
-    CMenu* menu = live.GetSystemMenu(FALSE);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(live.GetSystemMenu(FALSE), menu);
-    int before = menu->GetMenuItemCount();
-    menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(MF_STRING, 0x10, "About Test(&A)...");
-    EXPECT_EQ(menu->GetMenuItemCount(), before + 2);
+    CMenu menu = live.GetSystemMenu(FALSE);
+    ASSERT_TRUE(menu);
+    int before = menu.GetMenuItemCount();
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 0x10, "About Test(&A)...");
+    // Appended to the window's own menu, not to a copy.
+    HMENU windowMenu = ::GetSystemMenu(live.m_hWnd, FALSE);
+    EXPECT_EQ(::GetMenuItemCount(windowMenu), before + 2);
     char text[64] = "";
-    ::GetMenuStringA(menu->m_hMenu, 0x10, text, sizeof text, MF_BYCOMMAND);
+    ::GetMenuStringA(windowMenu, 0x10, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "About Test(&A)...");
     live.EndDialog(IDOK);
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST(MenuTest, NoSystemMenuGivesANullMenu) {
+  CWnd noWindow;
+  EXPECT_FALSE(noWindow.GetSystemMenu(FALSE));
 }
 
 }  // namespace

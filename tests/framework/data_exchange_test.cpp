@@ -9,27 +9,32 @@ namespace {
 const std::string k16(16, 'a');
 const std::string k17(17, 'b');
 
-TEST_F(DialogTest, BoundControlsAreWhatGetDlgItemReturns) {
+// A control of the dialog that has no bound member.
+CWnd Item(CDialog& dialog, int id) {
+  return CWnd(::GetDlgItem(dialog.m_hWnd, id));
+}
+
+TEST_F(DialogTest, BoundMembersHoldTheirControlsForOneRun) {
   CTestDialog dialog;
   SetDialogScript(IDD_TEST, [&](CDialog& live) {
     EXPECT_EQ(dialog.m_nameEdit.m_hWnd, ::GetDlgItem(live.m_hWnd, IDC_NAME));
-    EXPECT_EQ(live.GetDlgItem(IDC_NAME), &dialog.m_nameEdit);
-    EXPECT_EQ(live.GetDlgItem(IDC_LIST), &dialog.m_list);
+    EXPECT_EQ(dialog.m_choiceCombo.m_hWnd, ::GetDlgItem(live.m_hWnd, IDC_CHOICE));
+    EXPECT_EQ(dialog.m_list.m_hWnd, ::GetDlgItem(live.m_hWnd, IDC_LIST));
+    EXPECT_EQ(dialog.m_address.m_hWnd, ::GetDlgItem(live.m_hWnd, IDC_ADDRESS));
 
-    CWnd* unbound = live.GetDlgItem(IDC_PASSWORD);
-    ASSERT_NE(unbound, nullptr);
-    EXPECT_EQ(unbound->m_hWnd, ::GetDlgItem(live.m_hWnd, IDC_PASSWORD));
-    EXPECT_EQ(live.GetDlgItem(IDC_PASSWORD), unbound) << "one wrapper per child";
-    EXPECT_EQ(live.GetDlgItem(4242), nullptr);
-
-    // A later exchange does not bind again.
-    HWND bound = dialog.m_nameEdit.m_hWnd;
+    // A later exchange leaves a bound member alone, wherever it points.
+    HWND other = ::GetDlgItem(live.m_hWnd, IDC_PASSWORD);
+    dialog.m_nameEdit.Attach(other);
     live.UpdateData(FALSE);
-    EXPECT_EQ(dialog.m_nameEdit.m_hWnd, bound);
+    EXPECT_EQ(dialog.m_nameEdit.m_hWnd, other);
     live.EndDialog(IDOK);
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.m_nameEdit.m_hWnd, nullptr) << "detached when the window is gone";
+  for (const CWnd* member :
+       {static_cast<CWnd*>(&dialog.m_nameEdit), static_cast<CWnd*>(&dialog.m_choiceCombo),
+        static_cast<CWnd*>(&dialog.m_list), static_cast<CWnd*>(&dialog.m_address)}) {
+    EXPECT_EQ(member->m_hWnd, nullptr) << "detached when the window is gone";
+  }
 
   // A second run binds to the new window.
   HWND secondRunName = nullptr;
@@ -47,10 +52,10 @@ TEST_F(DialogTest, LoadingSetsTextsAndLimitsTheFields) {
   dialog.m_name = "admin";
   dialog.m_password = "secret";
   SetDialogScript(IDD_TEST, [&](CDialog& live) {
-    EXPECT_EQ(live.GetDlgItem(IDC_NAME)->GetWindowText(), "admin");
-    EXPECT_EQ(live.GetDlgItem(IDC_PASSWORD)->GetWindowText(), "secret");
+    EXPECT_EQ(dialog.m_nameEdit.GetWindowText(), "admin");
+    EXPECT_EQ(Item(live, IDC_PASSWORD).GetWindowText(), "secret");
     EXPECT_EQ(dialog.m_nameEdit.SendMessage(EM_GETLIMITTEXT), 16);
-    EXPECT_EQ(live.GetDlgItem(IDC_PASSWORD)->SendMessage(EM_GETLIMITTEXT), 16);
+    EXPECT_EQ(Item(live, IDC_PASSWORD).SendMessage(EM_GETLIMITTEXT), 16);
 
     // Typing stops at the limit.
     ::SetFocus(dialog.m_nameEdit.m_hWnd);
@@ -68,12 +73,12 @@ TEST_F(DialogTest, SavingATooLongTextFailsWithThePromptAndKeepsTheDialogOpen) {
   bool openAfterFirstOk = false;
   SetDialogScript(IDD_TEST, [&](CDialog& live) {
     // Set directly: the limit stops typing, not a program's own text.
-    live.GetDlgItem(IDC_NAME)->SetWindowText(k16.c_str());
-    live.GetDlgItem(IDC_PASSWORD)->SetWindowText(k17.c_str());
+    dialog.m_nameEdit.SetWindowText(k16.c_str());
+    Item(live, IDC_PASSWORD).SetWindowText(k17.c_str());
     live.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     openAfterFirstOk = live.IsRunningModal();
 
-    live.GetDlgItem(IDC_PASSWORD)->SetWindowText(k16.c_str());
+    Item(live, IDC_PASSWORD).SetWindowText(k16.c_str());
     live.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);

@@ -20,7 +20,7 @@ class CPaintingDialog : public CDialog {
   HDC paintedOn = nullptr;
   const MessageMap* GetMessageMap() const override {
     static const MessageMapEntry entries[] = {
-        MapMessage(WM_PAINT, &CPaintingDialog::OnPaint),
+        {WM_PAINT, 0, 0, &CPaintingDialog::OnPaint},
     };
     static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
     return &map;
@@ -243,13 +243,37 @@ TEST_F(DialogTest, AScriptRunsOnEveryRunOfItsTemplateUntilRemoved) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(DialogTest, ScriptSettersReturnWhatTheyReplaced) {
+  std::vector<std::string> ran;
+  auto script = [&ran](const char* name) {
+    return [&ran, name](CDialog&) { ran.push_back(name); };
+  };
+  CDialog notRun(IDD_PLAIN);
+
+  EXPECT_FALSE(SetDialogScript(IDD_PLAIN, script("first")));
+  EXPECT_FALSE(SetDialogScript(IDD_TEST, script("other template")));
+  DialogScript replaced = SetDialogScript(IDD_PLAIN, script("second"));
+  ASSERT_TRUE(replaced);
+  replaced(notRun);
+
+  DialogScripts all = SetDialogScripts({});
+  ASSERT_EQ(all.size(), 2u);
+  all.at(IDD_PLAIN)(notRun);
+  all.at(IDD_TEST)(notRun);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "other template"}));
+  EXPECT_FALSE(SetDialogScript(IDD_PLAIN, nullptr)) << "the empty set replaced them all";
+
+  EXPECT_TRUE(SetDialogScripts(std::move(all)).empty());
+  EXPECT_TRUE(SetDialogScript(IDD_TEST, nullptr)) << "and a set can be put back";
+}
+
 TEST_F(DialogTest, CommandsTheDialogDoesNotHandleGoToTheApplication) {
   struct CHelpApp : CWinApp {
     int helpCalls = 0;
     void OnHelpCommand() { ++helpCalls; }
     const MessageMap* GetMessageMap() const override {
       static const MessageMapEntry entries[] = {
-          MapCommand(BN_CLICKED, ID_HELP, &CHelpApp::OnHelpCommand),
+          {WM_COMMAND, BN_CLICKED, ID_HELP, &CHelpApp::OnHelpCommand},
       };
       static const MessageMap map = MakeMessageMap(CWinApp::GetMessageMap(), entries);
       return &map;

@@ -51,9 +51,9 @@ class CDerivedDialog : public CBaseDialog {
 
 const MessageMap* CBaseDialog::GetMessageMap() const {
   static const MessageMapEntry entries[] = {
-      MapCommand(BN_CLICKED, kButton, &CBaseDialog::OnButton),
-      MapCommand(CBN_SELCHANGE, kCombo, &CBaseDialog::OnComboChange),
-      MapMessage(WM_PAINT, &CBaseDialog::OnPaint),
+      {WM_COMMAND, BN_CLICKED, kButton, &CBaseDialog::OnButton},
+      {WM_COMMAND, CBN_SELCHANGE, kCombo, &CBaseDialog::OnComboChange},
+      {WM_PAINT, 0, 0, &CBaseDialog::OnPaint},
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;
@@ -61,11 +61,11 @@ const MessageMap* CBaseDialog::GetMessageMap() const {
 
 const MessageMap* CDerivedDialog::GetMessageMap() const {
   static const MessageMapEntry entries[] = {
-      MapMessage(WM_SYSCOMMAND, &CDerivedDialog::OnSysCommand),
-      MapCommand(BN_CLICKED, kButton, &CDerivedDialog::OnButton),
-      MapCommand(BN_CLICKED, kButton, &CDerivedDialog::OnButtonAgain),
-      MapMessage(WM_QUERYDRAGICON, &CDerivedDialog::OnQueryDragIcon),
-      MapNotify(NM_CLICK, kList, &CDerivedDialog::OnClickList),
+      {WM_SYSCOMMAND, 0, 0, &CDerivedDialog::OnSysCommand},
+      {WM_COMMAND, BN_CLICKED, kButton, &CDerivedDialog::OnButton},
+      {WM_COMMAND, BN_CLICKED, kButton, &CDerivedDialog::OnButtonAgain},
+      {WM_QUERYDRAGICON, 0, 0, &CDerivedDialog::OnQueryDragIcon},
+      {WM_NOTIFY, NM_CLICK, kList, &CDerivedDialog::OnClickList},
   };
   static const MessageMap map = MakeMessageMap(CBaseDialog::GetMessageMap(), entries);
   return &map;
@@ -148,8 +148,9 @@ TEST(MessageMapLookup, WalksTheChainFromTheGivenTable) {
   EXPECT_EQ(own, &derived->entries[1]);
   EXPECT_EQ(base, &derived->base->entries[0]);
   EXPECT_EQ(FindMessageEntry(derived, WM_COMMAND, BN_CLICKED, IDCANCEL),
-            &CDialog::messageMap.entries[1]);
-  EXPECT_EQ(FindMessageEntry(&CCmdTarget::messageMap, WM_COMMAND, BN_CLICKED, IDOK), nullptr);
+            &dialog.CDialog::GetMessageMap()->entries[1]);
+  EXPECT_EQ(FindMessageEntry(dialog.CCmdTarget::GetMessageMap(), WM_COMMAND, BN_CLICKED, IDOK),
+            nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 const MessageMap* CTestDialog::GetMessageMap() const {
   static const MessageMapEntry entries[] = {
-      MapCommand(BN_CLICKED, IDC_CLOSE_BUTTON, &CTestDialog::OnCloseButton),
-      MapMessage(WM_CLOSE, &CTestDialog::OnClose),
+      {WM_COMMAND, BN_CLICKED, IDC_CLOSE_BUTTON, &CTestDialog::OnCloseButton},
+      {WM_CLOSE, 0, 0, &CTestDialog::OnClose},
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
   return &map;
@@ -64,18 +64,19 @@ Watchdog::~Watchdog() {
   CloseHandle(m_finished);
 }
 
+DialogTest::DialogTest()
+    : m_boxObserver(SetMessageBoxObserver,
+                    [this](HWND owner, const char* text, const char* caption, UINT type) {
+                      boxes.push_back({owner, text, caption, type});
+                      return IDOK;
+                    }) {}
+
 void DialogTest::SetUp() {
   m_watchdog = std::make_unique<Watchdog>(
       ::testing::UnitTest::GetInstance()->current_test_info()->name(), 60000);
-  SetMessageBoxObserver([this](HWND owner, const char* text, const char* caption, UINT type) {
-    boxes.push_back({owner, text, caption, type});
-    return IDOK;
-  });
 }
 
 void DialogTest::TearDown() {
-  SetMessageBoxObserver(nullptr);
-  ClearDialogScripts();
   ClearIdleActions();
   m_watchdog.reset();
 }

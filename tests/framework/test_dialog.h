@@ -10,6 +10,7 @@
 
 #include "framework.h"
 #include "test_resources.h"
+#include "tests/support/seam_guard.h"
 
 // IDD_TEST with bound controls, two exchanged texts limited to 16 characters, and handlers
 // that record what ran.
@@ -63,6 +64,7 @@ class Watchdog {
 // and idle actions never outlive the test.
 class DialogTest : public ::testing::Test {
  protected:
+  DialogTest();
   void SetUp() override;
   void TearDown() override;
 
@@ -71,4 +73,6 @@ class DialogTest : public ::testing::Test {
 
  private:
   std::unique_ptr<Watchdog> m_watchdog;
+  SeamGuard<MessageBoxObserver> m_boxObserver;
+  SeamGuard<DialogScripts> m_scripts{SetDialogScripts, {}};
 };

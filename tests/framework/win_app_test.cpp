@@ -36,8 +36,6 @@ TEST(WinAppTest, TheAccessorFollowsTheObjectsLifetime) {
   {
     CWinApp app;
     EXPECT_EQ(GetApp(), &app);
-    EXPECT_TRUE(app.Enable3dControlsStatic());
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
   }
   EXPECT_EQ(GetApp(), nullptr);
 }

@@ -48,29 +48,29 @@ struct Opening {
 // Opens the box, closes it from inside its own modal loop and returns what was seen.
 Opening OpenAndClose(CMainDialog& window, Opener opener, Closer closer) {
   Opening seen;
-  SetDialogScript(IDD_ABOUTBOX, [&seen, &window, closer](CDialog& about) {
-    seen.about = about.m_hWnd;
-    seen.ownerEnabledWhileOpen = window.IsWindowEnabled() != FALSE;
-    seen.caption = about.GetWindowText().str();
-    for (HWND child = ::GetWindow(about.m_hWnd, GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-      if (::SendMessageA(child, STM_GETICON, 0, 0)) {
-        seen.hasIcon = true;  // its window text is the icon's resource ordinal
-      } else {
-        seen.texts.push_back(WindowText(child));
-      }
-    }
-    RunWhenIdle([&about, closer] { Close(about, closer); });
-    // Runs only if the box is still open once the close has been handled.
-    const HWND box = about.m_hWnd;
-    RunWhenIdle([box] {
-      if (!::IsWindow(box)) return;
-      ADD_FAILURE() << "the About box did not close";
-      ::SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
-    });
-  });
+  const SeamGuard<DialogScript> script =
+      ScriptDialog(IDD_ABOUTBOX, [&seen, &window, closer](CDialog& about) {
+        seen.about = about.m_hWnd;
+        seen.ownerEnabledWhileOpen = window.IsWindowEnabled() != FALSE;
+        seen.caption = about.GetWindowText().str();
+        for (HWND child = ::GetWindow(about.m_hWnd, GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+          if (::SendMessageA(child, STM_GETICON, 0, 0)) {
+            seen.hasIcon = true;  // its window text is the icon's resource ordinal
+          } else {
+            seen.texts.push_back(WindowText(child));
+          }
+        }
+        RunWhenIdle([&about, closer] { Close(about, closer); });
+        // Runs only if the box is still open once the close has been handled.
+        const HWND box = about.m_hWnd;
+        RunWhenIdle([box] {
+          if (!::IsWindow(box)) return;
+          ADD_FAILURE() << "the About box did not close";
+          ::SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        });
+      });
   Open(window, opener);
-  SetDialogScript(IDD_ABOUTBOX, {});
   return seen;
 }
 

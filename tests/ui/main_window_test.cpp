@@ -88,8 +88,6 @@ TEST_F(WindowTest, ListsHaveTheirColumnsAndFullRowSelection) {
                                                                {"Location", 100, LVCFMT_LEFT, 1}}));
     EXPECT_EQ(window.m_adapterList.GetExtendedStyle(), DWORD(LVS_EX_FULLROWSELECT));
     EXPECT_EQ(window.m_linkList.GetExtendedStyle(), DWORD(LVS_EX_FULLROWSELECT));
-    EXPECT_EQ(window.m_pAdapterList, &window.m_adapterList);
-    EXPECT_EQ(window.m_pLinkList, &window.m_linkList);
   });
 }
 

@@ -4,7 +4,6 @@
 #include "net/discovery.h"
 #include "net/endpoint.h"
 #include "net/link_state.h"
-#include "ui/program_launcher.h"
 
 // Keep in step with window_tests_lan.conf.
 const std::vector<LanAdapter> kLanAdapters = {
@@ -19,17 +18,20 @@ const std::vector<LanAdapter> kLanAdapters = {
     {"SHELF-6", "10.213.1.36", "255.255.255.0", "10.213.1.1"},
 };
 
+WindowTest::WindowTest()
+    : m_boxObserver(SetMessageBoxObserver,
+                    [this](HWND, const char* text, const char* caption, UINT type) {
+                      boxes.push_back({text, caption, type});
+                      return IDOK;
+                    }),
+      m_launcher(SetProgramLauncher, [this](const char* commandLine, unsigned showCommand) {
+        launches.push_back({commandLine, showCommand});
+      }) {}
+
 void WindowTest::SetUp() {
   ResetDeviceLinkState();
   ResetMappedDriveTable();
   SetActiveDriveSystem(&drives);
-  SetMessageBoxObserver([this](HWND, const char* text, const char* caption, UINT type) {
-    boxes.push_back({text, caption, type});
-    return IDOK;
-  });
-  SetProgramLauncher([this](const char* commandLine, unsigned showCommand) {
-    launches.push_back({commandLine, showCommand});
-  });
 }
 
 void WindowTest::TearDown() {
@@ -37,32 +39,37 @@ void WindowTest::TearDown() {
   // a second shutdown after Exit or close finds nothing left to close.
   NetworkShutdown();
   ClearIdleActions();
-  ClearDialogScripts();
-  SetProgramLauncher({});
-  SetMessageBoxObserver({});
   SetActiveDriveSystem(nullptr);
 }
 
 BOOL WindowTest::RunProgram(const std::function<void(CMainDialog& window)>& body) {
   CUtilityApp app;
   endedByTest = false;
-  SetDialogScript(IDD_MAIN_DIALOG, [this, &body](CDialog& dialog) {
-    RunWhenIdle([this, &body, &dialog] {
-      body(static_cast<CMainDialog&>(dialog));
-      // What body posted (keys, a close) is handled first; then the window is ended unless
-      // that ended it already.
-      const HWND window = dialog.m_hWnd;
-      RunWhenIdle([this, &dialog, window] {
-        if (!::IsWindow(window) || !dialog.IsRunningModal()) return;
-        endedByTest = true;
-        dialog.EndDialog(IDCANCEL);
+  const SeamGuard<DialogScript> script =
+      ScriptDialog(IDD_MAIN_DIALOG, [this, &body](CDialog& dialog) {
+        RunWhenIdle([this, &body, &dialog] {
+          body(static_cast<CMainDialog&>(dialog));
+          // What body posted (keys, a close) is handled first; then the window is ended unless
+          // that ended it already.
+          const HWND window = dialog.m_hWnd;
+          RunWhenIdle([this, &dialog, window] {
+            if (!::IsWindow(window) || !dialog.IsRunningModal()) return;
+            endedByTest = true;
+            dialog.EndDialog(IDCANCEL);
+          });
+        });
       });
-    });
-  });
   const BOOL result = app.InitInstance();
   ClearIdleActions();
   EXPECT_EQ(app.m_pMainWnd, nullptr) << "the main-window pointer outlived the window";
   return result;
+}
+
+SeamGuard<DialogScript> ScriptDialog(UINT templateId, DialogScript script) {
+  return {[templateId](DialogScript replacement) {
+            return SetDialogScript(templateId, std::move(replacement));
+          },
+          std::move(script)};
 }
 
 void Click(CWnd& window, int id) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "memory_drive_system.h"
+#include "tests/support/seam_guard.h"
 #include "ui/main_dialog.h"
+#include "ui/program_launcher.h"
 #include "ui/res/resource.h"
 #include "ui/utility_app.h"
 
@@ -38,6 +40,7 @@ struct RecordedLaunch {
 
 class WindowTest : public ::testing::Test {
  protected:
+  WindowTest();
   void SetUp() override;
   void TearDown() override;
 
@@ -51,7 +54,15 @@ class WindowTest : public ::testing::Test {
   MemoryDriveSystem drives;
   std::vector<RecordedBox> boxes;
   std::vector<RecordedLaunch> launches;
+
+ private:
+  SeamGuard<MessageBoxObserver> m_boxObserver;
+  SeamGuard<ProgramLauncher> m_launcher;
+  SeamGuard<DialogScripts> m_scripts{SetDialogScripts, {}};
 };
+
+// Installs `script` for the dialogs of `templateId` until the returned guard goes.
+SeamGuard<DialogScript> ScriptDialog(UINT templateId, DialogScript script);
 
 // A button click as the control sends it.
 void Click(CWnd& window, int id);

@@ -1,7 +1,7 @@
 // The drive letter shown under "Location" for a share: which table entries match an adapter's
 // name or IP text and a share name, under the exact and the case-insensitive server comparison.
 
-#include "ui/share_location.h"
+#include "drives/share_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/share_location.h"
+#include "drives/share_location.h"
 
 namespace {
 
