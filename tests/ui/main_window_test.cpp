@@ -145,9 +145,10 @@ TEST_F(WindowTest, RefreshEmptiesListsAndFieldsThenListsANewSearch) {
 TEST_F(WindowTest, RefreshIsDisabledWhileTheSearchRuns) {
   RunProgram([](CMainDialog& window) {
     RefreshWatchingLink link(window.m_refreshButton);
-    SetActiveLink(&link);
-    Click(window, IDC_REFRESH);
-    SetActiveLink(nullptr);
+    {
+      SeamGuard<Link*> watching(SetActiveLink, &link);
+      Click(window, IDC_REFRESH);
+    }
     ASSERT_FALSE(link.refreshEnabledAtSend.empty()) << "no search request went out";
     for (bool enabled : link.refreshEnabledAtSend) EXPECT_FALSE(enabled);
     EXPECT_TRUE(window.m_refreshButton.IsWindowEnabled());

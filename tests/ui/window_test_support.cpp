@@ -31,7 +31,6 @@ WindowTest::WindowTest()
 void WindowTest::SetUp() {
   ResetDeviceLinkState();
   ResetMappedDriveTable();
-  SetActiveDriveSystem(&drives);
 }
 
 void WindowTest::TearDown() {
@@ -39,7 +38,6 @@ void WindowTest::TearDown() {
   // a second shutdown after Exit or close finds nothing left to close.
   NetworkShutdown();
   ClearIdleActions();
-  SetActiveDriveSystem(nullptr);
 }
 
 BOOL WindowTest::RunProgram(const std::function<void(CMainDialog& window)>& body) {

@@ -59,6 +59,7 @@ class WindowTest : public ::testing::Test {
   SeamGuard<MessageBoxObserver> m_boxObserver;
   SeamGuard<ProgramLauncher> m_launcher;
   SeamGuard<DialogScripts> m_scripts{SetDialogScripts, {}};
+  SeamGuard<DriveSystem*> m_drives{SetActiveDriveSystem, &drives};
 };
 
 // Installs `script` for the dialogs of `templateId` until the returned guard goes.
