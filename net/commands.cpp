@@ -79,7 +79,8 @@ int32_t AdminLogin() {
 
 int32_t FetchShareList() {
   ClearShareList(g_link.shareList);
-  const CommandRule rule = {BuildShareListRequest, kDeviceReply,           kAddressReplyLength,
+  // The names start at byte 28: a shorter reply carries no list, not an empty one.
+  const CommandRule rule = {BuildShareListRequest, kDeviceReply,           kDataOffset,
                             g_link.workingAddress, kShortCommandPollLimit, kShortCommandDeadlineMs};
   ReceiveArea reply;
   const int length = RunCommandExchange(rule, reply);
