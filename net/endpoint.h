@@ -3,12 +3,19 @@
 // the ClientTag that marks this instance's requests.
 
 #include <cstdint>
+#include <string>
 
 #include "link.h"
 
 // Starts the socket layer, makes LocalAddressText and the ClientTag, opens and configures
 // both sockets. Ends the process with status 1 when the socket layer cannot start.
 void NetworkStartup();
+
+// The first set-up step of the last NetworkStartup that failed, with the socket layer's error
+// text (such as "bind to port 13579 failed: Address already in use"); empty when every step
+// succeeded. NetworkStartup carries on past a failed step all the same, and the window never
+// asks: its exchanges then hear nothing. dunmere-cli reports it instead.
+const std::string& EndpointSetupFailure();
 
 // Closes the send socket, then the receive socket, then ends the socket layer.
 void NetworkShutdown();
