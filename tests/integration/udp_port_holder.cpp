@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
   address.sin_family = AF_INET;
   address.sin_port = htons(uint16_t(std::atoi(argv[1])));
   address.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (holder < 0 || bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (holder < 0 ||
+      bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     std::perror("udp_port_holder");
     return 1;
   }

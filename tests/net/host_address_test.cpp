@@ -58,8 +58,10 @@ TEST(FindHostAddress, InterfacesAreAskedOnlyWhenTheResolverGivesNothingOfUse) {
 }
 
 TEST(FindHostAddress, TheFallbackAddressMakesTheClientTag) {
-  ScopedHostAddressLookups lookups(
-      {[] { return Candidates{}; }, [] { return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}}; }});
+  ScopedHostAddressLookups lookups({[] { return Candidates{}; },
+                                    [] {
+                                      return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}};
+                                    }});
   ResetDeviceLinkState();
   MakeClientTag();
   EXPECT_STREQ(g_link.localAddressText, "192.168.0.200");
