@@ -17,6 +17,12 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   NetworkStartup();
+  // Without its sockets a search would only report that no adapter answered.
+  if (!EndpointSetupFailure().empty()) {
+    std::cerr << "dunmere-cli: cannot set up the UDP endpoint: " << EndpointSetupFailure() << "\n";
+    NetworkShutdown();
+    return 3;
+  }
   const int status = RunCli(options, std::cout, std::cerr, PromptForPassword);
   NetworkShutdown();
   return status;

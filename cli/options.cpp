@@ -13,7 +13,10 @@ const char kUsage[] =
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
     "address as a search lists it. Address changes log in as admin with the empty password,\n"
-    "then with --password, or with a password typed at the terminal.\n";
+    "then with --password, or with a password typed at the terminal.\n"
+    "\n"
+    "Exit status: 0 done; 1 failed (no adapter answered, or it refused); 2 bad input;\n"
+    "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
 
 namespace {
 

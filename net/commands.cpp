@@ -89,7 +89,8 @@ int32_t AdminLogin() {
 
 int32_t FetchShareList() {
   ClearShareList(g_link.shareList);
-  const CommandRule rule = {kDeviceReply, kAddressReplyLength, g_link.workingAddress,
+  // The names start at byte 28: a shorter reply carries no list, not an empty one.
+  const CommandRule rule = {kDeviceReply, kDataOffset, g_link.workingAddress,
                             kShortCommandPollLimit, kShortCommandDeadlineMs};
   ReceiveArea reply;
   const int length = RunCommandExchange(

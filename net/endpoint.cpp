@@ -2,9 +2,11 @@
 // The order of the set-up steps is the same on both; the few platform differences are marked.
 #include "net/endpoint.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "net/link_state.h"
 #include "net/tick_clock.h"
@@ -31,6 +33,32 @@ SocketHandle sendSocket = kNoSocket;
 SocketHandle receiveSocket = kNoSocket;
 sockaddr_in groupAddress;
 sockaddr_in localBindAddress;
+std::string setupFailure;
+
+// The socket layer's text for the error of the call that just failed.
+std::string LastSocketErrorText() {
+#ifdef _WIN32
+  const DWORD code = DWORD(WSAGetLastError());
+  char text[256];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, text, sizeof text, nullptr);
+  // The system's texts end in a full stop and a line break; older releases know no Winsock text.
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == ' ' || text[length - 1] == '.'))
+    --length;
+  if (length == 0) return "Winsock error " + std::to_string(code);
+  return std::string(text, length);
+#else
+  return std::strerror(errno);
+#endif
+}
+
+// Keeps the first step that failed; the set-up goes on either way, as the window expects.
+void NoteStep(bool succeeded, const std::string& step) {
+  if (succeeded || !setupFailure.empty()) return;
+  const std::string error = LastSocketErrorText();
+  setupFailure = step + " failed: " + error;
+}
 
 void CloseSocket(SocketHandle& socketHandle) {
   if (socketHandle == kNoSocket) return;
@@ -42,10 +70,10 @@ void CloseSocket(SocketHandle& socketHandle) {
   socketHandle = kNoSocket;
 }
 
-void SetMulticastLoopOff(SocketHandle socketHandle) {
+void SetMulticastLoopOff(SocketHandle socketHandle, const char* step) {
   // Winsock 1.1 takes a one-byte value; Linux accepts one byte as well.
   const char off = 0;
-  setsockopt(socketHandle, IPPROTO_IP, IP_MULTICAST_LOOP, &off, 1);
+  NoteStep(setsockopt(socketHandle, IPPROTO_IP, IP_MULTICAST_LOOP, &off, 1) == 0, step);
 }
 
 // Waits up to 10 ms for the receive socket to become readable.
@@ -118,7 +146,12 @@ Link& SocketLink() {
   return link;
 }
 
+const std::string& EndpointSetupFailure() {
+  return setupFailure;
+}
+
 void NetworkStartup() {
+  setupFailure.clear();
 #ifdef _WIN32
   static WSADATA socketLayer;
   if (WSAStartup(0x0101, &socketLayer) != 0) std::exit(1);
@@ -126,19 +159,22 @@ void NetworkStartup() {
   MakeClientTag();
 
   sendSocket = socket(AF_INET, SOCK_DGRAM, 0);
+  NoteStep(sendSocket != kNoSocket, "opening the send socket");
   std::memset(&groupAddress, 0, sizeof groupAddress);
   groupAddress.sin_family = AF_INET;
   groupAddress.sin_port = htons(kAdapterPort);
   groupAddress.sin_addr.s_addr = inet_addr(kGroupAddressText);
 
   receiveSocket = socket(AF_INET, SOCK_DGRAM, 0);
+  NoteStep(receiveSocket != kNoSocket, "opening the receive socket");
 #ifdef _WIN32
   const char reuse = 1;  // Winsock 1.1 width: one byte
 #else
   const int reuse = 1;
 #endif
-  setsockopt(receiveSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse),
-             sizeof reuse);
+  NoteStep(setsockopt(receiveSocket, SOL_SOCKET, SO_REUSEADDR,
+                      reinterpret_cast<const char*>(&reuse), sizeof reuse) == 0,
+           "address reuse (SO_REUSEADDR) on the receive socket");
 
   std::memset(&localBindAddress, 0, sizeof localBindAddress);
   localBindAddress.sin_family = AF_INET;
@@ -149,17 +185,19 @@ void NetworkStartup() {
   // A Linux socket bound to a unicast address hears nothing sent to the group.
   localBindAddress.sin_addr.s_addr = htonl(INADDR_ANY);
 #endif
-  bind(receiveSocket, reinterpret_cast<const sockaddr*>(&localBindAddress),
-       sizeof localBindAddress);
+  NoteStep(bind(receiveSocket, reinterpret_cast<const sockaddr*>(&localBindAddress),
+                sizeof localBindAddress) == 0,
+           "bind to port " + std::to_string(kAdapterPort));
 
   ip_mreq membership;
   membership.imr_multiaddr.s_addr = inet_addr(kGroupAddressText);
   membership.imr_interface.s_addr = htonl(INADDR_ANY);
-  setsockopt(receiveSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP,
-             reinterpret_cast<const char*>(&membership), sizeof membership);
+  NoteStep(setsockopt(receiveSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP,
+                      reinterpret_cast<const char*>(&membership), sizeof membership) == 0,
+           "joining the group 224.0.0.1");
 
-  SetMulticastLoopOff(receiveSocket);
-  SetMulticastLoopOff(sendSocket);
+  SetMulticastLoopOff(receiveSocket, "multicast loopback off on the receive socket");
+  SetMulticastLoopOff(sendSocket, "multicast loopback off on the send socket");
 }
 
 void NetworkShutdown() {

@@ -43,10 +43,10 @@ bool ReadLoginResult(const uint8_t* datagram, int length, int& result);
 
 // Calls `take` for each non-empty ':'-separated piece of the text from byte 28 up to the first
 // zero or the datagram's end; pieces longer than 63 bytes are skipped. False, with no call,
-// when the datagram is too short to carry the address bytes the exchange tested.
+// when the datagram ends before byte 28 (a reply of exactly 28 bytes is an empty list).
 template <typename Take>
 bool ReadShareNames(const uint8_t* datagram, int length, Take take) {
-  if (length < kDeviceAddressOffset + 4) return false;
+  if (length < kDataOffset) return false;
   char piece[64];
   int pieceLength = 0;
   bool tooLong = false;

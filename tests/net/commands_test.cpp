@@ -153,6 +153,23 @@ TEST_F(CommandTest, ShareNamesAreSplitDeduplicatedAndBounded) {
   }
 }
 
+// A reply that ends before byte 28 carries the right address but no list: it is dropped and
+// counted, and the wait goes on for the proper reply behind it.
+TEST_F(CommandTest, ShareListReplyEndingBeforeTheNamesCountsAndTheNextIsRead) {
+  for (size_t length = kDeviceAddressOffset + 4; length < size_t(kDataOffset); ++length) {
+    ScriptedLink fresh;
+    Bytes cut = DeviceReply(kDeviceReply, kOwnTag, adapter, Text("music"));
+    cut.resize(length);
+    fresh.QueueDatagram(cut);
+    fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter, Text("video")));
+
+    EXPECT_EQ(FetchShareList(), 1) << length;
+    EXPECT_EQ(NamesIn(g_link.shareList), std::vector<std::string>{"video"}) << length;
+    EXPECT_EQ(fresh.polls, 2) << length;
+    EXPECT_EQ(fresh.pauses, std::vector<int>{100}) << length;
+  }
+}
+
 TEST_F(CommandTest, FailedShareListFetchLeavesTheListEmpty) {
   AppendShare("old");
   EXPECT_EQ(FetchShareList(), 0);

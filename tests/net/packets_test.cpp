@@ -146,10 +146,15 @@ TEST(ReplyReaders, RefuseEveryCutShorterThanTheirFields) {
   ASSERT_TRUE(ReadReplyAddress(address.data(), 21, text));
   EXPECT_STREQ(text, "10.1.2.3");
 
+  const Bytes shares = DeviceReply(kDeviceReply, tag, DeviceTagFor(10, 1, 2, 3), Text("a"));
   int names = 0;
-  for (size_t cut = 0; cut < 21; ++cut)
-    EXPECT_FALSE(ReadShareNames(address.data(), int(cut), [&](const char*) { ++names; })) << cut;
+  for (size_t cut = 0; cut < kDataOffset; ++cut)
+    EXPECT_FALSE(ReadShareNames(shares.data(), int(cut), [&](const char*) { ++names; })) << cut;
   EXPECT_EQ(names, 0);
+  EXPECT_TRUE(ReadShareNames(shares.data(), kDataOffset, [&](const char*) { ++names; }));
+  EXPECT_EQ(names, 0);
+  EXPECT_TRUE(ReadShareNames(shares.data(), int(shares.size()), [&](const char*) { ++names; }));
+  EXPECT_EQ(names, 1);
 }
 
 TEST(ReplyReaders, LoginResultIsASignedByte) {

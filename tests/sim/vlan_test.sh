@@ -56,7 +56,13 @@ done
 "$vlan" frobnicate "$name" >/dev/null 2>&1
 check "an unknown command is refused with status 2" test $? -eq 2
 if command -v setpriv >/dev/null; then
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$vlan" up "$name" >/dev/null 2>&1
+  # The checkout may sit where the unprivileged user cannot read (a home of mode 700): it runs
+  # a copy in a directory of its own that everyone can read.
+  readable=$(mktemp -d /tmp/vlan-test.XXXXXX)
+  trap '"$vlan" down "$name" >/dev/null 2>&1; rm -rf "$readable"' EXIT
+  chmod 755 "$readable"
+  install -m 755 "$vlan" "$readable/vlan"
+  (cd / && setpriv --reuid=65534 --regid=65534 --clear-groups "$readable/vlan" up "$name" >/dev/null 2>&1)
   check "not root: status 77" test $? -eq 77
 fi
 

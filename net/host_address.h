@@ -1,0 +1,45 @@
+#pragma once
+// The host's own IPv4 address: the resolver's first answer for the host's name, or, when that is
+// loopback or nothing, the first interface address that can stand for the host. The two lookups
+// are platform calls (host_address_posix.cpp, host_address_win32.cpp) that tests replace.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using AddressOctets = std::array<uint8_t, 4>;  // first octet first
+
+// The first candidate that is neither 0.0.0.0 (an interface without an address) nor loopback.
+std::optional<AddressOctets> FirstHostAddress(const std::vector<AddressOctets>& candidates);
+
+struct HostAddressLookups {
+  // The resolver's first address for the host's own name; none when it gives nothing.
+  std::function<std::vector<AddressOctets>()> resolveHostName;
+  // The addresses of the interfaces that are up, in the platform's order. Asked only when the
+  // resolver's answer is of no use.
+  std::function<std::vector<AddressOctets>()> interfaceAddresses;
+};
+
+// gethostbyname(gethostname()): its first address, or none.
+std::vector<AddressOctets> ResolveHostName();
+
+HostAddressLookups PlatformHostAddressLookups();
+
+// Installs lookups for FindHostAddress; returns the ones they replace.
+HostAddressLookups SetHostAddressLookups(HostAddressLookups lookups);
+
+// Installs lookups for its lifetime and then puts the previous ones back.
+class ScopedHostAddressLookups {
+ public:
+  explicit ScopedHostAddressLookups(HostAddressLookups lookups)
+      : previous_(SetHostAddressLookups(std::move(lookups))) {}
+  ~ScopedHostAddressLookups() { SetHostAddressLookups(std::move(previous_)); }
+  ScopedHostAddressLookups(const ScopedHostAddressLookups&) = delete;
+  ScopedHostAddressLookups& operator=(const ScopedHostAddressLookups&) = delete;
+
+ private:
+  HostAddressLookups previous_;
+};

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# dunmere-cli when port 13579 on the host side is held by a program without address reuse: one
+# line on stderr saying so and status 3, not "no adapter answered"; with the port free again the
+# same search finds the adapter.
+# Usage: endpoint_test.sh native|wine CLI SIM HOLDER
+MODE=$1 CLI=$2 SIM=$3 HOLDER=$4
+source "$(dirname "$0")/lan_fixture.sh"
+
+start_lan
+start_sim --adapter name=Alpha,ip=10.213.1.10
+
+"$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
+holder=$!
+for i in $(seq 100); do
+  grep -q '^ready' "$work/holder.log" && break
+  sleep 0.05
+done
+expect_eq "the holder has the port" ready "$(cat "$work/holder.log")"
+
+cli search
+expect_eq "search with the port held exits 3" 3 "$(cat "$work/status")"
+expect_eq "nothing on stdout" "" "$(cat "$work/out")"
+if [ "$MODE" = wine ]; then
+  # The error text is the system's own; the step is ours.
+  expect_true "one line naming the failed bind" \
+    grep -qx 'dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: .\+' "$work/err"
+  expect_eq "only that line" 1 "$(wc -l <"$work/err")"
+else
+  expect_eq "one line naming the failed bind" \
+    "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use" \
+    "$(cat "$work/err")"
+fi
+
+kill "$holder"
+wait "$holder" 2>/dev/null
+cli search
+expect_eq "with the port free the search exits 0" 0 "$(cat "$work/status")"
+expect_eq "and lists the adapter" 1 "$(grep -c 'Alpha' "$work/out")"
+
+finish_test
