@@ -4,7 +4,7 @@
 
 #include "net/address_text.h"
 #include "net/discovery.h"
-#include "net/endpoint.h"
+#include "net/client_tag.h"
 #include "net/exchange_limits.h"
 #include "net/link.h"
 #include "net/packets.h"

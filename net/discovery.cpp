@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "net/endpoint.h"
+#include "net/client_tag.h"
 #include "net/exchange_limits.h"
 #include "net/link.h"
 #include "net/packets.h"

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "net/client_tag.h"
+#include "net/link.h"
 #include "net/link_state.h"
 #include "net/tick_clock.h"
 

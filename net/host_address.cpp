@@ -1,8 +1,8 @@
 #include "net/host_address.h"
 
 #include <cstring>
+#include <utility>
 
-#include "net/endpoint.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 using AddressOctets = std::array<uint8_t, 4>;  // first octet first
@@ -31,15 +30,6 @@ HostAddressLookups PlatformHostAddressLookups();
 // Installs lookups for FindHostAddress; returns the ones they replace.
 HostAddressLookups SetHostAddressLookups(HostAddressLookups lookups);
 
-// Installs lookups for its lifetime and then puts the previous ones back.
-class ScopedHostAddressLookups {
- public:
-  explicit ScopedHostAddressLookups(HostAddressLookups lookups)
-      : previous_(SetHostAddressLookups(std::move(lookups))) {}
-  ~ScopedHostAddressLookups() { SetHostAddressLookups(std::move(previous_)); }
-  ScopedHostAddressLookups(const ScopedHostAddressLookups&) = delete;
-  ScopedHostAddressLookups& operator=(const ScopedHostAddressLookups&) = delete;
-
- private:
-  HostAddressLookups previous_;
-};
+// The host's first IPv4 address, first octet first, by the installed lookups; 0.0.0.0 when
+// neither gives one that can stand for the host.
+void FindHostAddress(uint8_t octets[4]);

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "net/endpoint.h"
+#include "net/client_tag.h"
 #include "net/host_address.h"
 
 namespace {

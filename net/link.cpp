@@ -1,7 +1,5 @@
 #include "net/link.h"
 
-#include "net/endpoint.h"
-
 namespace {
 Link* installedLink = nullptr;
 }

@@ -30,6 +30,8 @@ class Link {
 
 // The link that the exchanges use: the socket endpoint unless a test installed another.
 Link& ActiveLink();
+// The real link over the endpoint's sockets (endpoint.cpp).
+Link& SocketLink();
 // Installs a link (nullptr restores the socket endpoint) and returns the one it replaces. The
 // caller keeps ownership.
 Link* SetActiveLink(Link* link);

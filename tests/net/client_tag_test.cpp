@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "net/endpoint.h"
+#include "net/client_tag.h"
+#include "net/host_address.h"
+#include "tests/support/seam_guard.h"
 #include "tests/net/link_fixture.h"
 
 using ClientTagTest = LinkTest;
@@ -34,14 +36,14 @@ TEST(ClientTag, EndsWithTheHostAddressAndDependsOnTheSeed) {
   EXPECT_NE(0, std::memcmp(first, other, 6));
 }
 
-TEST(ClientTag, MakeClientTagWritesTheHostAddressTextAndTag) {
+TEST(ClientTag, MakeClientTagWritesTheResolvedAddressAsUnsignedTextAndTagBytes) {
+  SeamGuard<HostAddressLookups> host(
+      SetHostAddressLookups,
+      {[] { return std::vector<AddressOctets>{{192, 168, 0, 10}}; },
+       [] { return std::vector<AddressOctets>{}; }});
   ResetDeviceLinkState();
   MakeClientTag();
-  uint8_t host[4];
-  FindHostAddress(host);
-  char expected[16];
-  std::snprintf(expected, sizeof expected, "%u.%u.%u.%u", host[0], host[1], host[2], host[3]);
-  EXPECT_STREQ(g_link.localAddressText, expected);
-  EXPECT_EQ(0, std::memcmp(g_link.clientTag + 6, host, 4));
+  EXPECT_STREQ(g_link.localAddressText, "192.168.0.10");
+  EXPECT_EQ(Bytes(g_link.clientTag + 6, g_link.clientTag + 10), (Bytes{192, 168, 0, 10}));
   ResetDeviceLinkState();
 }

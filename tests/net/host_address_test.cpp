@@ -5,8 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "net/endpoint.h"
+#include "net/client_tag.h"
 #include "net/link_state.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 
@@ -45,11 +46,12 @@ TEST(FindHostAddress, InterfacesAreAskedOnlyWhenTheResolverGivesNothingOfUse) {
   };
   for (const Case& c : cases) {
     bool asked = false;
-    ScopedHostAddressLookups lookups({[&] { return c.resolved; },
-                                      [&] {
-                                        asked = true;
-                                        return c.interfaces;
-                                      }});
+    SeamGuard<HostAddressLookups> lookups(SetHostAddressLookups,
+                                          {[&] { return c.resolved; },
+                                           [&] {
+                                             asked = true;
+                                             return c.interfaces;
+                                           }});
     uint8_t octets[4] = {9, 9, 9, 9};
     FindHostAddress(octets);
     EXPECT_EQ(AddressOctets({octets[0], octets[1], octets[2], octets[3]}), c.found);
@@ -58,10 +60,9 @@ TEST(FindHostAddress, InterfacesAreAskedOnlyWhenTheResolverGivesNothingOfUse) {
 }
 
 TEST(FindHostAddress, TheFallbackAddressMakesTheClientTag) {
-  ScopedHostAddressLookups lookups({[] { return Candidates{}; },
-                                    [] {
-                                      return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}};
-                                    }});
+  SeamGuard<HostAddressLookups> lookups(
+      SetHostAddressLookups,
+      {[] { return Candidates{}; }, [] { return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}}; }});
   ResetDeviceLinkState();
   MakeClientTag();
   EXPECT_STREQ(g_link.localAddressText, "192.168.0.200");
@@ -70,14 +71,14 @@ TEST(FindHostAddress, TheFallbackAddressMakesTheClientTag) {
   ResetDeviceLinkState();
 }
 
-TEST(ScopedHostAddressLookups, PutsBackWhatItReplaced) {
+TEST(SetHostAddressLookups, GuardsPutBackWhatTheyReplaced) {
   auto only = [](AddressOctets address) -> HostAddressLookups {
     return {[address] { return Candidates{address}; }, [] { return Candidates{}; }};
   };
   uint8_t octets[4];
-  ScopedHostAddressLookups outer(only({10, 1, 1, 1}));
+  SeamGuard<HostAddressLookups> outer(SetHostAddressLookups, only({10, 1, 1, 1}));
   {
-    ScopedHostAddressLookups inner(only({10, 2, 2, 2}));
+    SeamGuard<HostAddressLookups> inner(SetHostAddressLookups, only({10, 2, 2, 2}));
     FindHostAddress(octets);
     EXPECT_EQ(octets[1], 2);
   }

@@ -1,0 +1,19 @@
+#pragma once
+// The ClientTag: the 10 bytes that mark this instance's requests and that replies echo.
+
+#include <cstdint>
+
+#include "protocol.h"
+
+// Fills g_link.localAddressText and g_link.clientTag from the host's first IPv4 address.
+void MakeClientTag();
+
+// 1 when bytes 1 to 10 of the packet equal the ClientTag, else 0.
+int MatchClientTag(const uint8_t* packet);
+
+// Six pseudo-random bytes from a generator seeded with the seed, then the four host octets.
+void FillClientTag(uint32_t seed, const uint8_t hostOctets[4], uint8_t tag[kTagSize]);
+
+// The process id (platform code), mixed into the seed so that two instances started within one
+// second differ.
+uint32_t CurrentProcessId();
