@@ -14,6 +14,7 @@
 #include "drives/windows_version.h"
 #include "tests/drives/fixed_version.h"
 #include "tests/support/seam_guard.h"
+#include "tests/support/wine_process.h"
 
 namespace {
 
@@ -68,75 +69,6 @@ TEST(Win32DriveSystemTest, QueriesOfAFreeLetterFailWithoutHarm) {
   // Loopback only, and not remembered: nothing leaves the machine or stays in the profile.
   EXPECT_NE(kNoError, drives.AddConnection(freeLetter, "\\\\127.0.0.1\\dunmere-none", "", "", 0));
 }
-
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-// The directory of this test program, where the probe is built beside it.
-std::string OwnDirectory() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string directory(path, length);
-  return directory.substr(0, directory.find_last_of("\\/") + 1);
-}
-
-// Runs a program and returns what it printed.
-std::string RunAndCapture(const std::string& program) {
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return "pipe failed";
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + program + "\"";
-  const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &process);
-  CloseHandle(writeEnd);
-  std::string output = started ? "" : "start failed";
-  char chunk[256];
-  DWORD count = 0;
-  while (ReadFile(readEnd, chunk, sizeof chunk, &count, nullptr) && count > 0) {
-    output.append(chunk, count);
-  }
-  CloseHandle(readEnd);
-  if (started) {
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  return output;
-}
-
-// Wine answers the version query as the release set for the program in its registry.
-class WineReleaseForProgram {
- public:
-  explicit WineReleaseForProgram(const std::string& programFile)
-      : key_("Software\\Wine\\AppDefaults\\" + programFile) {}
-  ~WineReleaseForProgram() { RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str()); }
-
-  bool Set(const std::string& release) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS) {
-      return false;
-    }
-    const LONG result =
-        RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(release.c_str()),
-                       static_cast<DWORD>(release.size() + 1));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-  }
-
- private:
-  std::string key_;
-};
 
 TEST(Win32WindowsVersionTest, DecodesTheReleaseThatTheSystemClaims) {
   if (!RunningUnderWine()) GTEST_SKIP() << "only Wine can pretend to be another release";

@@ -46,7 +46,7 @@ for exe in "$@"; do
     value=$(header_field "$exe" "$field")
     [ "$value" = 0 ] || fail "$name: $field is $value; Windows 95 and NT 4.0 need 0"
   done
-  count=0 newest=0
+  count=0 newest=0 failed_before=$failures
   while read -r dll function; do
     count=$((count + 1))
     release=${release_of["$dll $function"]:-}
@@ -59,6 +59,7 @@ for exe in "$@"; do
     [ "$rank" -gt 0 ] && echo "note $name: $dll!$function from Windows $release${note_of["$dll $function"]:+ (${note_of["$dll $function"]})}"
   done < <(imports_of "$exe")
   [ "$count" -gt 0 ] || fail "$name: no imports read (is $objdump the MinGW objdump?)"
-  echo "ok   $name: $count imports, all reviewed; all exported from Windows ${releases[$newest]} on"
+  [ "$failures" -eq "$failed_before" ] &&
+    echo "ok   $name: $count imports, all reviewed; all exported from Windows ${releases[$newest]} on"
 done
 [ "$failures" -eq 0 ]
