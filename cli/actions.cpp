@@ -94,8 +94,8 @@ bool CheckStaticSettings(const CliOptions& options, std::ostream& err) {
       return false;
     }
   }
-  if (const char* problem = StaticSettingsProblem(ip, netmask, gateway)) {
-    err << problem << "\n";
+  if (!GatewayInSubnet(ip, netmask, gateway)) {
+    err << kGatewayOutsideSubnet << "\n";
     return false;
   }
   FormatAddressText(ip.octets, g_link.pendingSettings.newIp);

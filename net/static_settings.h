@@ -11,9 +11,12 @@ struct AddressField {
   uint8_t octets[4];
 };
 
-// The warning that stops the change, or nullptr when the settings may go out. Checked in this
-// order: IP blank, netmask blank, gateway blank, gateway outside the new subnet.
-const char* StaticSettingsProblem(const AddressField& ip, const AddressField& netmask,
-                                  const AddressField& gateway);
+// The warning for the first blank field, in the order IP, netmask, gateway; nullptr when none is.
+const char* BlankFieldWarning(const AddressField& ip, const AddressField& netmask,
+                              const AddressField& gateway);
+
+// True when the gateway lies in the subnet of the new address under the new netmask.
+bool GatewayInSubnet(const AddressField& ip, const AddressField& netmask,
+                     const AddressField& gateway);
 
 constexpr const char kGatewayOutsideSubnet[] = "Gateway address input error!";

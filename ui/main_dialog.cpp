@@ -43,9 +43,12 @@ const MessageMap* CMainDialog::GetMessageMap() const {
       {WM_PAINT, 0, 0, &CMainDialog::OnPaint},
       {WM_QUERYDRAGICON, 0, 0, &CMainDialog::OnQueryDragIcon},
       {WM_COMMAND, BN_CLICKED, IDC_EXIT, &CMainDialog::OnExit},
+      {WM_NOTIFY, NM_CLICK, IDC_ADAPTER_LIST, &CMainDialog::OnClickAdapterList},
+      {WM_COMMAND, BN_CLICKED, IDC_APPLY, &CMainDialog::OnApply},
       {WM_COMMAND, BN_CLICKED, IDC_CONFIGURATION, &CMainDialog::OnConfiguration},
       {WM_CLOSE, 0, 0, &CMainDialog::OnClose},
       {WM_COMMAND, BN_CLICKED, IDC_REFRESH, &CMainDialog::RefreshAdapterList},
+      {WM_COMMAND, CBN_SELCHANGE, IDC_DHCP_COMBO, &CMainDialog::OnSelchangeDhcpCombo},
       {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CMainDialog::OnAbout},
   };
   static const MessageMap map = MakeMessageMap(CDialog::GetMessageMap(), entries);
@@ -95,13 +98,21 @@ BOOL CMainDialog::OnInitDialog() {
 }
 
 void CMainDialog::RefreshAdapterList() {
+  DeleteAllRows();
+  ClearAddressFields();
+  SearchAndListAdapters();
+  m_adapterSelected = 0;
+}
+
+void CMainDialog::DeleteAllRows() {
   m_pAdapterList->DeleteAllItems();
   m_pLinkList->DeleteAllItems();
+}
+
+void CMainDialog::ClearAddressFields() {
   m_ipAddress.ClearAddress();
   m_netmask.ClearAddress();
   m_gateway.ClearAddress();
-  SearchAndListAdapters();
-  m_adapterSelected = 0;
 }
 
 void CMainDialog::SearchAndListAdapters() {

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-#include "framework.h"
 #include "drives/share_location.h"
+#include "framework.h"
+#include "ui/login_dialog.h"
 
 class CMainDialog : public CDialog {
  public:
@@ -35,7 +36,8 @@ class CMainDialog : public CDialog {
   CIPAddressCtrl m_netmask;
   CIPAddressCtrl m_gateway;
 
-  // The adapter flag, 0 or 1: set to 0 by every search. No handler sets it to 1 yet.
+  // 1 once the adapter list has been clicked, 0 after every new search and after a DHCP change:
+  // Apply refuses to work while it is 0.
   int m_adapterSelected = 0;
   HICON m_hIcon;
   // The two lists as the handlers reach them: the bound members above.
@@ -54,6 +56,11 @@ class CMainDialog : public CDialog {
   void OnClose();
   void OnAbout();
 
+  // The LAN section (address_panel.cpp).
+  void OnClickAdapterList(NMHDR* header, LRESULT* result);
+  void OnSelchangeDhcpCombo();
+  void OnApply();
+
   // The selected-row scan: the adapter-list rows from startRow (the top visible row when the
   // handler began) to the last one, the row count read again before each row. Calls visit for
   // each selected row until it returns false. Rows above startRow are never looked at, so a
@@ -62,4 +69,15 @@ class CMainDialog : public CDialog {
 
   // Disables Refresh while SearchAdapters runs, then lists AdapterList in list order.
   void SearchAndListAdapters();
+  // Deletes every row of the adapter list, then of the Link Info list.
+  void DeleteAllRows();
+  void ClearAddressFields();
+
+ private:
+  // The LAN section's steps (address_panel.cpp).
+  void ShowAdapterRow(int row);
+  void EnableAddressFields(BOOL enable);
+  void ApplyDhcp(CLoginDialog& login);
+  void ApplyStaticAddress(CLoginDialog& login);
+  bool LogInAsAdministrator(CLoginDialog& login);
 };

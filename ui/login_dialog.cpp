@@ -1,0 +1,49 @@
+#include "ui/login_dialog.h"
+
+#include <string>
+
+#include "drives/login_form.h"
+#include "drives/windows_version.h"
+#include "net/link_state.h"
+#include "ui/res/resource.h"
+
+namespace {
+
+// The logged-on Windows user's name, or null when the system does not give it.
+const char* WindowsUserName(char (&buffer)[128]) {
+  DWORD size = sizeof buffer;
+  return ::GetUserNameA(buffer, &size) ? buffer : nullptr;
+}
+
+}  // namespace
+
+CLoginDialog::CLoginDialog(CWnd* parent) : CDialog(IDD_LOGIN, parent) {}
+
+void CLoginDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_USER_NAME, m_editUserName);
+  DDX_Text(pDX, IDC_USER_NAME, m_strUserName);
+  DDV_MaxChars(pDX, m_strUserName, kCredentialChars);
+  DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
+  DDV_MaxChars(pDX, m_strPassword, kCredentialChars);
+}
+
+BOOL CLoginDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  std::string release;
+  int code = 0;
+  GetWindowsVersion(release, code);
+  char userName[128] = {};
+  const LoginForm form = ChooseLoginForm(g_link.loginMode, release, WindowsUserName(userName));
+  m_strUserName = form.userName;
+  UpdateData(FALSE);
+  m_editUserName.EnableWindow(form.userNameEditable);
+  return TRUE;
+}
+
+void CLoginDialog::OnOK() {
+  UpdateData(TRUE);
+  CopyText(g_link.credentials.userName, m_strUserName);
+  CopyText(g_link.credentials.password, m_strPassword);
+  EndDialog(IDOK);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The login prompt: a user name and a password, for the administrator login of Apply or for
+// mapping a share, stored in Credentials on OK. What the user name field starts with depends on
+// LoginMode and the Windows release (drives/login_form.h).
+
+#include "framework.h"
+
+class CLoginDialog : public CDialog {
+ public:
+  explicit CLoginDialog(CWnd* parent = nullptr);
+
+  CEdit m_editUserName;
+  CString m_strUserName;
+  CString m_strPassword;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Stores both texts in Credentials and closes, whatever validation says: the base OnOK would
+  // keep the prompt open on a failed validation.
+  void OnOK() override;
+};
