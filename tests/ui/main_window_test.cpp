@@ -59,24 +59,6 @@ std::ostream& operator<<(std::ostream& out, const Column& c) {
              << c.subItem;
 }
 
-// Delegates to the socket link and notes, at every request sent, whether Refresh was enabled.
-class RefreshWatchingLink : public Link {
- public:
-  explicit RefreshWatchingLink(CButton& refresh) : refresh_(refresh) {}
-  void Send(const uint8_t* bytes, int count) override {
-    refreshEnabledAtSend.push_back(refresh_.IsWindowEnabled() != FALSE);
-    SocketLink().Send(bytes, count);
-  }
-  PollResult Poll(ReceiveArea& area) override { return SocketLink().Poll(area); }
-  void Pause(int milliseconds) override { SocketLink().Pause(milliseconds); }
-  int64_t NowMilliseconds() override { return SocketLink().NowMilliseconds(); }
-
-  std::vector<bool> refreshEnabledAtSend;
-
- private:
-  CButton& refresh_;
-};
-
 TEST_F(WindowTest, ListsHaveTheirColumnsAndFullRowSelection) {
   RunProgram([](CMainDialog& window) {
     EXPECT_EQ(Columns(window.m_adapterList),
@@ -144,13 +126,15 @@ TEST_F(WindowTest, RefreshEmptiesListsAndFieldsThenListsANewSearch) {
 
 TEST_F(WindowTest, RefreshIsDisabledWhileTheSearchRuns) {
   RunProgram([](CMainDialog& window) {
-    RefreshWatchingLink link(window.m_refreshButton);
+    RecordingLink link;
+    std::vector<bool> refreshEnabledAtSend;
+    link.onSend = [&] { refreshEnabledAtSend.push_back(window.m_refreshButton.IsWindowEnabled()); };
     {
       SeamGuard<Link*> watching(SetActiveLink, &link);
       Click(window, IDC_REFRESH);
     }
-    ASSERT_FALSE(link.refreshEnabledAtSend.empty()) << "no search request went out";
-    for (bool enabled : link.refreshEnabledAtSend) EXPECT_FALSE(enabled);
+    ASSERT_FALSE(refreshEnabledAtSend.empty()) << "no search request went out";
+    for (bool enabled : refreshEnabledAtSend) EXPECT_FALSE(enabled);
     EXPECT_TRUE(window.m_refreshButton.IsWindowEnabled());
   });
 }

@@ -16,6 +16,10 @@ const std::vector<LanAdapter> kLanAdapters = {
     {"SHELF-4", "10.213.1.34", "255.255.255.0", "10.213.1.1"},
     {"SHELF-5", "10.213.1.35", "255.255.255.0", "10.213.1.1"},
     {"SHELF-6", "10.213.1.36", "255.255.255.0", "10.213.1.1"},
+    {"LAB-24", "192.168.0.20", "255.255.255.0", "192.168.0.1"},
+    {"LAB-16", "192.168.0.21", "255.255.0.0", "192.168.0.1"},
+    {"STUCK", "10.213.1.40", "255.255.255.0", "10.213.1.1"},
+    {"MOVER", "10.213.1.50", "255.255.255.0", "10.213.1.1"},
 };
 
 WindowTest::WindowTest()
@@ -116,4 +120,87 @@ void SelectRow(CListCtrl& list, int row) {
 int AdaptersAnsweringNow() {
   SearchAdapters();
   return static_cast<int>(g_link.adapterList.count);
+}
+
+void RecordingLink::Send(const uint8_t* bytes, int count) {
+  if (onSend) onSend();
+  sent.emplace_back(bytes, bytes + count);
+  SocketLink().Send(bytes, count);
+}
+
+PollResult RecordingLink::Poll(ReceiveArea& area) {
+  const PollResult result = SocketLink().Poll(area);
+  if (result.outcome == PollOutcome::kDatagram && result.length > 0 && area[0] == hiddenOpcode)
+    return {PollOutcome::kNoDatagram, 0};
+  return result;
+}
+
+namespace {
+
+// Handles what is queued now, and what arrives within the time given.
+void HandleMessagesFor(DWORD milliseconds) {
+  const DWORD start = ::GetTickCount();
+  do {
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageA(&message);
+    }
+    ::Sleep(10);
+  } while (::GetTickCount() - start < milliseconds);
+}
+
+}  // namespace
+
+bool MouseClickRow(CMainDialog& window, int row) {
+  CListCtrl& list = window.m_adapterList;
+  list.EnsureVisible(row, FALSE);
+  RECT bounds{};
+  bounds.left = LVIR_LABEL;
+  list.SendMessage(LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+  POINT centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  ::ClientToScreen(list.m_hWnd, &centre);
+  ::SetForegroundWindow(window.m_hWnd);
+  ::SetCursorPos(centre.x, centre.y);
+  const int clicksBefore = window.m_adapterSelected;
+  window.m_adapterSelected = 0;
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(2, press, sizeof(INPUT));
+  // The click handler fetches the share list, which takes up to about a second.
+  const DWORD start = ::GetTickCount();
+  while (window.m_adapterSelected == 0 && ::GetTickCount() - start < 3000) HandleMessagesFor(20);
+  const bool clicked = window.m_adapterSelected == 1;
+  if (!clicked) window.m_adapterSelected = clicksBefore;
+  return clicked;
+}
+
+void NotifyClick(CMainDialog& window, int row) {
+  CListCtrl& list = window.m_adapterList;
+  list.SetItemState(-1, 0, LVIS_SELECTED);
+  if (row >= 0) SelectRow(list, row);
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = list.m_hWnd;
+  click.hdr.idFrom = IDC_ADAPTER_LIST;
+  click.hdr.code = NM_CLICK;
+  click.iItem = row;
+  window.SendMessage(WM_NOTIFY, IDC_ADAPTER_LIST, reinterpret_cast<LPARAM>(&click));
+}
+
+void ChooseDhcp(CMainDialog& window, const char* text) {
+  CComboBox& combo = window.m_dhcpCombo;
+  combo.SetCurSel(static_cast<int>(combo.SendMessage(CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                     reinterpret_cast<LPARAM>(text))));
+  window.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DHCP_COMBO, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo.m_hWnd));
+}
+
+std::string FieldText(const CIPAddressCtrl& field) {
+  if (field.IsBlank()) return "blank";
+  BYTE octets[4];
+  field.GetAddress(octets[0], octets[1], octets[2], octets[3]);
+  return std::to_string(octets[0]) + '.' + std::to_string(octets[1]) + '.' +
+         std::to_string(octets[2]) + '.' + std::to_string(octets[3]);
 }

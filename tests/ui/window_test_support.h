@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory_drive_system.h"
+#include "net/link.h"
 #include "tests/support/seam_guard.h"
 #include "ui/main_dialog.h"
 #include "ui/program_launcher.h"
@@ -81,3 +82,27 @@ void SelectRow(CListCtrl& list, int row);
 
 // Runs a search on the endpoint as it is now and returns how many adapters answered.
 int AdaptersAnsweringNow();
+
+// The socket link with every request recorded; optionally it hides the datagrams of one opcode,
+// as if the adapter's answers of that kind never arrived.
+class RecordingLink : public Link {
+ public:
+  void Send(const uint8_t* bytes, int count) override;
+  PollResult Poll(ReceiveArea& area) override;
+  void Pause(int milliseconds) override { SocketLink().Pause(milliseconds); }
+  int64_t NowMilliseconds() override { return SocketLink().NowMilliseconds(); }
+
+  std::vector<std::vector<uint8_t>> sent;
+  int hiddenOpcode = -1;
+  std::function<void()> onSend;  // runs before each request goes out
+};
+
+// Clicks a row of the list with the mouse, as a user does; the messages the click brings are
+// handled before this returns. False when no click notification came.
+bool MouseClickRow(CMainDialog& window, int row);
+// Selects the row (none for -1) and sends the click notification that the list sends.
+void NotifyClick(CMainDialog& window, int row);
+// Picks an item of the DHCP Client combo as a user does: the selection, then its notification.
+void ChooseDhcp(CMainDialog& window, const char* text);
+// The four parts of an IP address field, "a.b.c.d", or "blank".
+std::string FieldText(const CIPAddressCtrl& field);
