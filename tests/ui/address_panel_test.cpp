@@ -18,10 +18,10 @@ namespace {
 constexpr int kStudio = 0;   // static, no password, shares music:photos:backup
 constexpr int kLobby = 1;    // DHCP client, no password
 constexpr int kOffice = 2;   // static, administrator password "amber7", /16
-constexpr int kLab24 = 9;    // 192.168.0.20/24
-constexpr int kLab16 = 10;   // 192.168.0.21/16
-constexpr int kStuck = 11;   // never confirms a static address
-constexpr int kMover = 12;   // moves and comes back
+constexpr int kLab24 = 6;    // 192.168.0.20/24
+constexpr int kLab16 = 7;    // 192.168.0.21/16
+constexpr int kStuck = 8;    // never confirms a static address
+constexpr int kMover = 9;    // moves and comes back
 
 using Bytes = std::vector<uint8_t>;
 
