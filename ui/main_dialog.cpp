@@ -48,6 +48,8 @@ const MessageMap* CMainDialog::GetMessageMap() const {
       {WM_COMMAND, BN_CLICKED, IDC_CONFIGURATION, &CMainDialog::OnConfiguration},
       {WM_CLOSE, 0, 0, &CMainDialog::OnClose},
       {WM_COMMAND, BN_CLICKED, IDC_REFRESH, &CMainDialog::RefreshAdapterList},
+      {WM_COMMAND, BN_CLICKED, IDC_CONNECT, &CMainDialog::OnConnect},
+      {WM_COMMAND, BN_CLICKED, IDC_DISCONNECT, &CMainDialog::OnDisconnect},
       {WM_COMMAND, CBN_SELCHANGE, IDC_DHCP_COMBO, &CMainDialog::OnSelchangeDhcpCombo},
       {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CMainDialog::OnAbout},
   };
@@ -155,10 +157,20 @@ void CMainDialog::FillDriveCombo() {
   m_driveCombo.SetCurSel(items.selectedIndex);
 }
 
-void CMainDialog::ScanSelectedAdapterRows(int startRow, const std::function<bool(int row)>& visit) {
-  for (int row = startRow; row < m_pAdapterList->GetItemCount(); ++row) {
-    if (m_pAdapterList->GetItemState(row, LVIS_SELECTED) == LVIS_SELECTED && !visit(row)) return;
+void CMainDialog::ScanSelectedRows(const CListCtrl& list, int startRow,
+                                   const std::function<bool(int row)>& visit) {
+  for (int row = startRow; row < list.GetItemCount(); ++row) {
+    if (list.GetItemState(row, LVIS_SELECTED) == LVIS_SELECTED && !visit(row)) return;
   }
+}
+
+int CMainDialog::FirstSelectedRow(const CListCtrl& list, int startRow) {
+  int found = -1;
+  ScanSelectedRows(list, startRow, [&found](int row) {
+    found = row;
+    return false;
+  });
+  return found;
 }
 
 void CMainDialog::OnPaint() {
@@ -167,7 +179,7 @@ void CMainDialog::OnPaint() {
   // connections, which may have changed outside the program.
   RefreshMappedDrives();
   FillDriveCombo();
-  ScanSelectedAdapterRows(startRow, [this](int row) {
+  ScanSelectedRows(*m_pAdapterList, startRow, [this](int row) {
     FillLinkList(row, ServerComparison::kExact);
     return true;
   });
@@ -190,11 +202,7 @@ HICON CMainDialog::OnQueryDragIcon() {
 }
 
 void CMainDialog::OnConfiguration() {
-  int selectedRow = -1;
-  ScanSelectedAdapterRows(m_pAdapterList->GetTopIndex(), [&selectedRow](int row) {
-    selectedRow = row;
-    return false;
-  });
+  const int selectedRow = FirstSelectedRow(*m_pAdapterList, m_pAdapterList->GetTopIndex());
   if (selectedRow < 0) {
     MessageBox("Please select an adapter to configure.", "Warning", MB_OK | MB_ICONWARNING);
     return;

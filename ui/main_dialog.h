@@ -8,6 +8,9 @@
 #include "framework.h"
 #include "ui/login_dialog.h"
 
+// What Apply and Connect say when no adapter (or share) has been picked.
+constexpr char kSelectAnAdapter[] = "Please select an adapter in the above section.";
+
 class CMainDialog : public CDialog {
  public:
   explicit CMainDialog(CWnd* parent = nullptr);
@@ -61,11 +64,18 @@ class CMainDialog : public CDialog {
   void OnSelchangeDhcpCombo();
   void OnApply();
 
-  // The selected-row scan: the adapter-list rows from startRow (the top visible row when the
-  // handler began) to the last one, the row count read again before each row. Calls visit for
-  // each selected row until it returns false. Rows above startRow are never looked at, so a
+  // The Link Info section's buttons (share_connections.cpp).
+  void OnConnect();
+  void OnDisconnect();
+
+  // The selected-row scan: the list's rows from startRow (its top visible row when the handler
+  // began) to the last one, the row count read again before each row. Calls visit for each
+  // selected row until it returns false. Rows above startRow are never looked at, so a
   // selection scrolled out of sight at the top counts as none.
-  void ScanSelectedAdapterRows(int startRow, const std::function<bool(int row)>& visit);
+  static void ScanSelectedRows(const CListCtrl& list, int startRow,
+                               const std::function<bool(int row)>& visit);
+  // The first row that the scan yields, or -1.
+  static int FirstSelectedRow(const CListCtrl& list, int startRow);
 
   // Disables Refresh while SearchAdapters runs, then lists AdapterList in list order.
   void SearchAndListAdapters();

@@ -101,30 +101,8 @@ Bytes From24(const Bytes& request) {
 
 class AddressPanelTest : public WindowTest {
  protected:
-  // The prompt's runs: what its user name field showed, then the password typed (none: Cancel).
-  void AnswerPrompt(std::optional<std::string> password) {
-    const auto setLoginScript = [](DialogScript script) {
-      return SetDialogScript(IDD_LOGIN, std::move(script));
-    };
-    promptScript_.emplace(setLoginScript, [this, password](CDialog& dialog) {
-      CLoginDialog& login = static_cast<CLoginDialog&>(dialog);
-      promptsSeen.push_back(login.m_editUserName.GetWindowText().str() +
-                            (login.m_editUserName.IsWindowEnabled() ? " editable" : " fixed"));
-      if (!password) {
-        Click(login, IDCANCEL);
-        return;
-      }
-      ::SetWindowTextA(::GetDlgItem(login.m_hWnd, IDC_PASSWORD), password->c_str());
-      Click(login, IDOK);
-    });
-  }
-
   RecordingLink link;
   SeamGuard<Link*> recording{SetActiveLink, &link};
-  std::vector<std::string> promptsSeen;
-
- private:
-  std::optional<SeamGuard<DialogScript>> promptScript_;
 };
 
 TEST_F(AddressPanelTest, AMouseClickShowsTheAdapterAndListsItsShares) {
@@ -261,7 +239,7 @@ TEST_F(AddressPanelTest, StaticApplyChecksTheFieldsAndTheGatewayBeforeSendingAny
 }
 
 TEST_F(AddressPanelTest, DhcpWithTheEmptyPasswordNeedsNoPromptAndEndsTheSelection) {
-  AnswerPrompt("unused");
+  AnswerPrompt(Credentials{"", "unused"});
   RunProgram([this](CMainDialog& window) {
     NotifyClick(window, kLobby);
     Click(window, IDC_APPLY);
@@ -289,7 +267,7 @@ TEST_F(AddressPanelTest, DhcpWithTheEmptyPasswordNeedsNoPromptAndEndsTheSelectio
 }
 
 TEST_F(AddressPanelTest, ARefusedPasswordBringsTheAdministratorPromptAndItsPasswordIsSent) {
-  AnswerPrompt("amber7");
+  AnswerPrompt(Credentials{"", "amber7"});
   RunProgram([this](CMainDialog& window) {
     NotifyClick(window, kOffice);
     ChooseDhcp(window, "Enabled");

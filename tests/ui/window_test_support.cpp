@@ -41,6 +41,25 @@ void WindowTest::TearDown() {
   ClearIdleActions();
 }
 
+void WindowTest::AnswerPrompt(std::optional<Credentials> typed) {
+  m_promptScript.reset();
+  const auto setLoginScript = [](DialogScript script) {
+    return SetDialogScript(IDD_LOGIN, std::move(script));
+  };
+  m_promptScript.emplace(setLoginScript, [this, typed](CDialog& dialog) {
+    CLoginDialog& login = static_cast<CLoginDialog&>(dialog);
+    promptsSeen.push_back(login.m_editUserName.GetWindowText().str() +
+                          (login.m_editUserName.IsWindowEnabled() ? " editable" : " fixed"));
+    if (!typed) {
+      Click(login, IDCANCEL);
+      return;
+    }
+    if (typed->userName[0]) login.m_editUserName.SetWindowText(typed->userName);
+    ::SetWindowTextA(::GetDlgItem(login.m_hWnd, IDC_PASSWORD), typed->password);
+    Click(login, IDOK);
+  });
+}
+
 BOOL WindowTest::RunProgram(const std::function<void(CMainDialog& window)>& body) {
   CUtilityApp app;
   endedByTest = false;

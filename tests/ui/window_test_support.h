@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "memory_drive_system.h"
 #include "net/link.h"
 #include "tests/support/seam_guard.h"
+#include "net/link_state.h"
+#include "ui/login_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/program_launcher.h"
 #include "ui/res/resource.h"
@@ -51,12 +54,19 @@ class WindowTest : public ::testing::Test {
   // says so). Returns what InitInstance returned.
   BOOL RunProgram(const std::function<void(CMainDialog& window)>& body);
 
+  // Answers every login prompt from now on: types the user name (when not empty) and the
+  // password and presses OK, or with nullopt presses Cancel. promptsSeen gets what each prompt's
+  // user name field showed first, "admin fixed" or "alice editable".
+  void AnswerPrompt(std::optional<Credentials> typed);
+
   bool endedByTest = false;
   MemoryDriveSystem drives;
   std::vector<RecordedBox> boxes;
   std::vector<RecordedLaunch> launches;
+  std::vector<std::string> promptsSeen;
 
  private:
+  std::optional<SeamGuard<DialogScript>> m_promptScript;
   SeamGuard<MessageBoxObserver> m_boxObserver;
   SeamGuard<ProgramLauncher> m_launcher;
   SeamGuard<DialogScripts> m_scripts{SetDialogScripts, {}};
