@@ -90,4 +90,7 @@ class CMainDialog : public CDialog {
   void ApplyDhcp(CLoginDialog& login);
   void ApplyStaticAddress(CLoginDialog& login);
   bool LogInAsAdministrator(CLoginDialog& login);
+  // After a mapping changed: the drive table, the letters, and the Link Info list of each
+  // selected adapter row from adapterStartRow on (share_connections.cpp).
+  void ShowDrivesAgain(int adapterStartRow, ServerComparison serverComparison);
 };

@@ -42,13 +42,7 @@ void CMainDialog::OnConnect() {
     return;
   }
   MessageBox("Successfully mapped drive.", "Confirm", MB_OK | MB_ICONINFORMATION);
-  RefreshMappedDrives();
-  m_driveCombo.ResetContent();
-  FillDriveCombo();
-  ScanSelectedRows(*m_pAdapterList, adapterRow, [this](int row) {
-    FillLinkList(row, ServerComparison::kExact);
-    return true;
-  });
+  ShowDrivesAgain(adapterRow, ServerComparison::kExact);
 }
 
 void CMainDialog::OnDisconnect() {
@@ -74,11 +68,15 @@ void CMainDialog::OnDisconnect() {
     return;
   }
   MessageBox("Umount Disk OK!", "Confirm", MB_OK | MB_ICONINFORMATION);
+  ShowDrivesAgain(adapterTop, ServerComparison::kIgnoreCase);
+}
+
+void CMainDialog::ShowDrivesAgain(int adapterStartRow, ServerComparison serverComparison) {
   RefreshMappedDrives();
   m_driveCombo.ResetContent();
   FillDriveCombo();
-  ScanSelectedRows(*m_pAdapterList, adapterTop, [this](int row) {
-    FillLinkList(row, ServerComparison::kIgnoreCase);
+  ScanSelectedRows(*m_pAdapterList, adapterStartRow, [this, serverComparison](int row) {
+    FillLinkList(row, serverComparison);
     return true;
   });
 }
