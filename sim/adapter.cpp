@@ -121,12 +121,12 @@ std::vector<Outgoing> SimulatedAdapter::Shape(Datagram reply, int delayMs, bool 
   reply.insert(reply.end(), size_t(knobs.overlongBy), 0);
 
   std::vector<Outgoing> out;
-  if (isCommand && knobs.floodMs > 0 && !reply.empty()) {
+  const int floodMs = isCommand ? knobs.floodMs : knobs.searchFloodMs;
+  if (floodMs > 0 && !reply.empty()) {
     Datagram foreign = reply;
     foreign[0] = static_cast<uint8_t>(knobs.floodOpcode);
-    for (int at = 0; at < knobs.floodMs; at += kFloodIntervalMs)
-      out.push_back({delayMs + at, foreign});
-    delayMs += knobs.floodMs;
+    for (int at = 0; at < floodMs; at += kFloodIntervalMs) out.push_back({delayMs + at, foreign});
+    delayMs += floodMs;
   }
   if (knobs.foreignFirstOpcode >= 0 && !reply.empty()) {
     Datagram foreign = reply;

@@ -25,6 +25,7 @@ struct AdapterKnobs {
   bool reportOldAddress = false;  // address commands are ignored, but answered with the old address
   int foreignFirstOpcode = -1;    // before each reply, a copy of it with this opcode; -1: none
   int floodMs = 0;  // before each command reply, datagrams of floodOpcode for this long
+  int searchFloodMs = 0;  // the same before each search reply
   int floodOpcode = 7;
   uint8_t loginResult = 1;    // the result byte of an accepted login
   bool loginRequired = true;  // address commands only after a login in the last minute

@@ -124,6 +124,8 @@ const std::map<std::string, KeySetter>& AdapterKeys() {
                            auto& v) { a.knobs.foreignFirstOpcode = ParseForeignOpcode(k, v); }},
       {"flood", [](AdapterSettings& a, auto& k,
                    auto& v) { a.knobs.floodMs = ParseNumber(k, v, 0, kMaxFloodMs); }},
+      {"search-flood", [](AdapterSettings& a, auto& k,
+                          auto& v) { a.knobs.searchFloodMs = ParseNumber(k, v, 0, kMaxFloodMs); }},
       {"flood-opcode", [](AdapterSettings& a, auto& k,
                           auto& v) { a.knobs.floodOpcode = ParseForeignOpcode(k, v); }},
       {"login-result",

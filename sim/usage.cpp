@@ -48,7 +48,8 @@ Knobs for tests (per adapter; times in milliseconds):
                        request opcode: not 1, 3 or 5)
   flood=MS             before each command reply, send copies with opcode flood-opcode every
                        2 ms for MS (at most 60000)
-  flood-opcode=OP      opcode of the flood (default 7; not 1, 3 or 5)
+  search-flood=MS      the same before each search reply
+  flood-opcode=OP      opcode of the floods (default 7; not 1, 3 or 5)
   login-result=N       result byte of an accepted login (default 1; e.g. 0xFF)
   login-required=0     accept address commands without a login (default: they need an
                        accepted login from the same client tag within the last minute)

@@ -34,15 +34,19 @@ start_sim() {
 }
 
 # dunmere-cli on the host side; stdout, stderr and status land in $work/out, err, status.
-cli() {
+cli() { cli_as "" "$@"; }
+
+# The same into $work/NAMEout, NAMEerr and NAMEstatus, so that several can run at once.
+cli_as() {
+  local name=$1; shift
   if [ "$MODE" = wine ]; then
-    VLAN_WINE_TEMPLATE=${VLAN_WINE_TEMPLATE:-${WINEPREFIX:-}} "$vlan" wine "$lan" "$CLI" "$@" >"$work/out" 2>"$work/err" </dev/null
+    VLAN_WINE_TEMPLATE=${VLAN_WINE_TEMPLATE:-${WINEPREFIX:-}} "$vlan" wine "$lan" "$CLI" "$@" >"$work/${name}out" 2>"$work/${name}err" </dev/null
   else
-    "$vlan" exec "$lan" host "$CLI" "$@" >"$work/out" 2>"$work/err" </dev/null
+    "$vlan" exec "$lan" host "$CLI" "$@" >"$work/${name}out" 2>"$work/${name}err" </dev/null
   fi
-  echo $? >"$work/status"
+  echo $? >"$work/${name}status"
   # Wine writes CR LF line ends.
-  sed -i 's/\r$//' "$work/out" "$work/err"
+  sed -i 's/\r$//' "$work/${name}out" "$work/${name}err"
 }
 
 expect_eq() { # what, expected, actual

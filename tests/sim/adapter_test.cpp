@@ -320,6 +320,23 @@ TEST(Adapter, ForeignOpcodesComeBeforeTheReply) {
   EXPECT_EQ(search.datagrams[1].bytes[0], kSearchReply);
 }
 
+TEST(Adapter, SearchFloodComesBeforeEachSearchReplyOnly) {
+  AdapterKnobs knobs;
+  knobs.searchFloodMs = 6;
+  knobs.floodOpcode = 9;
+  SimulatedAdapter adapter(Settings(knobs));
+  const Response search = adapter.Handle(Decode(simtest::SearchRequest(kClient)), 0);
+  const size_t floodCount = 6 / kFloodIntervalMs;
+  ASSERT_EQ(search.datagrams.size(), floodCount + 1);
+  for (size_t i = 0; i < floodCount; ++i) {
+    EXPECT_EQ(search.datagrams[i].bytes[0], 9);
+    EXPECT_EQ(search.datagrams[i].delayMs, int(i) * kFloodIntervalMs);
+  }
+  EXPECT_EQ(search.datagrams[floodCount].bytes[0], kSearchReply);
+  EXPECT_EQ(search.datagrams[floodCount].delayMs, 6);
+  EXPECT_EQ(Login(adapter, "secret", 0).datagrams.size(), 1u) << "commands get no search flood";
+}
+
 TEST(Lan, EveryAdapterAnswersASearchButOnlyTheAddressedOneACommand) {
   AdapterSettings second = Settings();
   second.name = "NAS-Two";

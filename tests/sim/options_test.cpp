@@ -27,7 +27,7 @@ TEST(Options, AdapterSettingsAndDefaults) {
        "name=NAS-Two,ip=10.213.2.10,netmask=255.255.0.0,gateway=10.213.0.254,dhcp=1,"
        "id=00-11-22-aa-BB-cc,password=pw,lease=10.213.2.50,search-answers=1,command-delay=1500,"
        "login-result=0xFF,login-required=0,flood=300,foreign-first=2,truncate=20,overlong=7,"
-       "wrong-tag=1,silent=1,old-address=1,search-delay=5,flood-opcode=8",
+       "wrong-tag=1,silent=1,old-address=1,search-delay=5,flood-opcode=8,search-flood=40",
        "--reply-to", "sender", "--interface", "vlan0", "--port", "23456", "--hex", "--loopback"},
       options, error))
       << error;
@@ -60,6 +60,7 @@ TEST(Options, AdapterSettingsAndDefaults) {
   EXPECT_FALSE(knobs.loginRequired);
   EXPECT_EQ(knobs.floodMs, 300);
   EXPECT_EQ(knobs.floodOpcode, 8);
+  EXPECT_EQ(knobs.searchFloodMs, 40);
   EXPECT_EQ(knobs.foreignFirstOpcode, 2);
   EXPECT_EQ(knobs.truncateTo, 20);
   EXPECT_EQ(knobs.overlongBy, 7);
