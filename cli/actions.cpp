@@ -1,5 +1,6 @@
 #include "cli/actions.h"
 
+#include <cstring>
 #include <ostream>
 
 #include "cli/report.h"
@@ -10,16 +11,74 @@
 
 namespace {
 
-int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err) {
-  SearchAdapters();
-  out << (options.json ? AdapterJson(g_link.adapterList) : AdapterLines(g_link.adapterList));
+constexpr int kEndpointFailed = 3;
+
+void Search(const CliOptions& options) {
+  if (options.listenMs)
+    ListenForAdapters(*options.listenMs);
+  else
+    SearchAdapters();
+}
+
+bool OpenEndpoint(const CliPlatform& platform, const EndpointConfig& config, std::ostream& err) {
+  const std::string failure = platform.openEndpoint(config);
+  if (failure.empty()) return true;
+  // Without its sockets a search would only report that no adapter answered.
+  err << "dunmere-cli: cannot set up the UDP endpoint: " << failure << "\n";
+  return false;
+}
+
+// Lists the adapters; `localAddresses`, when given, names the local address that found each.
+int ReportAdapters(const CliOptions& options, const std::vector<std::string>& localAddresses,
+                   std::ostream& out, std::ostream& err) {
+  const AdapterList& adapters = g_link.adapterList;
+  out << (options.json ? AdapterJson(adapters, localAddresses)
+                       : AdapterLines(adapters, localAddresses));
   if (AdapterListIsEmpty()) err << "no adapter answered\n";
   return 0;
 }
 
+bool Listed(const AdapterList& list, const char* ip) {
+  for (const AdapterRecord* record = list.head.get(); record; record = record->next.get()) {
+    if (std::strcmp(record->ip, ip) == 0) return true;
+  }
+  return false;
+}
+
+// One search from each interface; an adapter that several find keeps the first one's address.
+int RunSearchOnEveryInterface(const CliOptions& options, std::ostream& out, std::ostream& err,
+                              const CliPlatform& platform) {
+  AdapterList merged;
+  std::vector<std::string> localAddresses;
+  bool searched = false;
+  for (const AddressOctets& local : platform.interfaceAddresses()) {
+    if (!CanStandForHost(local)) continue;
+    if (!OpenEndpoint(platform, {local, options.targetAddress}, err)) return kEndpointFailed;
+    Search(options);
+    searched = true;
+    char localText[kAddressTextSize];
+    FormatAddressText(local.data(), localText);
+    AdapterList& found = g_link.adapterList;
+    while (found.head) {
+      std::unique_ptr<AdapterRecord> record = std::move(found.head);
+      found.head = std::move(record->next);
+      if (Listed(merged, record->ip)) continue;
+      LinkAtTail(merged, std::move(record));
+      localAddresses.push_back(localText);
+    }
+    ClearAdapterList(found);
+  }
+  if (!searched) {
+    err << "no IPv4 interface is up to search on\n";
+    return 1;
+  }
+  g_link.adapterList = std::move(merged);
+  return ReportAdapters(options, localAddresses, out, err);
+}
+
 // Searches, and makes the adapter found at the address the one that commands go to.
 bool SelectAdapter(const CliOptions& options, std::ostream& err) {
-  SearchAdapters();
+  Search(options);
   if (!FindAdapterByAddress(options.address.c_str())) {
     err << "no adapter at " << options.address << "\n";
     return false;
@@ -29,13 +88,14 @@ bool SelectAdapter(const CliOptions& options, std::ostream& err) {
 }
 
 // "admin" with the empty password first, then with the given or typed password.
-bool LogInAsAdministrator(const CliOptions& options, std::ostream& err, PasswordPrompt prompt) {
+bool LogInAsAdministrator(const CliOptions& options, std::ostream& err,
+                          const CliPlatform& platform) {
   CopyText(g_link.credentials.userName, "admin");
   CopyText(g_link.credentials.password, "");
   if (AdminLogin() != 0) return true;
 
   const std::optional<std::string> password =
-      options.password ? options.password : prompt("Administrator password: ");
+      options.password ? options.password : platform.prompt("Administrator password: ");
   if (password && password->size() > size_t(kCredentialChars)) {
     err << "the password has more than 16 characters\n";
     return false;
@@ -68,8 +128,8 @@ int RunShares(const CliOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunDhcp(const CliOptions& options, std::ostream& out, std::ostream& err,
-            PasswordPrompt prompt) {
-  if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, prompt)) return 1;
+            const CliPlatform& platform) {
+  if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, platform)) return 1;
   if (!EnableDhcp()) {
     err << "Set to dhcp client fail.\n";
     return 1;
@@ -105,9 +165,9 @@ bool CheckStaticSettings(const CliOptions& options, std::ostream& err) {
 }
 
 int RunStatic(const CliOptions& options, std::ostream& out, std::ostream& err,
-              PasswordPrompt prompt) {
+              const CliPlatform& platform) {
   if (!CheckStaticSettings(options, err)) return 2;
-  if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, prompt)) return 1;
+  if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, platform)) return 1;
   if (!SetStaticAddress()) {
     err << "the adapter did not confirm the new address " << g_link.pendingSettings.newIp << "\n";
     return 1;
@@ -118,12 +178,19 @@ int RunStatic(const CliOptions& options, std::ostream& out, std::ostream& err,
 
 }  // namespace
 
-int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, PasswordPrompt prompt) {
+int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,
+           const CliPlatform& platform) {
+  if (options.command == CliCommand::kHelp) return 2;
+  if (options.allInterfaces) return RunSearchOnEveryInterface(options, out, err, platform);
+  if (!OpenEndpoint(platform, {options.bindAddress, options.targetAddress}, err))
+    return kEndpointFailed;
   switch (options.command) {
-    case CliCommand::kSearch: return RunSearch(options, out, err);
+    case CliCommand::kSearch:
+      Search(options);
+      return ReportAdapters(options, {}, out, err);
     case CliCommand::kShares: return RunShares(options, out, err);
-    case CliCommand::kDhcp: return RunDhcp(options, out, err, prompt);
-    case CliCommand::kStatic: return RunStatic(options, out, err, prompt);
+    case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
+    case CliCommand::kStatic: return RunStatic(options, out, err, platform);
     case CliCommand::kHelp: break;
   }
   return 2;

@@ -6,9 +6,20 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
+#include "net/endpoint.h"
 
-using PasswordPrompt = std::optional<std::string> (*)(const char* prompt);
+// What the commands need of the machine; tests give their own.
+struct CliPlatform {
+  // A password typed at the terminal, or nothing.
+  std::optional<std::string> (*prompt)(const char* prompt);
+  // (Re)opens the UDP endpoint; returns the failed step's text, empty when it is ready.
+  std::string (*openEndpoint)(const EndpointConfig& config);
+  // The addresses of the up, non-loopback IPv4 interfaces, for --all-interfaces.
+  std::vector<AddressOctets> (*interfaceAddresses)();
+};
 
-int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err, PasswordPrompt prompt);
+int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,
+           const CliPlatform& platform);

@@ -6,6 +6,24 @@
 #include "cli/password_prompt.h"
 #include "net/endpoint.h"
 
+namespace {
+
+bool endpointOpen = false;
+
+// --all-interfaces opens the endpoint once per interface: the previous one is closed first.
+std::string OpenEndpoint(const EndpointConfig& config) {
+  if (endpointOpen) NetworkShutdown();
+  NetworkStartup(config);
+  endpointOpen = true;
+  return EndpointSetupFailure();
+}
+
+std::vector<AddressOctets> InterfaceAddresses() {
+  return PlatformHostAddressLookups().interfaceAddresses();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
@@ -16,14 +34,8 @@ int main(int argc, char* argv[]) {
     std::cout << kUsage;
     return 0;
   }
-  NetworkStartup();
-  // Without its sockets a search would only report that no adapter answered.
-  if (!EndpointSetupFailure().empty()) {
-    std::cerr << "dunmere-cli: cannot set up the UDP endpoint: " << EndpointSetupFailure() << "\n";
-    NetworkShutdown();
-    return 3;
-  }
-  const int status = RunCli(options, std::cout, std::cerr, PromptForPassword);
-  NetworkShutdown();
+  const int status =
+      RunCli(options, std::cout, std::cerr, {PromptForPassword, OpenEndpoint, InterfaceAddresses});
+  if (endpointOpen) NetworkShutdown();
   return status;
 }

@@ -1,19 +1,30 @@
 #include "cli/options.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "net/address_text.h"
 #include "net/link_state.h"
 
 const char kUsage[] =
-    "usage: dunmere-cli search [--json]\n"
-    "       dunmere-cli shares ADDR [--json]\n"
-    "       dunmere-cli dhcp ADDR [--password P] [--json]\n"
-    "       dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P] [--json]\n"
+    "usage: dunmere-cli search [--all-interfaces] [NETWORK OPTIONS] [--json]\n"
+    "       dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
+    "       dunmere-cli dhcp ADDR [--password P] [NETWORK OPTIONS] [--json]\n"
+    "       dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P]\n"
+    "                          [NETWORK OPTIONS] [--json]\n"
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
     "address as a search lists it. Address changes log in as admin with the empty password,\n"
     "then with --password, or with a password typed at the terminal.\n"
+    "\n"
+    "Network options (without them the search is the window's: 3 requests to 224.0.0.1 from\n"
+    "the host's first address, at most 32 replies read in about 1.2 s):\n"
+    "  --bind ADDR       use this local IPv4 address: requests leave by its interface and\n"
+    "                    carry it, replies are heard there\n"
+    "  --all-interfaces  search: one search from each up, non-loopback IPv4 interface; each\n"
+    "                    adapter is listed with the local address that found it (first wins)\n"
+    "  --timeout S       listen S seconds (0.2 to 600) and read every reply, however many\n"
+    "  --target ADDR     send the requests to ADDR instead of the group (multicast dropped)\n"
     "\n"
     "Exit status: 0 done; 1 failed (no adapter answered, or it refused); 2 bad input;\n"
     "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
@@ -23,6 +34,25 @@ namespace {
 bool IsAddress(const std::string& text) {
   uint8_t octets[4];
   return ParseAddressText(text.c_str(), octets);
+}
+
+std::optional<std::string> ParseAddressOption(const std::string& name, const std::string& text,
+                                              std::optional<AddressOctets>& into) {
+  AddressOctets octets;
+  if (!ParseAddressText(text.c_str(), octets.data()))
+    return name + " '" + text + "' is not an IPv4 address";
+  into = octets;
+  return std::nullopt;
+}
+
+// Seconds with an optional fraction, within bounds that a person means.
+std::optional<std::string> ParseTimeout(const std::string& text, std::optional<int>& listenMs) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(seconds >= 0.2 && seconds <= 600))
+    return "--timeout '" + text + "' is not a number of seconds from 0.2 to 600";
+  listenMs = int(seconds * 1000 + 0.5);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,11 +84,22 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       return std::nullopt;
     };
     std::optional<std::string> error;
+    std::string text;
     if (argument == "--help" || argument == "-h") {
       options.command = CliCommand::kHelp;
       return std::nullopt;
     } else if (argument == "--json") {
       options.json = true;
+    } else if (argument == "--bind" || argument == "--target") {
+      error = value(text);
+      if (!error)
+        error = ParseAddressOption(argument, text,
+                                   argument == "--bind" ? options.bindAddress : options.targetAddress);
+    } else if (argument == "--timeout") {
+      error = value(text);
+      if (!error) error = ParseTimeout(text, options.listenMs);
+    } else if (argument == "--all-interfaces" && options.command == CliCommand::kSearch) {
+      options.allInterfaces = true;
     } else if (argument == "--password" && changesAddress) {
       error = value(options.password.emplace());
     } else if (options.command == CliCommand::kStatic && argument == "--ip") {
@@ -76,6 +117,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     if (error) return error;
   }
 
+  if (options.allInterfaces && options.bindAddress)
+    return std::string("--all-interfaces and --bind exclude each other");
   if (options.command == CliCommand::kSearch) return std::nullopt;
   if (options.address.empty()) return std::string("missing adapter address");
   if (!IsAddress(options.address)) return "'" + options.address + "' is not an IPv4 address";

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "net/host_address.h"
+
 enum class CliCommand { kSearch, kShares, kDhcp, kStatic, kHelp };
 
 struct CliOptions {
@@ -12,6 +14,11 @@ struct CliOptions {
   std::string newIp, newNetmask, newGateway;
   std::optional<std::string> password;
   bool json = false;
+  // The network options; none given means the window's behaviour.
+  std::optional<AddressOctets> bindAddress;    // --bind
+  std::optional<AddressOctets> targetAddress;  // --target
+  bool allInterfaces = false;                  // --all-interfaces (search only)
+  std::optional<int> listenMs;                 // --timeout, in milliseconds
 };
 
 // Fills options, or returns a one-line usage error.

@@ -34,19 +34,30 @@ std::string AdapterObject(const AdapterRecord& adapter) {
          ", \"dhcp\": " + (IsDhcpClient(adapter) ? "true" : "false") + "}";
 }
 
-std::string AdapterLines(const AdapterList& adapters) {
+std::string AdapterLines(const AdapterList& adapters,
+                         const std::vector<std::string>& localAddresses) {
   std::string lines;
-  for (const AdapterRecord* a = adapters.head.get(); a; a = a->next.get()) {
+  size_t index = 0;
+  for (const AdapterRecord* a = adapters.head.get(); a; a = a->next.get(), ++index) {
     lines += std::string(a->name) + '\t' + a->ip + '\t' + a->netmask + '\t' + a->gateway + '\t' +
-             (IsDhcpClient(*a) ? "dhcp" : "static") + '\n';
+             (IsDhcpClient(*a) ? "dhcp" : "static");
+    if (index < localAddresses.size()) lines += '\t' + localAddresses[index];
+    lines += '\n';
   }
   return lines;
 }
 
-std::string AdapterJson(const AdapterList& adapters) {
+std::string AdapterJson(const AdapterList& adapters,
+                        const std::vector<std::string>& localAddresses) {
   std::string json = "[";
-  for (const AdapterRecord* a = adapters.head.get(); a; a = a->next.get()) {
-    json += (a == adapters.head.get() ? "\n  " : ",\n  ") + AdapterObject(*a);
+  size_t index = 0;
+  for (const AdapterRecord* a = adapters.head.get(); a; a = a->next.get(), ++index) {
+    std::string object = AdapterObject(*a);
+    if (index < localAddresses.size()) {
+      object.pop_back();  // the closing brace
+      object += ", \"local\": " + JsonString(localAddresses[index].c_str()) + "}";
+    }
+    json += (a == adapters.head.get() ? "\n  " : ",\n  ") + object;
   }
   return json + (adapters.head ? "\n]\n" : "]\n");
 }

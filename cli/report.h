@@ -2,12 +2,17 @@
 // What dunmere-cli prints: adapters and shares as lines or as JSON.
 
 #include <string>
+#include <vector>
 
 #include "net/link_state.h"
 
-// One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated.
-std::string AdapterLines(const AdapterList& adapters);
-std::string AdapterJson(const AdapterList& adapters);
+// One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated. Given
+// `localAddresses` (one per adapter, in list order), each line ends with the local address that
+// found the adapter, and each JSON object has it as "local".
+std::string AdapterLines(const AdapterList& adapters,
+                         const std::vector<std::string>& localAddresses = {});
+std::string AdapterJson(const AdapterList& adapters,
+                        const std::vector<std::string>& localAddresses = {});
 
 // One share name per line, or a JSON array of names.
 std::string ShareLines(const ShareList& shares);

@@ -7,6 +7,8 @@
 
 // Fills g_link.localAddressText and g_link.clientTag from the host's first IPv4 address.
 void MakeClientTag();
+// The same for a chosen local address (dunmere-cli's --bind).
+void MakeClientTagFor(const uint8_t hostOctets[4]);
 
 // 1 when bytes 1 to 10 of the packet equal the ClientTag, else 0.
 int MatchClientTag(const uint8_t* packet);

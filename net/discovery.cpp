@@ -7,6 +7,18 @@
 #include "net/link.h"
 #include "net/packets.h"
 
+namespace {
+
+// A search reply for this instance; a datagram shorter than the tag must not be completed by an
+// earlier one's bytes.
+bool IsOwnSearchReply(const PollResult& result, const ReceiveArea& receive) {
+  return result.outcome == PollOutcome::kDatagram &&
+         result.length >= kClientTagOffset + kTagSize && receive[0] == kSearchReply &&
+         MatchClientTag(receive);
+}
+
+}  // namespace
+
 void SearchAdapters() {
   ClearAdapterList(g_link.adapterList);
 
@@ -27,12 +39,36 @@ void SearchAdapters() {
   while (countedPolls < kSearchPolls && link.NowMilliseconds() < deadline) {
     const PollResult result = PollReply(receive);
     if (result.outcome == PollOutcome::kFailedReceive) continue;
-    // A datagram shorter than the tag must not be completed by an earlier one's bytes.
-    if (result.outcome == PollOutcome::kDatagram && result.length >= kClientTagOffset + kTagSize &&
-        receive[0] == kSearchReply && MatchClientTag(receive)) {
-      HandleSearchReply(receive, result.length);
-    }
+    if (IsOwnSearchReply(result, receive)) HandleSearchReply(receive, result.length);
     if (++countedPolls < kSearchPolls) link.Pause(kSearchPollPauseMs);
+  }
+}
+
+void ListenForAdapters(int listenMs) {
+  ClearAdapterList(g_link.adapterList);
+
+  uint8_t request[kPacketAreaSize] = {};
+  ReceiveArea receive = {};
+  const int requestLength = BuildSearchRequest(request, g_link.clientTag);
+
+  // The window's send times; replies are read in between instead of piling up in the socket's
+  // buffer, which hundreds of adapters answering at once would overrun.
+  constexpr int kSendAtMs[] = {0, 80, 160};
+  constexpr int kSends = int(sizeof kSendAtMs / sizeof kSendAtMs[0]);
+  Link& link = ActiveLink();
+  const int64_t start = link.NowMilliseconds();
+  int sent = 0;
+  for (;;) {
+    const int64_t elapsed = link.NowMilliseconds() - start;
+    if (sent < kSends && elapsed >= kSendAtMs[sent]) {
+      SendRequest(request, requestLength);
+      ++sent;
+    } else if (sent == kSends && elapsed >= listenMs) {
+      return;
+    } else {
+      const PollResult result = PollReply(receive);
+      if (IsOwnSearchReply(result, receive)) HandleSearchReply(receive, result.length);
+    }
   }
 }
 

@@ -10,6 +10,11 @@
 // g_link.adapterList from them in order of first arrival.
 void SearchAdapters();
 
+// dunmere-cli's search with --timeout: the same three requests at the same times, then every
+// datagram taken until listenMs after the first request (at least until the third is sent), with
+// no limit on their number, so any number of adapters is found.
+void ListenForAdapters(int listenMs);
+
 std::unique_ptr<AdapterRecord> NewAdapterRecord();
 int AdapterListIsEmpty();
 void AppendAdapter(const char* name, const char* ip, const char* netmask, const char* gateway,

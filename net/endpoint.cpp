@@ -33,7 +33,7 @@ namespace {
 
 SocketHandle sendSocket = kNoSocket;
 SocketHandle receiveSocket = kNoSocket;
-sockaddr_in groupAddress;
+sockaddr_in groupAddress;  // where requests go: the group unless a target was given
 sockaddr_in localBindAddress;
 std::string setupFailure;
 
@@ -141,6 +141,26 @@ class EndpointLink : public Link {
   }
 };
 
+in_addr AddressOf(const AddressOctets& octets) {
+  in_addr address;
+  std::memcpy(&address, octets.data(), 4);
+  return address;
+}
+
+// Requests leave with the chosen address as their source and, to the group, by its interface.
+void BindSendSocket(const AddressOctets& local) {
+  sockaddr_in source;
+  std::memset(&source, 0, sizeof source);
+  source.sin_family = AF_INET;
+  source.sin_addr = AddressOf(local);
+  NoteStep(bind(sendSocket, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0,
+           "bind of the send socket to the chosen address");
+  const in_addr interfaceAddress = source.sin_addr;
+  NoteStep(setsockopt(sendSocket, IPPROTO_IP, IP_MULTICAST_IF,
+                      reinterpret_cast<const char*>(&interfaceAddress), sizeof interfaceAddress) == 0,
+           "multicast interface (IP_MULTICAST_IF) of the send socket");
+}
+
 }  // namespace
 
 Link& SocketLink() {
@@ -152,13 +172,16 @@ const std::string& EndpointSetupFailure() {
   return setupFailure;
 }
 
-void NetworkStartup() {
+void NetworkStartup(const EndpointConfig& config) {
   setupFailure.clear();
 #ifdef _WIN32
   static WSADATA socketLayer;
   if (WSAStartup(0x0101, &socketLayer) != 0) std::exit(1);
 #endif
-  MakeClientTag();
+  if (config.bindAddress)
+    MakeClientTagFor(config.bindAddress->data());
+  else
+    MakeClientTag();
 
   sendSocket = socket(AF_INET, SOCK_DGRAM, 0);
   NoteStep(sendSocket != kNoSocket, "opening the send socket");
@@ -166,6 +189,8 @@ void NetworkStartup() {
   groupAddress.sin_family = AF_INET;
   groupAddress.sin_port = htons(kAdapterPort);
   groupAddress.sin_addr.s_addr = inet_addr(kGroupAddressText);
+  if (config.targetAddress) groupAddress.sin_addr = AddressOf(*config.targetAddress);
+  if (config.bindAddress) BindSendSocket(*config.bindAddress);
 
   receiveSocket = socket(AF_INET, SOCK_DGRAM, 0);
   NoteStep(receiveSocket != kNoSocket, "opening the receive socket");
@@ -194,6 +219,7 @@ void NetworkStartup() {
   ip_mreq membership;
   membership.imr_multiaddr.s_addr = inet_addr(kGroupAddressText);
   membership.imr_interface.s_addr = htonl(INADDR_ANY);
+  if (config.bindAddress) membership.imr_interface = AddressOf(*config.bindAddress);
   NoteStep(setsockopt(receiveSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP,
                       reinterpret_cast<const char*>(&membership), sizeof membership) == 0,
            "joining the group 224.0.0.1");

@@ -2,11 +2,24 @@
 // The UDP endpoint: socket layer start and end, and the two sockets that every exchange uses
 // (through SocketLink, declared in link.h).
 
+#include <optional>
 #include <string>
+
+#include "net/host_address.h"
+
+// Where the endpoint listens and where requests go. The defaults are the window's: the host's
+// first address, and the group.
+struct EndpointConfig {
+  // A local address in place of the host's first one: ClientTag bytes 6 to 9, the group
+  // membership of the receive socket, and the send socket's source and multicast interface.
+  std::optional<AddressOctets> bindAddress;
+  // One address that every request goes to instead of the group, for links that drop multicast.
+  std::optional<AddressOctets> targetAddress;
+};
 
 // Starts the socket layer, makes LocalAddressText and the ClientTag, opens and configures
 // both sockets. Ends the process with status 1 when the socket layer cannot start.
-void NetworkStartup();
+void NetworkStartup(const EndpointConfig& config = EndpointConfig());
 
 // The first set-up step of the last NetworkStartup that failed, with the socket layer's error
 // text (such as "bind to port 13579 failed: Address already in use"); empty when every step

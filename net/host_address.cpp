@@ -3,7 +3,6 @@
 #include <cstring>
 #include <utility>
 
-
 namespace {
 
 HostAddressLookups& InstalledLookups() {
@@ -13,9 +12,13 @@ HostAddressLookups& InstalledLookups() {
 
 }  // namespace
 
+bool CanStandForHost(const AddressOctets& address) {
+  return address != AddressOctets{} && address[0] != 127;
+}
+
 std::optional<AddressOctets> FirstHostAddress(const std::vector<AddressOctets>& candidates) {
   for (const AddressOctets& candidate : candidates) {
-    if (candidate != AddressOctets{} && candidate[0] != 127) return candidate;
+    if (CanStandForHost(candidate)) return candidate;
   }
   return std::nullopt;
 }

@@ -11,7 +11,10 @@
 
 using AddressOctets = std::array<uint8_t, 4>;  // first octet first
 
-// The first candidate that is neither 0.0.0.0 (an interface without an address) nor loopback.
+// Neither 0.0.0.0 (an interface without an address) nor loopback.
+bool CanStandForHost(const AddressOctets& address);
+
+// The first candidate that can stand for the host.
 std::optional<AddressOctets> FirstHostAddress(const std::vector<AddressOctets>& candidates);
 
 struct HostAddressLookups {

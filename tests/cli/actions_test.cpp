@@ -1,5 +1,6 @@
 #include "cli/actions.h"
 
+#include <cstring>
 #include <sstream>
 
 #include "cli/report.h"
@@ -8,8 +9,30 @@
 
 namespace {
 
+// The platform that RunCli sees: openings are recorded, and each writes the chosen address into
+// the tag as the real endpoint does.
+std::vector<EndpointConfig> openings;
+std::string openFailure;
+std::vector<AddressOctets> interfaces;
+
+std::string RecordOpening(const EndpointConfig& config) {
+  openings.push_back(config);
+  if (config.bindAddress) std::memcpy(g_link.clientTag + 6, config.bindAddress->data(), 4);
+  return openFailure;
+}
+
+std::vector<AddressOctets> Interfaces() {
+  return interfaces;
+}
+
 class CliActionTest : public LinkTest {
  protected:
+  CliActionTest() {
+    openings.clear();
+    openFailure.clear();
+    interfaces.clear();
+  }
+
   const Tag adapter = DeviceTagFor(192, 168, 0, 10);
 
   void AdapterAnswersTheSearch() {
@@ -18,10 +41,18 @@ class CliActionTest : public LinkTest {
   }
   Bytes LoginReply(uint8_t result) { return DeviceReply(kDeviceReply, kOwnTag, adapter, {result}); }
 
-  int Run(CliOptions options, PasswordPrompt prompt = NoTerminal) {
-    return RunCli(options, out, err, prompt);
+  using Prompt = std::optional<std::string> (*)(const char*);
+  int Run(CliOptions options, Prompt prompt = NoTerminal) {
+    return RunCli(options, out, err, {prompt, RecordOpening, Interfaces});
   }
   static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }
+  // The own tag as it is after an opening bound to the local address.
+  static Tag TagBoundTo(const AddressOctets& local) {
+    Tag tag;
+    std::memcpy(tag.bytes, kOwnTag, kTagSize);
+    std::memcpy(tag.bytes + 6, local.data(), 4);
+    return tag;
+  }
 
   std::ostringstream out, err;
 };
@@ -82,6 +113,111 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
             Concat({12, 0, 0, 0}, Text("admin\x55\xAAtyped")));
   EXPECT_EQ(link.sent[5][0], kAddressRequest);
+}
+
+TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
+  const struct {
+    std::optional<AddressOctets> bind, target;
+  } cases[] = {{std::nullopt, std::nullopt},
+               {AddressOctets{10, 213, 1, 1}, std::nullopt},
+               {std::nullopt, AddressOctets{10, 213, 1, 10}},
+               {AddressOctets{10, 214, 1, 1}, AddressOctets{10, 214, 1, 2}}};
+  for (const auto& c : cases) {
+    openings.clear();
+    CliOptions options;
+    options.command = CliCommand::kSearch;
+    options.bindAddress = c.bind;
+    options.targetAddress = c.target;
+    EXPECT_EQ(Run(options), 0);
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_EQ(openings[0].bindAddress, c.bind);
+    EXPECT_EQ(openings[0].targetAddress, c.target);
+  }
+}
+
+TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
+  openFailure = "bind to port 13579 failed: Address already in use";
+  CliOptions options;
+  options.command = CliCommand::kShares;
+  options.address = "192.168.0.10";
+  EXPECT_EQ(Run(options), 3);
+  EXPECT_EQ(err.str(),
+            "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
+            "already in use\n");
+  EXPECT_TRUE(link.sent.empty());
+}
+
+TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
+  const AddressOctets first = {10, 0, 0, 1}, second = {10, 9, 0, 1};
+  interfaces = {{127, 0, 0, 1}, first, {0, 0, 0, 0}, second};
+  const Tag a = DeviceTagFor(10, 0, 0, 20), b = DeviceTagFor(10, 0, 0, 21, 0xB0),
+            c = DeviceTagFor(10, 9, 0, 22, 0xC0);
+  link.QueueDatagram(SearchReply(TagBoundTo(first).bytes, a, "A"));
+  link.QueueDatagram(SearchReply(TagBoundTo(first).bytes, b, "B"));
+  link.QueueNothing(30);
+  link.QueueDatagram(SearchReply(TagBoundTo(first).bytes, c, "for the first search"));
+  link.QueueDatagram(SearchReply(TagBoundTo(second).bytes, b, "B seen again"));
+  link.QueueDatagram(SearchReply(TagBoundTo(second).bytes, c, "C"));
+  CliOptions options;
+  options.command = CliCommand::kSearch;
+  options.allInterfaces = true;
+  options.targetAddress = AddressOctets{10, 0, 0, 255};
+
+  EXPECT_EQ(Run(options), 0);
+
+  EXPECT_EQ(out.str(),
+            "A\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\n"
+            "B\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\n"
+            "C\t10.9.0.22\t255.255.255.0\t192.168.0.1\tstatic\t10.9.0.1\n");
+  ASSERT_EQ(openings.size(), 2u);
+  EXPECT_EQ(openings[0].bindAddress, first);
+  EXPECT_EQ(openings[1].bindAddress, second);
+  EXPECT_EQ(openings[1].targetAddress, options.targetAddress);
+  EXPECT_EQ(link.sent.size(), 6u);
+}
+
+TEST_F(CliActionTest, AllInterfacesWithNoneUpFails) {
+  interfaces = {{127, 0, 0, 1}};
+  CliOptions options;
+  options.command = CliCommand::kSearch;
+  options.allInterfaces = true;
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(err.str(), "no IPv4 interface is up to search on\n");
+  EXPECT_TRUE(link.sent.empty());
+}
+
+// Forty adapters answer before the one asked for: past the window's 32 polls, within a timeout.
+TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
+  const struct {
+    std::optional<int> listenMs;
+    int status;
+    std::string out;
+  } cases[] = {{std::nullopt, 1, ""}, {1000, 0, "music\n"}};
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    for (int i = 0; i < 40; ++i)
+      fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 1, uint8_t(i)), "other"));
+    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    fresh.QueueNothing(100);
+    fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter, Text("music")));
+    out.str("");
+    CliOptions options;
+    options.command = CliCommand::kShares;
+    options.address = "192.168.0.10";
+    options.listenMs = c.listenMs;
+    EXPECT_EQ(Run(options), c.status);
+    EXPECT_EQ(out.str(), c.out);
+  }
+}
+
+TEST(CliReport, LocalAddressesGoInTheJson) {
+  ResetDeviceLinkState();
+  const Tag tag = DeviceTagFor(10, 0, 0, 20);
+  AppendAdapter("A", "10.0.0.20", "255.0.0.0", "10.0.0.1", "1", tag.bytes);
+  EXPECT_EQ(AdapterJson(g_link.adapterList, {"10.0.0.1"}),
+            "[\n  {\"name\": \"A\", \"ip\": \"10.0.0.20\", \"netmask\": \"255.0.0.0\", "
+            "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\"}\n]\n");
+  ResetDeviceLinkState();
 }
 
 TEST(CliReport, JsonEscapesQuotesControlAndHighBytes) {

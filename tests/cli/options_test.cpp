@@ -33,6 +33,18 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.newNetmask, "255.0.0.0");
   EXPECT_EQ(o.newGateway, "10.0.0.1");
 
+  ASSERT_FALSE(Parse({"search", "--all-interfaces", "--timeout", "2.5", "--target", "10.0.0.255"},
+                     o));
+  EXPECT_TRUE(o.allInterfaces);
+  EXPECT_EQ(o.listenMs, std::optional<int>(2500));
+  EXPECT_EQ(o.targetAddress, std::optional<AddressOctets>({10, 0, 0, 255}));
+  EXPECT_FALSE(o.bindAddress);
+
+  ASSERT_FALSE(Parse({"dhcp", "10.0.0.9", "--bind", "10.0.0.1", "--timeout", "0.2"}, o));
+  EXPECT_EQ(o.bindAddress, std::optional<AddressOctets>({10, 0, 0, 1}));
+  EXPECT_EQ(o.listenMs, std::optional<int>(200));
+  EXPECT_FALSE(o.allInterfaces);
+
   ASSERT_FALSE(Parse({"shares", "--help"}, o));
   EXPECT_EQ(o.command, CliCommand::kHelp);
 }
@@ -50,6 +62,15 @@ TEST(CliOptions, RefusesBadCommandLines) {
       {"dhcp", "10.0.0.9", "--password", "seventeen chars!!"},
       {"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0"},
       {"dhcp", "10.0.0.9", "--ip", "10.0.0.2"},
+      {"search", "--bind"},
+      {"search", "--bind", "10.0.0"},
+      {"search", "--target", "group"},
+      {"search", "--timeout", "0.1"},
+      {"search", "--timeout", "601"},
+      {"search", "--timeout", "2s"},
+      {"search", "--timeout", ""},
+      {"search", "--all-interfaces", "--bind", "10.0.0.1"},
+      {"shares", "10.0.0.9", "--all-interfaces"},
   };
   for (const auto& arguments : bad) {
     CliOptions o;

@@ -21,15 +21,21 @@ start_lan() {
   "$vlan" up "$lan" "$@" || exit $?
 }
 
-# Starts dunmere-sim with the given options and waits for it to be listening.
+# Starts dunmere-sim with the given options on the adapters' side and waits for it to listen.
 start_sim() {
-  "$vlan" exec "$lan" adapters "$SIM" --log "$work/sim.log" --hex "$@" &
+  start_sim_on adapters "$work/sim.log" "$@"
+}
+
+# The same on a given side (adapters or far), logging to the given file.
+start_sim_on() {
+  local side=$1 log=$2; shift 2
+  "$vlan" exec "$lan" "$side" "$SIM" --log "$log" --hex "$@" &
   local i
   for i in $(seq 100); do
-    grep -q '^ready' "$work/sim.log" 2>/dev/null && return 0
+    grep -q '^ready' "$log" 2>/dev/null && return 0
     sleep 0.05
   done
-  echo "dunmere-sim did not start:"; cat "$work/sim.log" 2>/dev/null
+  echo "dunmere-sim did not start:"; cat "$log" 2>/dev/null
   exit 1
 }
 
