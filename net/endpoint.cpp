@@ -207,7 +207,11 @@ void NetworkStartup(const EndpointConfig& config) {
   localBindAddress.sin_family = AF_INET;
   localBindAddress.sin_port = htons(kAdapterPort);
 #ifdef _WIN32
-  localBindAddress.sin_addr.s_addr = inet_addr(g_link.localAddressText);
+  // The window listens at the host's address. Replies to requests sent to one target come back
+  // to whichever local address the route to it chose, so the CLI then listens at every one.
+  localBindAddress.sin_addr.s_addr =
+      config.targetAddress && !config.bindAddress ? htonl(INADDR_ANY)
+                                                  : inet_addr(g_link.localAddressText);
 #else
   // A Linux socket bound to a unicast address hears nothing sent to the group.
   localBindAddress.sin_addr.s_addr = htonl(INADDR_ANY);
