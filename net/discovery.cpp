@@ -28,12 +28,10 @@ void SearchAdapters() {
 
   Link& link = ActiveLink();
   const int64_t deadline = link.NowMilliseconds() + kSearchDeadlineMs;
-  SendRequest(request, requestLength);
-  link.Pause(80);
-  SendRequest(request, requestLength);
-  link.Pause(80);
-  SendRequest(request, requestLength);
-  link.Pause(100);
+  for (const int pauseMs : kSearchSendPausesMs) {
+    SendRequest(request, requestLength);
+    link.Pause(pauseMs);
+  }
 
   int countedPolls = 0;
   while (countedPolls < kSearchPolls && link.NowMilliseconds() < deadline) {
@@ -51,18 +49,19 @@ void ListenForAdapters(int listenMs) {
   ReceiveArea receive = {};
   const int requestLength = BuildSearchRequest(request, g_link.clientTag);
 
-  // The window's send times; replies are read in between instead of piling up in the socket's
-  // buffer, which hundreds of adapters answering at once would overrun.
-  constexpr int kSendAtMs[] = {0, 80, 160};
-  constexpr int kSends = int(sizeof kSendAtMs / sizeof kSendAtMs[0]);
+  // The window's send times (each request after the pauses before it); replies are read in
+  // between instead of piling up in the socket's buffer, which hundreds of adapters answering
+  // at once would overrun.
+  constexpr int kSends = int(sizeof kSearchSendPausesMs / sizeof kSearchSendPausesMs[0]);
   Link& link = ActiveLink();
   const int64_t start = link.NowMilliseconds();
   int sent = 0;
+  int64_t nextSendMs = 0;
   for (;;) {
     const int64_t elapsed = link.NowMilliseconds() - start;
-    if (sent < kSends && elapsed >= kSendAtMs[sent]) {
+    if (sent < kSends && elapsed >= nextSendMs) {
       SendRequest(request, requestLength);
-      ++sent;
+      nextSendMs += kSearchSendPausesMs[sent++];
     } else if (sent == kSends && elapsed >= listenMs) {
       return;
     } else {
