@@ -11,10 +11,9 @@ bool IsWindows98FamilyOrMe(const std::string& releaseName) {
 
 }  // namespace
 
-LoginForm ChooseLoginForm(int loginMode, const std::string& releaseName, const char* windowsUser) {
+LoginForm ChooseLoginForm(int loginMode, const std::function<std::string()>& releaseName,
+                          const std::function<std::optional<std::string>()>& windowsUser) {
   if (loginMode == kAdministratorLogin) return {"admin", false};
-  if (IsWindows98FamilyOrMe(releaseName)) {
-    return {std::string(windowsUser ? windowsUser : "").substr(0, kUserNameChars), false};
-  }
-  return {"", true};
+  if (!IsWindows98FamilyOrMe(releaseName())) return {"", true};
+  return {windowsUser().value_or("").substr(0, kUserNameChars), false};
 }

@@ -2,6 +2,8 @@
 // What the login prompt shows when it opens: decided by who asks (LoginMode) and the Windows
 // release, apart from the dialog itself.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 // LoginMode: who runs the prompt. Any value other than kAdministratorLogin is a share login.
@@ -14,7 +16,10 @@ struct LoginForm {
 };
 
 // The administrator login shows "admin", fixed. A share login on the Windows 98 family and ME
-// shows the Windows user name, fixed (empty when it could not be had: windowsUser null); on
-// every other release the field starts empty and editable. A Windows user name longer than the
-// 16 characters that Credentials hold is cut to 16, so that OK stores what the field shows.
-LoginForm ChooseLoginForm(int loginMode, const std::string& releaseName, const char* windowsUser);
+// shows the Windows user name, fixed (empty when it could not be had); on every other release
+// the field starts empty and editable. A Windows user name longer than the 16 characters that
+// Credentials hold is cut to 16, so that OK stores what the field shows.
+// Each question is asked only where the answer matters: the release only for a share login, the
+// Windows user name only on the 98 family and ME.
+LoginForm ChooseLoginForm(int loginMode, const std::function<std::string()>& releaseName,
+                          const std::function<std::optional<std::string>()>& windowsUser);

@@ -6,13 +6,15 @@
 #include "drives/windows_version.h"
 #include "net/link_state.h"
 #include "ui/res/resource.h"
+#include "ui/windows_user_name.h"
 
 namespace {
 
-// The logged-on Windows user's name, or null when the system does not give it.
-const char* WindowsUserName(char (&buffer)[128]) {
-  DWORD size = sizeof buffer;
-  return ::GetUserNameA(buffer, &size) ? buffer : nullptr;
+std::string WindowsReleaseName() {
+  std::string release;
+  int code = 0;
+  GetWindowsVersion(release, code);
+  return release;
 }
 
 }  // namespace
@@ -30,11 +32,7 @@ void CLoginDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CLoginDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  std::string release;
-  int code = 0;
-  GetWindowsVersion(release, code);
-  char userName[128] = {};
-  const LoginForm form = ChooseLoginForm(g_link.loginMode, release, WindowsUserName(userName));
+  const LoginForm form = ChooseLoginForm(g_link.loginMode, WindowsReleaseName, GetWindowsUserName);
   m_strUserName = form.userName;
   UpdateData(FALSE);
   m_editUserName.EnableWindow(form.userNameEditable);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,34 +50,44 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.command, CliCommand::kHelp);
 }
 
-TEST(CliOptions, RefusesBadCommandLines) {
-  const std::vector<std::vector<const char*>> bad = {
-      {},
-      {"find"},
-      {"search", "10.0.0.9"},
-      {"shares"},
-      {"shares", "10.0.0.300"},
-      {"shares", "10.0.0.9", "10.0.0.8"},
-      {"shares", "10.0.0.9", "--password", "x"},
-      {"dhcp", "10.0.0.9", "--password"},
-      {"dhcp", "10.0.0.9", "--password", "seventeen chars!!"},
-      {"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0"},
-      {"dhcp", "10.0.0.9", "--ip", "10.0.0.2"},
-      {"search", "--bind"},
-      {"search", "--bind", "10.0.0"},
-      {"search", "--target", "group"},
-      {"search", "--timeout", "0.1"},
-      {"search", "--timeout", "601"},
-      {"search", "--timeout", "2s"},
-      {"search", "--timeout", ""},
-      {"search", "--all-interfaces", "--bind", "10.0.0.1"},
-      {"shares", "10.0.0.9", "--all-interfaces"},
+TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* message;
   };
-  for (const auto& arguments : bad) {
+  const Case cases[] = {
+      {{}, "missing command"},
+      {{"find"}, "unknown command 'find'"},
+      {{"search", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
+      {{"shares"}, "missing adapter address"},
+      {{"shares", "10.0.0.300"}, "'10.0.0.300' is not an IPv4 address"},
+      {{"shares", "10.0.0.9", "10.0.0.8"}, "unexpected argument '10.0.0.8'"},
+      {{"shares", "10.0.0.9", "--password", "x"}, "unexpected argument '--password'"},
+      {{"dhcp", "10.0.0.9", "--password"}, "--password needs a value"},
+      {{"dhcp", "10.0.0.9", "--password", "seventeen chars!!"},
+       "the password has more than 16 characters"},
+      {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0"},
+       "static needs --ip, --netmask and --gateway"},
+      {{"dhcp", "10.0.0.9", "--ip", "10.0.0.2"}, "unexpected argument '--ip'"},
+      {{"search", "--bind"}, "--bind needs a value"},
+      {{"search", "--bind", "10.0.0"}, "--bind '10.0.0' is not an IPv4 address"},
+      {{"search", "--target", "group"}, "--target 'group' is not an IPv4 address"},
+      {{"search", "--timeout", "0.1"},
+       "--timeout '0.1' is not a number of seconds from 0.2 to 600"},
+      {{"search", "--timeout", "601"},
+       "--timeout '601' is not a number of seconds from 0.2 to 600"},
+      {{"search", "--timeout", "2s"}, "--timeout '2s' is not a number of seconds from 0.2 to 600"},
+      {{"search", "--timeout", ""}, "--timeout '' is not a number of seconds from 0.2 to 600"},
+      {{"search", "--all-interfaces", "--bind", "10.0.0.1"},
+       "--all-interfaces and --bind exclude each other"},
+      {{"shares", "10.0.0.9", "--all-interfaces"}, "unexpected argument '--all-interfaces'"},
+  };
+  for (const Case& c : cases) {
+    std::string commandLine;
+    for (const char* argument : c.arguments) commandLine += std::string(" ") + argument;
+    SCOPED_TRACE("dunmere-cli" + commandLine);
     CliOptions o;
-    const auto error = Parse(arguments, o);
-    ASSERT_TRUE(error.has_value()) << (arguments.empty() ? "(nothing)" : arguments[0]);
-    EXPECT_FALSE(error->empty());
+    EXPECT_EQ(Parse(c.arguments, o), std::optional<std::string>(c.message));
   }
 }
 

@@ -78,6 +78,13 @@ std::optional<std::string> MemoryDriveSystem::ConnectionOf(char letter) const {
   return letters_[IndexOf(letter)].connection;
 }
 
+void MemoryDriveSystem::Note(const std::string& what) {
+  DriveCall note;
+  note.kind = DriveCall::Kind::kNote;
+  note.name = what;
+  calls_.push_back(note);
+}
+
 std::vector<DriveCall> MemoryDriveSystem::CallsOf(DriveCall::Kind kind) const {
   std::vector<DriveCall> matching;
   for (const DriveCall& call : calls_) {

@@ -1,6 +1,7 @@
 #pragma once
 // A drive system held in memory for tests: connections and drive types are set up by the test,
-// the calls behave like the platform's (sizes, error codes), and every call is recorded in order.
+// the calls behave like the platform's (sizes, error codes), and every call is recorded in order,
+// together with the notes a test adds where something else happened (a prompt, say).
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,10 @@
 #include "drives/drive_system.h"
 
 struct DriveCall {
-  enum class Kind { kGetConnection, kQueryDriveType, kAddConnection, kCancelConnection };
+  enum class Kind { kGetConnection, kQueryDriveType, kAddConnection, kCancelConnection, kNote };
   Kind kind = Kind::kGetConnection;
-  std::string name;                     // local name, root path or name to cancel, as given
+  std::string name;                     // local name, root path or name to cancel, as given;
+                                        // the text of a note
   std::string remoteName;               // AddConnection
   std::optional<std::string> password;  // AddConnection; nullopt for a null pointer
   std::optional<std::string> userName;  // AddConnection; nullopt for a null pointer
@@ -43,6 +45,8 @@ class MemoryDriveSystem final : public DriveSystem {
   const std::vector<DriveCall>& Calls() const { return calls_; }
   std::vector<DriveCall> CallsOf(DriveCall::Kind kind) const;
   void ClearCalls() { calls_.clear(); }
+  // Adds a note to the record, after the calls made so far.
+  void Note(const std::string& what);
 
   uint32_t GetConnection(const char* localName, char* remoteName, uint32_t& size) override;
   uint32_t QueryDriveType(const char* rootPath) override;

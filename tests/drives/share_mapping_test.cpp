@@ -1,6 +1,8 @@
 #include "drives/share_mapping.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/drives/drive_test_fixture.h"
 
@@ -24,64 +26,73 @@ TEST(ShareMappingTexts, OnlyTheNtNamesPromptBeforeMapping) {
     EXPECT_EQ(PromptOrderFor(release), PromptOrder::kAfterAFailure) << release;
 }
 
-// The credentials as the window keeps them, and a prompt that counts its runs and may type.
+// The credentials as the window keeps them, and a prompt that notes when it runs and may type.
 class MapShareTest : public DriveTest {
  protected:
   uint32_t Map(PromptOrder order) {
     return MapShare("G:", "\\\\NAS\\music", order, password, userName, [this] {
-      ++prompts;
+      drives.Note("prompt");
       if (typed) {
         std::strcpy(userName, "alice");
         std::strcpy(password, "secret");
       }
     });
   }
-  // Each AddConnection as (user name, password).
-  std::vector<std::pair<std::string, std::string>> Attempts() const {
-    std::vector<std::pair<std::string, std::string>> attempts;
-    for (const DriveCall& call : drives.CallsOf(Kind::kAddConnection)) {
+  // The cancels, the attempts as "add user/password" and the prompts, in the order they came.
+  std::vector<std::string> Sequence() const {
+    std::vector<std::string> order;
+    for (const DriveCall& call : drives.Calls()) {
+      if (call.kind == Kind::kNote) order.push_back(call.name);
+      if (call.kind == Kind::kCancelConnection) order.push_back("cancel");
+      if (call.kind != Kind::kAddConnection) continue;
       EXPECT_EQ(call.name, "G:");
       EXPECT_EQ(call.remoteName, "\\\\NAS\\music");
       EXPECT_EQ(call.flags, kConnectUpdateProfile);
-      attempts.emplace_back(call.userName.value_or("(null)"), call.password.value_or("(null)"));
+      order.push_back("add " + call.userName.value_or("(null)") + "/" +
+                      call.password.value_or("(null)"));
     }
-    return attempts;
+    return order;
   }
 
   char userName[17] = "";
   char password[17] = "";
-  int prompts = 0;
   bool typed = true;
 };
 
+using Steps = std::vector<std::string>;
+
 TEST_F(MapShareTest, OnNtThePromptComesFirstAndCancelStillMaps) {
+  drives.RequireCredentials("alice", "secret");
+  EXPECT_EQ(Map(PromptOrder::kBeforeMapping), kNoError);
+  EXPECT_EQ(Sequence(), (Steps{"cancel", "prompt", "add alice/secret"}));
+
+  drives.ClearCalls();
+  drives.RequireCredentials("", "");
+  std::strcpy(userName, "");
+  std::strcpy(password, "");
   typed = false;  // the prompt is cancelled: the texts stay empty, and are passed as such
   EXPECT_EQ(Map(PromptOrder::kBeforeMapping), kNoError);
-  EXPECT_EQ(prompts, 1);
-  EXPECT_EQ(Attempts(), (std::vector<std::pair<std::string, std::string>>{{"", ""}}));
+  EXPECT_EQ(Sequence(), (Steps{"cancel", "prompt", "add /"}));
   EXPECT_EQ(drives.ConnectionOf('G'), "\\\\NAS\\music");
 }
 
 TEST_F(MapShareTest, ElsewhereNoPromptWhenTheFirstAttemptSucceeds) {
   EXPECT_EQ(Map(PromptOrder::kAfterAFailure), kNoError);
-  EXPECT_EQ(prompts, 0);
-  EXPECT_EQ(Attempts().size(), 1u);
+  EXPECT_EQ(Sequence(), (Steps{"cancel", "add /"}));
 }
 
 TEST_F(MapShareTest, ElsewhereAFailureBringsThePromptAndOneRetryWithWhatWasTyped) {
   drives.RequireCredentials("alice", "secret");
   EXPECT_EQ(Map(PromptOrder::kAfterAFailure), kNoError);
-  EXPECT_EQ(prompts, 1);
-  EXPECT_EQ(Attempts(),
-            (std::vector<std::pair<std::string, std::string>>{{"", ""}, {"alice", "secret"}}));
+  EXPECT_EQ(Sequence(), (Steps{"cancel", "add /", "prompt", "add alice/secret"}));
 
   drives.ClearCalls();
   drives.RequireCredentials("bob", "other");
   std::strcpy(userName, "");
   std::strcpy(password, "");
   EXPECT_EQ(Map(PromptOrder::kAfterAFailure), kErrorLogonFailure);
-  EXPECT_EQ(prompts, 2);
-  EXPECT_EQ(Attempts().size(), 2u);  // one retry only
+  EXPECT_EQ(Sequence(), (Steps{"cancel", "add /", "prompt", "add alice/secret"}))
+      << "one retry only";
 }
 
 TEST_F(MapShareTest, AMappedLetterIsCancelledFirstWithoutForce) {

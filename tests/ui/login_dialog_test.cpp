@@ -1,6 +1,6 @@
-// The login prompt: its form by LoginMode and release, the 16-character fields, what OK stores
-// and what Cancel, Esc and the close box leave alone; and, under Wine, the form under the
-// releases Wine is told to claim.
+// The login prompt: its form by LoginMode and release (asking the release and the Windows user
+// name only where the form needs them), the 16-character fields, what OK stores and what Cancel,
+// Esc and the close box leave alone; and, under Wine, the form under the releases Wine claims.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "tests/support/seam_guard.h"
 #include "tests/support/wine_process.h"
 #include "ui/login_dialog.h"
+#include "ui/windows_user_name.h"
 #include "window_test_support.h"
 
 namespace {
@@ -21,13 +22,6 @@ constexpr PlatformVersion kWindows98{1, 4, 10, 0x040A07CEu};
 constexpr PlatformVersion kWindowsMe{1, 4, 90, 3000};
 constexpr PlatformVersion kWindowsNt4{2, 4, 0, 1381};
 constexpr PlatformVersion kWindowsXp{2, 5, 1, 2600};
-
-// The Windows user name as the prompt shows it: cut to the 16 characters Credentials hold.
-std::string WindowsUserInField() {
-  char name[128] = {};
-  DWORD size = sizeof name;
-  return ::GetUserNameA(name, &size) ? std::string(name).substr(0, 16) : "";
-}
 
 struct SeenForm {
   std::string userName;
@@ -60,9 +54,20 @@ class LoginDialogTest : public ::testing::Test {
     return login.DoModal();
   }
 
-  SeenForm OpenAndLook(int loginMode, PlatformVersion release) {
+  // Opens the prompt with the release and the Windows user name answered by the seams, which
+  // count how often they are asked.
+  SeenForm OpenAndLook(int loginMode, PlatformVersion release,
+                       std::optional<std::string> windowsUser) {
     g_link.loginMode = loginMode;
-    SeamGuard<VersionQuery> version(SetVersionQuery, AnswerVersion(release));
+    SeamGuard<VersionQuery> version(SetVersionQuery,
+                                    [this, answer = AnswerVersion(release)](PlatformVersion& v) {
+                                      ++versionsAsked;
+                                      return answer(v);
+                                    });
+    SeamGuard<UserNameQuery> user(SetUserNameQuery, [this, windowsUser] {
+      ++userNamesAsked;
+      return windowsUser;
+    });
     SeenForm seen;
     RunPrompt([&seen](CLoginDialog& login) {
       const HWND password = PasswordField(login);
@@ -78,6 +83,8 @@ class LoginDialogTest : public ::testing::Test {
   }
 
   CWinApp app;
+  int versionsAsked = 0;
+  int userNamesAsked = 0;
   std::vector<RecordedBox> boxes;
   SeamGuard<MessageBoxObserver> observer{
       SetMessageBoxObserver, [this](HWND, const char* text, const char* caption, UINT type) {
@@ -86,32 +93,40 @@ class LoginDialogTest : public ::testing::Test {
       }};
 };
 
-TEST_F(LoginDialogTest, ItsFormFollowsLoginModeAndTheRelease) {
+TEST_F(LoginDialogTest, ItsFormFollowsLoginModeAndTheReleaseAskingOnlyWhatItNeeds) {
   struct Case {
     const char* what;
     int loginMode;
     PlatformVersion release;
-    std::optional<std::string> userName;  // nullopt: the Windows user name
+    std::optional<std::string> windowsUser;
+    const char* userName;
     bool userNameEnabled;
+    int versionsAsked;
+    int userNamesAsked;
   };
   const Case cases[] = {
-      {"administrator on XP", kAdministratorLogin, kWindowsXp, "admin", false},
-      {"administrator on 98", kAdministratorLogin, kWindows98, "admin", false},
-      {"share login on 98", kShareLogin, kWindows98, std::nullopt, false},
-      {"share login on ME", kShareLogin, kWindowsMe, std::nullopt, false},
-      {"share login on NT 4", kShareLogin, kWindowsNt4, "", true},
-      {"share login on XP", kShareLogin, kWindowsXp, "", true},
+      {"administrator on XP", kAdministratorLogin, kWindowsXp, "alice", "admin", false, 0, 0},
+      {"administrator on 98", kAdministratorLogin, kWindows98, "alice", "admin", false, 0, 0},
+      {"share login on 98", kShareLogin, kWindows98, "alice", "alice", false, 1, 1},
+      {"share login on ME, a long name", kShareLogin, kWindowsMe, "workstation-user-of-the-lab",
+       "workstation-user", false, 1, 1},
+      {"share login on 98, no name given", kShareLogin, kWindows98, std::nullopt, "", false, 1, 1},
+      {"share login on NT 4", kShareLogin, kWindowsNt4, "alice", "", true, 1, 0},
+      {"share login on XP", kShareLogin, kWindowsXp, "alice", "", true, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_link.credentials = Credentials{"earlier", "typed"};  // never shown again
-    const SeenForm seen = OpenAndLook(c.loginMode, c.release);
-    EXPECT_EQ(seen.userName, c.userName.value_or(WindowsUserInField()));
+    versionsAsked = userNamesAsked = 0;
+    const SeenForm seen = OpenAndLook(c.loginMode, c.release, c.windowsUser);
+    EXPECT_EQ(seen.userName, c.userName);
     EXPECT_EQ(seen.userNameEnabled, c.userNameEnabled);
     EXPECT_EQ(seen.password, "");
     EXPECT_TRUE(seen.passwordEnabled);
     EXPECT_EQ(seen.userNameLimit, 16);
     EXPECT_EQ(seen.passwordLimit, 16);
+    EXPECT_EQ(versionsAsked, c.versionsAsked);
+    EXPECT_EQ(userNamesAsked, c.userNamesAsked);
   }
   EXPECT_TRUE(boxes.empty());
 }
@@ -174,8 +189,11 @@ TEST_F(LoginDialogTest, UnderTheReleasesWineClaims) {
   if (!RunningUnderWine()) GTEST_SKIP() << "only Wine can pretend to be another release";
   const std::string probeFile = "login_form_probe.exe";
   WineReleaseForProgram release(probeFile);
+  // The probe asks the system, whose answer is Wine's to give: here only the release is ours.
+  const std::optional<std::string> windowsUser = GetWindowsUserName();
+  ASSERT_TRUE(windowsUser && !windowsUser->empty()) << "Wine gives no user name";
   ASSERT_TRUE(release.Set("win98"));
-  EXPECT_EQ(RunAndCapture(OwnDirectory() + probeFile), WindowsUserInField() + "|0\r\n");
+  EXPECT_EQ(RunAndCapture(OwnDirectory() + probeFile), windowsUser->substr(0, 16) + "|0\r\n");
   ASSERT_TRUE(release.Set("winxp"));
   EXPECT_EQ(RunAndCapture(OwnDirectory() + probeFile), "|1\r\n");
 }

@@ -1,13 +1,16 @@
 // Connect and Disconnect on the simulated LAN with an in-memory drive system that records every
 // call: every outcome with its message, the prompt order by release, remapping, the selected-row
-// scans, and the refreshed Location column; and once with the real calls under Wine.
+// scans, and the refreshed Location column (and none after a failure); and once with the real
+// calls under Wine.
 
 #include <string>
 #include <vector>
 
 #include "drives/drive_system.h"
 #include "drives/windows_version.h"
+#include "net/commands.h"
 #include "tests/drives/fixed_version.h"
+#include "ui/windows_user_name.h"
 #include "window_test_support.h"
 
 namespace {
@@ -16,19 +19,32 @@ using Kind = DriveCall::Kind;
 
 constexpr int kStudio = 0;  // NAS-STUDIO, 10.213.1.10: music, photos, backup
 
+constexpr PlatformVersion kWindowsNt351{2, 3, 51, 1057};
 constexpr PlatformVersion kWindowsNt4{2, 4, 0, 1381};
+constexpr PlatformVersion kWindows95{1, 4, 0, 0x040003B6u};
+constexpr PlatformVersion kWindows98{1, 4, 10, 0x040A07CEu};
+constexpr PlatformVersion kWindows2000{2, 5, 0, 2195};
 constexpr PlatformVersion kWindowsXp{2, 5, 1, 2600};
 
 const char kUnableToDisconnect[] =
     "Unable to disconnect this drive.\nPlease select a drive to disconnect and verify that the "
     "drive is not being accessed.";
 
-// Picks the combo item that begins with the letter (such as "G:"); -1 clears the choice.
+// The index of the combo item that begins with the letter (such as "G:"), -1 when none does.
+int IndexOfLetter(CMainDialog& window, const char* drive) {
+  return static_cast<int>(
+      window.m_driveCombo.SendMessage(CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(drive)));
+}
+
+// Picks the combo item that begins with the letter; null clears the choice.
 void ChooseLetter(CMainDialog& window, const char* drive) {
+  window.m_driveCombo.SetCurSel(drive ? IndexOfLetter(window, drive) : -1);
+}
+
+// The text of the chosen combo item, "" when none is chosen.
+std::string ChosenLetter(CMainDialog& window) {
   CComboBox& combo = window.m_driveCombo;
-  combo.SetCurSel(drive ? static_cast<int>(combo.SendMessage(CB_FINDSTRING, WPARAM(-1),
-                                                             reinterpret_cast<LPARAM>(drive)))
-                        : -1);
+  return combo.GetCurSel() < 0 ? "" : combo.GetLBText(combo.GetCurSel()).str();
 }
 
 // NAS-STUDIO clicked, one of its shares selected in the Link Info list and a letter chosen.
@@ -62,6 +78,18 @@ class ShareConnectionTest : public WindowTest {
       attempts.push_back(call.name + " " + call.remoteName + " " + call.userName.value_or("null") +
                          " " + call.password.value_or("null"));
     return attempts;
+  }
+  // The cancels, the attempts as "add X: user/password" and the prompts, in the order they came.
+  std::vector<std::string> Sequence() const {
+    std::vector<std::string> sequence;
+    for (const DriveCall& call : drives.Calls()) {
+      if (call.kind == Kind::kNote) sequence.push_back(call.name);
+      if (call.kind == Kind::kCancelConnection) sequence.push_back("cancel " + call.name);
+      if (call.kind == Kind::kAddConnection)
+        sequence.push_back("add " + call.name + " " + call.userName.value_or("null") + "/" +
+                           call.password.value_or("null"));
+    }
+    return sequence;
   }
   std::vector<std::string> Cancels() const {
     std::vector<std::string> cancels;
@@ -133,11 +161,15 @@ TEST_F(ShareConnectionTest, OnXpAFailedAttemptBringsThePromptAndOneRetry) {
     boxes.clear();
     drives.RequireCredentials("bob", "other");
     PickShare(window, 2, "J:");
+    // Behind the window's back, where only a refresh would find it: backup is mapped at K:.
+    drives.Connect('K', "\\\\NAS-STUDIO\\backup");
     Click(window, IDC_CONNECT);
     EXPECT_EQ(Attempts().size(), 2u) << "one retry only";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0] == kNotMapped);
     EXPECT_EQ(ListRows(window.m_linkList)[2], "backup|") << "no refresh after a failure";
+    EXPECT_EQ(ChosenLetter(window), "J:") << "the letters are not filled anew either";
+    EXPECT_EQ(window.m_driveCombo.GetLBText(IndexOfLetter(window, "K:")).str(), "K:");
   });
   EXPECT_EQ(promptsSeen, (std::vector<std::string>{" editable", " editable"}))
       << "a share prompt on XP starts empty, even with a user name typed before";
@@ -150,12 +182,52 @@ TEST_F(ShareConnectionTest, OnNtThePromptComesFirstAndCancelStillMaps) {
   RunProgram([this](CMainDialog& window) {
     PickShare(window, 0, "G:");
     Click(window, IDC_CONNECT);
-    EXPECT_EQ(Cancels(), std::vector<std::string>{"G:"}) << "the old mapping goes first";
+    EXPECT_EQ(Sequence(), (std::vector<std::string>{"cancel G:", "prompt", "add G: /"}))
+        << "the old mapping goes first, then the prompt, then the one attempt";
     EXPECT_EQ(Attempts(), std::vector<std::string>{"G: \\\\NAS-STUDIO\\music  "});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0] == kMapped);
   });
   EXPECT_EQ(promptsSeen, std::vector<std::string>{" editable"});
+}
+
+TEST_F(ShareConnectionTest, NtPromptsBeforeMappingOtherReleasesOnlyAfterAFailedAttempt) {
+  struct Case {
+    const char* what;
+    PlatformVersion release;
+    std::vector<std::string> sequence;
+    const char* promptSeen;
+  };
+  const std::vector<std::string> promptFirst = {"cancel G:", "prompt", "add G: alice/secret"};
+  const std::vector<std::string> attemptFirst = {"cancel G:", "add G: /", "prompt",
+                                                 "add G: alice/secret"};
+  const Case cases[] = {
+      {"NT 3.51", kWindowsNt351, promptFirst, " editable"},
+      {"NT 4", kWindowsNt4, promptFirst, " editable"},
+      {"95", kWindows95, attemptFirst, " editable"},
+      {"98", kWindows98, attemptFirst, "alice fixed"},
+      {"2000", kWindows2000, attemptFirst, " editable"},
+      {"XP", kWindowsXp, attemptFirst, " editable"},
+  };
+  SeamGuard<UserNameQuery> windowsUser(SetUserNameQuery, [] { return std::string("alice"); });
+  drives.RequireCredentials("alice", "secret");
+  AnswerPrompt(Credentials{"alice", "secret"});
+  RunProgram([&](CMainDialog& window) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SeamGuard<VersionQuery> release(SetVersionQuery, AnswerVersion(c.release));
+      g_link.credentials = Credentials{};  // as at start: the first attempt fails
+      drives.ClearCalls();
+      boxes.clear();
+      promptsSeen.clear();
+      PickShare(window, 0, "G:");
+      Click(window, IDC_CONNECT);
+      EXPECT_EQ(Sequence(), c.sequence);
+      EXPECT_EQ(promptsSeen, std::vector<std::string>{c.promptSeen});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_TRUE(boxes[0] == kMapped);
+    }
+  });
 }
 
 TEST_F(ShareConnectionTest, ASelectionScrolledAboveTheTopCountsAsNone) {
@@ -198,6 +270,38 @@ TEST_F(ShareConnectionTest, DisconnectTakesTheSharesLocationOrElseTheChosenLette
   });
 }
 
+TEST_F(ShareConnectionTest, DisconnectTakesTheChosenLetterWhenTheSelectedShareIsScrolledAbove) {
+  drives.Connect('K', "\\\\NAS-STUDIO\\music");
+  drives.Connect('L', "\\\\NAS-STUDIO\\backup");
+  RunProgram([this](CMainDialog& window) {
+    PickShare(window, 0, "L:");
+    // More shares than the Link Info list shows, so that it has to scroll.
+    for (const char* share : {"films", "games", "books", "notes", "mail", "tmp"})
+      AppendShare(share);
+    window.FillLinkList(kStudio, ServerComparison::kExact);
+    CListCtrl& shares = window.m_linkList;
+    SelectRow(shares, 0);
+    ASSERT_EQ(ListRows(shares)[0], "music|K:");
+    shares.EnsureVisible(shares.GetItemCount() - 1, FALSE);
+    ASSERT_GT(shares.GetTopIndex(), 0) << "the list must be taller than its window";
+    ASSERT_EQ(SelectedRows(shares), std::vector<int>{0});
+
+    Click(window, IDC_DISCONNECT);
+    EXPECT_EQ(Cancels(), std::vector<std::string>{"L:"}) << "the chosen letter, not music's K:";
+    EXPECT_EQ(drives.ConnectionOf('K'), "\\\\NAS-STUDIO\\music");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0] == kUnmapped);
+
+    SelectRow(shares, 0);
+    shares.EnsureVisible(shares.GetItemCount() - 1, FALSE);
+    ASSERT_GT(shares.GetTopIndex(), 0);
+    ChooseLetter(window, nullptr);  // and with no letter chosen, nothing happens
+    Click(window, IDC_DISCONNECT);
+    EXPECT_EQ(Cancels(), std::vector<std::string>{"L:"});
+    EXPECT_EQ(boxes.size(), 1u);
+  });
+}
+
 TEST_F(ShareConnectionTest, DisconnectFailsForAnEmptyLocationAndForAFreeLetter) {
   RunProgram([this](CMainDialog& window) {
     PickShare(window, 1, "G:");  // photos: not mapped, Location empty, a letter chosen
@@ -229,19 +333,28 @@ TEST_F(ShareConnectionTest, AServerNameInOtherCaseMatchesAfterDisconnectButNotAf
   });
 }
 
-TEST_F(ShareConnectionTest, WithTheRealCallsWineFailsAfterThePromptsOneRetry) {
+TEST_F(ShareConnectionTest, WithTheRealCallsAFailedMappingIsReportedAndNothingRefreshed) {
+  // The real drive calls, with the release still the fixture's XP: Wine maps no share of the
+  // simulated LAN, and the test sees what the window does with that failure.
   SeamGuard<DriveSystem*> platform(SetActiveDriveSystem, nullptr);
-  SeamGuard<VersionQuery> asked(SetVersionQuery, VersionQuery());
   AnswerPrompt(Credentials{"alice", "secret"});
   RunProgram([this](CMainDialog& window) {
     NotifyClick(window, kStudio);
     SelectRow(window.m_linkList, 0);
-    ASSERT_GE(window.m_driveCombo.GetCurSel(), 0) << "Wine offers no free letter";
+    CComboBox& letters = window.m_driveCombo;
+    ASSERT_GE(letters.GetCount(), 2) << "Wine offers fewer than two free letters";
+    letters.SetCurSel(letters.GetCount() - 1);  // not the first free letter that a refill chooses
+    const std::string chosen = ChosenLetter(window);
+    const std::vector<std::string> sharesBefore = ListRows(window.m_linkList);
     Click(window, IDC_CONNECT);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0] == kNotMapped) << boxes[0].text;
+    EXPECT_EQ(ChosenLetter(window), chosen) << "no refresh after a failure";
+    EXPECT_EQ(ListRows(window.m_linkList), sharesBefore);
+    EXPECT_EQ(SelectedRows(window.m_linkList), std::vector<int>{0});
   });
-  EXPECT_EQ(promptsSeen.size(), 1u) << "Wine claims a release after NT 4: one prompt, one retry";
+  EXPECT_EQ(promptsSeen, std::vector<std::string>{" editable"})
+      << "on XP the prompt comes once, after the first attempt failed";
 }
 
 }  // namespace

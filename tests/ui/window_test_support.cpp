@@ -48,6 +48,7 @@ void WindowTest::AnswerPrompt(std::optional<Credentials> typed) {
   };
   m_promptScript.emplace(setLoginScript, [this, typed](CDialog& dialog) {
     CLoginDialog& login = static_cast<CLoginDialog&>(dialog);
+    drives.Note("prompt");
     promptsSeen.push_back(login.m_editUserName.GetWindowText().str() +
                           (login.m_editUserName.IsWindowEnabled() ? " editable" : " fixed"));
     if (!typed) {

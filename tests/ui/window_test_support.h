@@ -56,7 +56,8 @@ class WindowTest : public ::testing::Test {
 
   // Answers every login prompt from now on: types the user name (when not empty) and the
   // password and presses OK, or with nullopt presses Cancel. promptsSeen gets what each prompt's
-  // user name field showed first, "admin fixed" or "alice editable".
+  // user name field showed first, "admin fixed" or "alice editable", and the drive system's
+  // record a note "prompt" between the calls made before and after it.
   void AnswerPrompt(std::optional<Credentials> typed);
 
   bool endedByTest = false;
