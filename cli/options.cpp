@@ -7,11 +7,11 @@
 #include "net/link_state.h"
 
 const char kUsage[] =
-    "usage: dunmere-cli search [--all-interfaces] [NETWORK OPTIONS] [--json]\n"
-    "       dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
-    "       dunmere-cli dhcp ADDR [--password P] [NETWORK OPTIONS] [--json]\n"
-    "       dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P]\n"
-    "                          [NETWORK OPTIONS] [--json]\n"
+    "Usage: dunmere-cli search [--all-interfaces] [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli dhcp ADDR [--password P] [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P]"
+    " [NETWORK OPTIONS] [--json]\n"
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
     "address as a search lists it. Address changes log in as admin with the empty password,\n"
