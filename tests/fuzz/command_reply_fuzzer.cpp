@@ -18,15 +18,19 @@ namespace {
 struct CommandUnderTest {
   int32_t (*run)();
   Opcode replyOpcode;
+  int shortestReply;          // an accepted reply holds every byte the command reads from it
   const char* testedAddress;  // what bytes 17 to 20 of an accepted reply must say, if anything
   int deadlineMs;
 };
 
+// A login reads its result byte, a share list its names from the first data byte on (a shorter
+// reply is no list at all), an address command the address bytes.
 const CommandUnderTest kCommands[] = {
-    {AdminLogin, kDeviceReply, kFuzzAdapterIp, kShortCommandDeadlineMs},
-    {FetchShareList, kDeviceReply, kFuzzAdapterIp, kShortCommandDeadlineMs},
-    {EnableDhcp, kAddressReply, nullptr, kAddressCommandDeadlineMs},
-    {SetStaticAddress, kAddressReply, kFuzzNewIp, kAddressCommandDeadlineMs},
+    {AdminLogin, kDeviceReply, kLoginResultOffset + 1, kFuzzAdapterIp, kShortCommandDeadlineMs},
+    {FetchShareList, kDeviceReply, kDataOffset, kFuzzAdapterIp, kShortCommandDeadlineMs},
+    {EnableDhcp, kAddressReply, kDeviceAddressOffset + 4, nullptr, kAddressCommandDeadlineMs},
+    {SetStaticAddress, kAddressReply, kDeviceAddressOffset + 4, kFuzzNewIp,
+     kAddressCommandDeadlineMs},
 };
 const CommandUnderTest& kCommand = kCommands[FUZZ_COMMAND];
 
@@ -38,7 +42,8 @@ std::string AddressIn(const Bytes& datagram) {
 
 // The exchange returns as soon as it accepts a reply, so the accepted one is the last delivered.
 void RequireAcceptable(const Bytes& reply) {
-  Require(reply.size() >= size_t(kDeviceAddressOffset + 4), "an accepted reply has its address");
+  Require(reply.size() >= size_t(kCommand.shortestReply),
+          "an accepted reply is long enough for what the command reads");
   Require(reply[0] == kCommand.replyOpcode, "an accepted reply has the command's opcode");
   Require(std::memcmp(&reply[kClientTagOffset], kFuzzClientTag, kTagSize) == 0,
           "an accepted reply carries our client tag");
