@@ -15,7 +15,3 @@ int MatchClientTag(const uint8_t* packet);
 
 // Six pseudo-random bytes from a generator seeded with the seed, then the four host octets.
 void FillClientTag(uint32_t seed, const uint8_t hostOctets[4], uint8_t tag[kTagSize]);
-
-// The process id (platform code), mixed into the seed so that two instances started within one
-// second differ.
-uint32_t CurrentProcessId();
