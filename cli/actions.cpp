@@ -7,7 +7,7 @@
 #include "net/address_text.h"
 #include "net/commands.h"
 #include "net/discovery.h"
-#include "net/static_settings.h"
+#include "forms/static_settings.h"
 
 namespace {
 

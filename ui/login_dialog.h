@@ -1,7 +1,7 @@
 #pragma once
 // The login prompt: a user name and a password, for the administrator login of Apply or for
 // mapping a share, stored in Credentials on OK. What the user name field starts with depends on
-// LoginMode and the Windows release (drives/login_form.h).
+// LoginMode and the Windows release (forms/login_form.h).
 
 #include "framework.h"
 
