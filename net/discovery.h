@@ -24,5 +24,10 @@ int AdapterListHasAddress(const char* ip);
 // already listed or it is malformed.
 void HandleSearchReply(const uint8_t* datagram, int length);
 
-// First record from the head whose ip equals the text exactly, or nullptr.
-AdapterRecord* FindAdapterByAddress(const char* ip);
+// The one lookup of a record by address: the first record whose ip equals the text exactly,
+// from the head, or after `after` when given; nullptr when there is none. After a search no two
+// records share an address; after EnableDhcp or SetStaticAddress two may.
+AdapterRecord* FindAdapterByAddress(const char* ip, const AdapterRecord* after = nullptr);
+
+// A record whose DHCP flag starts with '1' is a DHCP client; any other is a static address.
+bool IsDhcpClient(const AdapterRecord& adapter);

@@ -222,4 +222,26 @@ TEST_F(CommandTest, UnconfirmedStaticAddressChangesNothing) {
   EXPECT_STREQ(g_link.workingAddress, "192.168.0.10");
 }
 
+// After a change two records may share an address: the lookup finds each of them in list order,
+// and the commands go on addressing the first.
+TEST_F(CommandTest, AfterAMoveOntoAnotherAdaptersAddressTheLookupFindsBothInOrder) {
+  const Tag other = DeviceTagFor(192, 168, 0, 77, 0xB0);
+  AppendAdapter("other", "192.168.0.77", "255.255.255.0", "192.168.0.1", "1", other.bytes);
+  link.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
+  ASSERT_EQ(EnableDhcp(), 1);
+
+  const AdapterRecord* first = FindAdapterByAddress("192.168.0.77");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->name, "nas");
+  const AdapterRecord* second = FindAdapterByAddress("192.168.0.77", first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->name, "other");
+  EXPECT_EQ(FindAdapterByAddress("192.168.0.77", second), nullptr);
+  EXPECT_EQ(FindAdapterByAddress("192.168.0.10"), nullptr);
+
+  link.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(192, 168, 0, 77), {1}));
+  EXPECT_EQ(AdminLogin(), 1);
+  EXPECT_EQ(link.sent.back()[kDeviceTagOffset], 0xA0) << "the first record's DeviceTag";
+}
+
 }  // namespace
