@@ -12,11 +12,9 @@ class CommandTest : public LinkTest {
  protected:
   CommandTest() {
     AppendAdapter("nas", "192.168.0.10", "255.255.255.0", "192.168.0.1", "0", adapter.bytes);
-    CopyText(g_link.workingAddress, "192.168.0.10");
-    CopyText(g_link.credentials.userName, "admin");
-    CopyText(g_link.pendingSettings.newIp, "10.0.0.2");
-    CopyText(g_link.pendingSettings.newNetmask, "255.0.0.0");
-    CopyText(g_link.pendingSettings.newGateway, "10.255.255.254");
+    UseWorkingAddress("192.168.0.10");
+    UseCredentials("admin", "");
+    UsePendingSettings("10.0.0.2", "255.0.0.0", "10.255.255.254");
   }
 
   const Tag adapter = DeviceTagFor(192, 168, 0, 10);
@@ -86,7 +84,7 @@ TEST_F(CommandTest, WrongTagCountsAsAPoll) {
 }
 
 TEST_F(CommandTest, NothingIsSentWithoutAnAdapterAtWorkingAddress) {
-  CopyText(g_link.workingAddress, "192.168.0.11");
+  UseWorkingAddress("192.168.0.11");
   AppendShare("stale");
   for (const CommandCase& command : kCommands) {
     EXPECT_EQ(command.run(), 0) << command.name;
