@@ -76,8 +76,8 @@ bool LogInAsAdministrator(const CliOptions& options, std::ostream& err,
 
   const std::optional<std::string> password =
       options.password ? options.password : platform.prompt("Administrator password: ");
-  if (password && password->size() > size_t(kCredentialChars)) {
-    err << "the password has more than 16 characters\n";
+  if (const auto error = password ? PasswordLengthError(*password) : std::nullopt) {
+    err << *error << "\n";
     return false;
   }
   if (password) {

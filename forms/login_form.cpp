@@ -1,8 +1,8 @@
 #include "forms/login_form.h"
 
-namespace {
+#include "net/protocol.h"
 
-constexpr std::size_t kUserNameChars = 16;
+namespace {
 
 bool IsWindows98FamilyOrMe(const std::string& releaseName) {
   return releaseName.find("ME") != std::string::npos ||
@@ -14,7 +14,7 @@ bool IsWindows98FamilyOrMe(const std::string& releaseName) {
 LoginForm ChooseLoginForm(int loginMode, const std::string& releaseName, const char* windowsUser) {
   if (loginMode == kAdministratorLogin) return {"admin", false};
   if (IsWindows98FamilyOrMe(releaseName)) {
-    return {std::string(windowsUser ? windowsUser : "").substr(0, kUserNameChars), false};
+    return {std::string(windowsUser ? windowsUser : "").substr(0, kCredentialChars), false};
   }
   return {"", true};
 }

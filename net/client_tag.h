@@ -10,7 +10,7 @@ void MakeClientTag();
 // The same for a chosen local address (dunmere-cli's --bind).
 void MakeClientTagFor(const uint8_t hostOctets[4]);
 
-// 1 when bytes 1 to 10 of the packet equal the ClientTag, else 0.
+// 1 when bytes 1 to 10 of the packet equal g_link.clientTag, else 0.
 int MatchClientTag(const uint8_t* packet);
 
 // Six pseudo-random bytes from a generator seeded with the seed, then the four host octets.

@@ -1,5 +1,5 @@
 #pragma once
-// The search for adapters and the AdapterList that it builds, one record per address.
+// The search for adapters and g_link.adapterList that it builds, one record per address.
 
 #include <cstdint>
 #include <memory>

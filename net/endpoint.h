@@ -10,7 +10,7 @@
 // Where the endpoint listens and where requests go. The defaults are the window's: the host's
 // first address, and the group.
 struct EndpointConfig {
-  // A local address in place of the host's first one: ClientTag bytes 6 to 9, the group
+  // A local address in place of the host's first one: g_link.clientTag's bytes 6 to 9, the group
   // membership of the receive socket, and the send socket's source and multicast interface.
   std::optional<AddressOctets> bindAddress;
   // One address that every request goes to instead of the group, for links that drop multicast.

@@ -38,6 +38,6 @@ HostAddressLookups SetHostAddressLookups(HostAddressLookups lookups);
 // neither gives one that can stand for the host.
 void FindHostAddress(uint8_t octets[4]);
 
-// This process's id, which the ClientTag's seed mixes in so that two instances started within
-// one second differ.
+// This process's id, which MakeClientTagFor mixes into the tag's seed so that two instances
+// started within one second differ.
 uint32_t CurrentProcessId();

@@ -87,9 +87,9 @@ BOOL CMainDialog::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-  m_adapterList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  m_pAdapterList->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns(*m_pAdapterList, kAdapterColumns);
-  m_linkList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  m_pLinkList->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns(*m_pLinkList, kLinkColumns);
 
   RefreshMappedDrives();

@@ -108,6 +108,26 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
   EXPECT_EQ(link.sent[5][0], kAddressRequest);
 }
 
+// 16 characters fit a login; a 17th is refused before any request carries it, given on the
+// command line or typed at the prompt.
+TEST_F(CliActionTest, APasswordLongerThanALoginCarriesIsRefused) {
+  const char* argv[] = {"dunmere-cli", "dhcp", "192.168.0.10", "--password", "0123456789abcdefg"};
+  CliOptions parsed;
+  EXPECT_EQ(ParseCommandLine(5, argv, parsed), "the password has more than 16 characters");
+  argv[4] = "0123456789abcdef";
+  EXPECT_EQ(ParseCommandLine(5, argv, parsed), std::nullopt);
+
+  CliOptions options;
+  options.command = CliCommand::kDhcp;
+  options.address = "192.168.0.10";
+  AdapterAnswersTheSearch();
+  link.QueueDatagram(LoginReply(0));
+  EXPECT_EQ(
+      Run(options, [](const char*) { return std::optional<std::string>("0123456789abcdefg"); }), 1);
+  EXPECT_EQ(err.str(), "the password has more than 16 characters\n");
+  EXPECT_EQ(link.sent.size(), 4u);  // three searches and the login with the empty password
+}
+
 TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
   const struct {
     std::optional<AddressOctets> bind, target;

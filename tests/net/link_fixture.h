@@ -1,6 +1,6 @@
 #pragma once
 // The tests' one way into the device link's state: LinkTest starts each test with a fresh g_link
-// carrying a known ClientTag and a scripted link installed, and the Use... functions put in
+// carrying a known g_link.clientTag and a scripted link installed, and the Use... functions put in
 // place what the window, dunmere-cli or NetworkStartup would have written before an exchange.
 // Beyond these, tests change the state only through the operations under test.
 
