@@ -1,13 +1,13 @@
 #include "cli/actions.h"
 
-#include <cstring>
 #include <ostream>
 
+#include "cli/found_adapters.h"
 #include "cli/report.h"
+#include "forms/static_settings.h"
 #include "net/address_text.h"
 #include "net/commands.h"
 #include "net/discovery.h"
-#include "net/static_settings.h"
 
 namespace {
 
@@ -28,28 +28,17 @@ bool OpenEndpoint(const CliPlatform& platform, const EndpointConfig& config, std
   return false;
 }
 
-// Lists the adapters; `localAddresses`, when given, names the local address that found each.
-int ReportAdapters(const CliOptions& options, const std::vector<std::string>& localAddresses,
-                   std::ostream& out, std::ostream& err) {
-  const AdapterList& adapters = g_link.adapterList;
-  out << (options.json ? AdapterJson(adapters, localAddresses)
-                       : AdapterLines(adapters, localAddresses));
-  if (AdapterListIsEmpty()) err << "no adapter answered\n";
+int ReportAdapters(const CliOptions& options, const FoundAdapters& adapters, std::ostream& out,
+                   std::ostream& err) {
+  out << (options.json ? AdapterJson(adapters) : AdapterLines(adapters));
+  if (adapters.empty()) err << "no adapter answered\n";
   return 0;
-}
-
-bool Listed(const AdapterList& list, const char* ip) {
-  for (const AdapterRecord* record = list.head.get(); record; record = record->next.get()) {
-    if (std::strcmp(record->ip, ip) == 0) return true;
-  }
-  return false;
 }
 
 // One search from each interface; an adapter that several find keeps the first one's address.
 int RunSearchOnEveryInterface(const CliOptions& options, std::ostream& out, std::ostream& err,
                               const CliPlatform& platform) {
-  AdapterList merged;
-  std::vector<std::string> localAddresses;
+  FoundAdapters found;
   bool searched = false;
   for (const AddressOctets& local : platform.interfaceAddresses()) {
     if (!CanStandForHost(local)) continue;
@@ -58,22 +47,13 @@ int RunSearchOnEveryInterface(const CliOptions& options, std::ostream& out, std:
     searched = true;
     char localText[kAddressTextSize];
     FormatAddressText(local.data(), localText);
-    AdapterList& found = g_link.adapterList;
-    while (found.head) {
-      std::unique_ptr<AdapterRecord> record = std::move(found.head);
-      found.head = std::move(record->next);
-      if (Listed(merged, record->ip)) continue;
-      LinkAtTail(merged, std::move(record));
-      localAddresses.push_back(localText);
-    }
-    ClearAdapterList(found);
+    MergeFoundAdapters(found, TakeFoundAdapters(localText));
   }
   if (!searched) {
     err << "no IPv4 interface is up to search on\n";
     return 1;
   }
-  g_link.adapterList = std::move(merged);
-  return ReportAdapters(options, localAddresses, out, err);
+  return ReportAdapters(options, found, out, err);
 }
 
 // Searches, and makes the adapter found at the address the one that commands go to.
@@ -96,8 +76,8 @@ bool LogInAsAdministrator(const CliOptions& options, std::ostream& err,
 
   const std::optional<std::string> password =
       options.password ? options.password : platform.prompt("Administrator password: ");
-  if (password && password->size() > size_t(kCredentialChars)) {
-    err << "the password has more than 16 characters\n";
+  if (const auto error = password ? PasswordLengthError(*password) : std::nullopt) {
+    err << *error << "\n";
     return false;
   }
   if (password) {
@@ -187,7 +167,7 @@ int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,
   switch (options.command) {
     case CliCommand::kSearch:
       Search(options);
-      return ReportAdapters(options, {}, out, err);
+      return ReportAdapters(options, TakeFoundAdapters(), out, err);
     case CliCommand::kShares: return RunShares(options, out, err);
     case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
     case CliCommand::kStatic: return RunStatic(options, out, err, platform);

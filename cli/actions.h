@@ -1,7 +1,7 @@
 #pragma once
 // The commands of dunmere-cli on the device-link core. Each returns the process exit status:
-// 0 done, 1 failed (one line on err says why), 2 bad input (nothing sent). main adds 3: the UDP
-// endpoint could not be set up.
+// 0 done, 1 failed (one line on err says why), 2 bad input (nothing sent), 3 the UDP endpoint
+// could not be set up (nothing sent).
 
 #include <iosfwd>
 #include <optional>

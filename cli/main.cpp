@@ -13,8 +13,8 @@ bool endpointOpen = false;
 // --all-interfaces opens the endpoint once per interface: the previous one is closed first.
 std::string OpenEndpoint(const EndpointConfig& config) {
   if (endpointOpen) NetworkShutdown();
-  NetworkStartup(config);
-  endpointOpen = true;
+  // A socket layer that did not start is not shut down; its failure is in the text.
+  endpointOpen = NetworkStartup(config);
   return EndpointSetupFailure();
 }
 

@@ -57,6 +57,11 @@ std::optional<std::string> ParseTimeout(const std::string& text, std::optional<i
 
 }  // namespace
 
+std::optional<std::string> PasswordLengthError(const std::string& password) {
+  if (password.size() <= size_t(kCredentialChars)) return std::nullopt;
+  return "the password has more than " + std::to_string(kCredentialChars) + " characters";
+}
+
 std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
                                             CliOptions& options) {
   options = CliOptions();
@@ -122,8 +127,9 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   if (options.command == CliCommand::kSearch) return std::nullopt;
   if (options.address.empty()) return std::string("missing adapter address");
   if (!IsAddress(options.address)) return "'" + options.address + "' is not an IPv4 address";
-  if (options.password && options.password->size() > size_t(kCredentialChars))
-    return "the password has more than 16 characters";
+  if (options.password) {
+    if (auto error = PasswordLengthError(*options.password)) return error;
+  }
   if (options.command == CliCommand::kStatic) {
     if (options.newIp.empty() || options.newNetmask.empty() || options.newGateway.empty())
       return std::string("static needs --ip, --netmask and --gateway");

@@ -26,3 +26,6 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
                                             CliOptions& options);
 
 extern const char kUsage[];
+
+// The error for a password longer than a login carries (kCredentialChars), or nothing.
+std::optional<std::string> PasswordLengthError(const std::string& password);

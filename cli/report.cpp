@@ -2,14 +2,6 @@
 
 #include <cstdio>
 
-namespace {
-
-bool IsDhcpClient(const AdapterRecord& adapter) {
-  return adapter.dhcpFlag[0] == '1';
-}
-
-}  // namespace
-
 std::string JsonString(const char* text) {
   std::string json = "\"";
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -27,52 +19,47 @@ std::string JsonString(const char* text) {
   return json + "\"";
 }
 
-std::string AdapterObject(const AdapterRecord& adapter) {
-  return "{\"name\": " + JsonString(adapter.name) + ", \"ip\": " + JsonString(adapter.ip) +
-         ", \"netmask\": " + JsonString(adapter.netmask) +
-         ", \"gateway\": " + JsonString(adapter.gateway) +
-         ", \"dhcp\": " + (IsDhcpClient(adapter) ? "true" : "false") + "}";
+std::string AdapterObject(const FoundAdapter& adapter) {
+  std::string object = "{\"name\": " + JsonString(adapter.name.c_str()) +
+                       ", \"ip\": " + JsonString(adapter.ip.c_str()) +
+                       ", \"netmask\": " + JsonString(adapter.netmask.c_str()) +
+                       ", \"gateway\": " + JsonString(adapter.gateway.c_str()) +
+                       ", \"dhcp\": " + (adapter.dhcpClient ? "true" : "false");
+  if (!adapter.localAddress.empty())
+    object += ", \"local\": " + JsonString(adapter.localAddress.c_str());
+  return object + "}";
 }
 
-std::string AdapterLines(const AdapterList& adapters,
-                         const std::vector<std::string>& localAddresses) {
+std::string AdapterLines(const FoundAdapters& adapters) {
   std::string lines;
-  size_t index = 0;
-  for (const AdapterRecord* a = adapters.head.get(); a; a = a->next.get(), ++index) {
-    lines += std::string(a->name) + '\t' + a->ip + '\t' + a->netmask + '\t' + a->gateway + '\t' +
-             (IsDhcpClient(*a) ? "dhcp" : "static");
-    if (index < localAddresses.size()) lines += '\t' + localAddresses[index];
+  for (const FoundAdapter& a : adapters) {
+    lines += a.name + '\t' + a.ip + '\t' + a.netmask + '\t' + a.gateway + '\t' +
+             (a.dhcpClient ? "dhcp" : "static");
+    if (!a.localAddress.empty()) lines += '\t' + a.localAddress;
     lines += '\n';
   }
   return lines;
 }
 
-std::string AdapterJson(const AdapterList& adapters,
-                        const std::vector<std::string>& localAddresses) {
+std::string AdapterJson(const FoundAdapters& adapters) {
   std::string json = "[";
-  size_t index = 0;
-  for (const AdapterRecord* a = adapters.head.get(); a; a = a->next.get(), ++index) {
-    std::string object = AdapterObject(*a);
-    if (index < localAddresses.size()) {
-      object.pop_back();  // the closing brace
-      object += ", \"local\": " + JsonString(localAddresses[index].c_str()) + "}";
-    }
-    json += (a == adapters.head.get() ? "\n  " : ",\n  ") + object;
-  }
-  return json + (adapters.head ? "\n]\n" : "]\n");
+  for (const FoundAdapter& a : adapters)
+    json += (&a == &adapters.front() ? "\n  " : ",\n  ") + AdapterObject(a);
+  return json + (adapters.empty() ? "]\n" : "\n]\n");
 }
 
 std::string ShareLines(const ShareList& shares) {
   std::string lines;
-  for (const ShareRecord* s = shares.head.get(); s; s = s->next.get())
-    lines += std::string(s->name) + '\n';
+  ForEachRecord(shares, [&](const ShareRecord& s) { lines += std::string(s.name) + '\n'; });
   return lines;
 }
 
 std::string ShareJson(const ShareList& shares) {
   std::string json = "[";
-  for (const ShareRecord* s = shares.head.get(); s; s = s->next.get()) {
-    json += (s == shares.head.get() ? "" : ", ") + JsonString(s->name);
-  }
+  bool first = true;
+  ForEachRecord(shares, [&](const ShareRecord& s) {
+    json += (first ? "" : ", ") + JsonString(s.name);
+    first = false;
+  });
   return json + "]\n";
 }

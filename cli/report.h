@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/found_adapters.h"
 #include "net/link_state.h"
 
-// One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated. Given
-// `localAddresses` (one per adapter, in list order), each line ends with the local address that
-// found the adapter, and each JSON object has it as "local".
-std::string AdapterLines(const AdapterList& adapters,
-                         const std::vector<std::string>& localAddresses = {});
-std::string AdapterJson(const AdapterList& adapters,
-                        const std::vector<std::string>& localAddresses = {});
+// One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated. An
+// adapter with a local address ends its line with it, and has it as "local" in its JSON object.
+std::string AdapterLines(const FoundAdapters& adapters);
+std::string AdapterJson(const FoundAdapters& adapters);
 
 // One share name per line, or a JSON array of names.
 std::string ShareLines(const ShareList& shares);
@@ -22,5 +20,6 @@ std::string ShareJson(const ShareList& shares);
 // code points of the same value, so the output is always valid JSON.
 std::string JsonString(const char* text);
 
-// {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool}.
-std::string AdapterObject(const AdapterRecord& adapter);
+// {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool}, and
+// "local": "..." when the adapter has a local address.
+std::string AdapterObject(const FoundAdapter& adapter);

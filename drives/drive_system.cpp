@@ -1,17 +1,22 @@
 #include "drive_system.h"
 
+#include <utility>
+
 #include "platform_drive_system.h"
 
 namespace {
-DriveSystem* installedSystem = nullptr;
+
+DriveSystem*& InstalledSystem() {
+  static DriveSystem* system = nullptr;
+  return system;
+}
+
 }  // namespace
 
 DriveSystem& ActiveDriveSystem() {
-  return installedSystem != nullptr ? *installedSystem : PlatformDriveSystem();
+  return InstalledSystem() ? *InstalledSystem() : PlatformDriveSystem();
 }
 
 DriveSystem* SetActiveDriveSystem(DriveSystem* system) {
-  DriveSystem* replaced = installedSystem;
-  installedSystem = system;
-  return replaced;
+  return std::exchange(InstalledSystem(), system);
 }

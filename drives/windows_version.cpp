@@ -10,10 +10,13 @@ constexpr uint32_t kPlatform95Family = 1;
 constexpr uint32_t kPlatformNtFamily = 2;
 constexpr uint32_t kPlatformCe = 3;
 
-VersionQuery installedQuery;
+VersionQuery& InstalledQuery() {
+  static VersionQuery query;
+  return query;
+}
 
 bool AskVersion(PlatformVersion& version) {
-  return installedQuery ? installedQuery(version) : QueryPlatformVersion(version);
+  return InstalledQuery() ? InstalledQuery()(version) : QueryPlatformVersion(version);
 }
 
 WindowsRelease Decode95Family(uint32_t major, uint32_t minor, uint32_t build) {
@@ -67,6 +70,5 @@ int GetWindowsVersion(std::string& name, int& code) {
 }
 
 VersionQuery SetVersionQuery(VersionQuery query) {
-  std::swap(installedQuery, query);
-  return query;
+  return std::exchange(InstalledQuery(), std::move(query));
 }

@@ -8,30 +8,35 @@
 
 namespace {
 
-struct Seam {
-  MessageBoxObserver messageBoxObserver;
-  DialogScripts dialogScripts;
-  std::deque<std::function<void()>> idleActions;
-};
+MessageBoxObserver& InstalledMessageBoxObserver() {
+  static MessageBoxObserver observer;
+  return observer;
+}
 
-Seam& seam() {
-  static Seam instance;
-  return instance;
+DialogScripts& InstalledDialogScripts() {
+  static DialogScripts scripts;
+  return scripts;
+}
+
+std::deque<std::function<void()>>& QueuedIdleActions() {
+  static std::deque<std::function<void()>> actions;
+  return actions;
 }
 
 }  // namespace
 
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  if (seam().messageBoxObserver) return seam().messageBoxObserver(owner, text, caption, type);
+  const MessageBoxObserver& observer = InstalledMessageBoxObserver();
+  if (observer) return observer(owner, text, caption, type);
   return ::MessageBoxA(owner, text, caption, type);
 }
 
 MessageBoxObserver SetMessageBoxObserver(MessageBoxObserver observer) {
-  return std::exchange(seam().messageBoxObserver, std::move(observer));
+  return std::exchange(InstalledMessageBoxObserver(), std::move(observer));
 }
 
 DialogScript SetDialogScript(UINT templateId, DialogScript script) {
-  DialogScripts& scripts = seam().dialogScripts;
+  DialogScripts& scripts = InstalledDialogScripts();
   auto found = scripts.find(templateId);
   DialogScript replaced = found == scripts.end() ? DialogScript() : std::move(found->second);
   if (script) {
@@ -43,29 +48,31 @@ DialogScript SetDialogScript(UINT templateId, DialogScript script) {
 }
 
 DialogScripts SetDialogScripts(DialogScripts scripts) {
-  return std::exchange(seam().dialogScripts, std::move(scripts));
+  return std::exchange(InstalledDialogScripts(), std::move(scripts));
 }
 
 void RunWhenIdle(std::function<void()> action) {
-  seam().idleActions.push_back(std::move(action));
+  QueuedIdleActions().push_back(std::move(action));
 }
 
 void ClearIdleActions() {
-  seam().idleActions.clear();
+  QueuedIdleActions().clear();
 }
 
 void RunDialogScript(CDialog& dialog) {
-  auto found = seam().dialogScripts.find(dialog.GetTemplateId());
-  if (found == seam().dialogScripts.end()) return;
+  const DialogScripts& scripts = InstalledDialogScripts();
+  auto found = scripts.find(dialog.GetTemplateId());
+  if (found == scripts.end()) return;
   // A copy: the script may replace itself.
   DialogScript script = found->second;
   script(dialog);
 }
 
 bool RunNextIdleAction() {
-  if (seam().idleActions.empty()) return false;
-  std::function<void()> action = std::move(seam().idleActions.front());
-  seam().idleActions.pop_front();
+  std::deque<std::function<void()>>& actions = QueuedIdleActions();
+  if (actions.empty()) return false;
+  std::function<void()> action = std::move(actions.front());
+  actions.pop_front();
   action();
   return true;
 }

@@ -10,12 +10,8 @@ void MakeClientTag();
 // The same for a chosen local address (dunmere-cli's --bind).
 void MakeClientTagFor(const uint8_t hostOctets[4]);
 
-// 1 when bytes 1 to 10 of the packet equal the ClientTag, else 0.
+// 1 when bytes 1 to 10 of the packet equal g_link.clientTag, else 0.
 int MatchClientTag(const uint8_t* packet);
 
 // Six pseudo-random bytes from a generator seeded with the seed, then the four host octets.
 void FillClientTag(uint32_t seed, const uint8_t hostOctets[4], uint8_t tag[kTagSize]);
-
-// The process id (platform code), mixed into the seed so that two instances started within one
-// second differ.
-uint32_t CurrentProcessId();

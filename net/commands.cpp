@@ -27,7 +27,7 @@ bool PassesTests(const CommandRule& rule, const ReceiveArea& reply, int length) 
          std::strcmp(address, rule.expectedAddress) == 0;
 }
 
-// Builds the command's request for the adapter at WorkingAddress (build(area, deviceTag)
+// Builds the command's request for the adapter at g_link.workingAddress (build(area, deviceTag)
 // returns its length), sends it once and polls for its reply. Datagrams of another opcode and
 // failed receives are not counted; a reply that fails its tests, or no datagram, is. Returns
 // the accepted reply's length, or 0 when no adapter has that address (nothing is sent) or no
@@ -59,7 +59,7 @@ int RunCommandExchange(const CommandRule& rule, Build build, ReceiveArea& reply)
 
 constexpr int kAddressReplyLength = kDeviceAddressOffset + 4;
 
-// The adapter at WorkingAddress now answers at newIp: bring its record's address, and the
+// The adapter at g_link.workingAddress now answers at newIp: bring its record's address, and the
 // address bytes of its DeviceTag, up to date.
 void MoveAdapterAddress(AdapterRecord* adapter, const char* newIp) {
   if (!adapter) return;

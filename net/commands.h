@@ -1,6 +1,7 @@
 #pragma once
-// Commands to the adapter whose AdapterRecord carries the IP text of WorkingAddress: one
-// request each, then polls for the matching reply up to the command's limit.
+// Commands to the adapter whose record in g_link.adapterList carries the address in
+// g_link.workingAddress: one request each, then polls for the matching reply up to the
+// command's limit.
 
 #include <cstdint>
 #include <memory>
@@ -12,10 +13,10 @@
 int32_t AdminLogin();
 // 1 when a share-list reply was read into g_link.shareList (emptied first in every case).
 int32_t FetchShareList();
-// 1 when an address reply came; the record and WorkingAddress then carry the new address.
+// 1 when an address reply came; the record and g_link.workingAddress then carry the new address.
 int32_t EnableDhcp();
-// 1 when an address reply reporting PendingSettings.newIp came; the record and
-// WorkingAddress then carry the new settings.
+// 1 when an address reply reporting g_link.pendingSettings.newIp came; the record and
+// g_link.workingAddress then carry the new settings.
 int32_t SetStaticAddress();
 
 std::unique_ptr<ShareRecord> NewShareRecord();

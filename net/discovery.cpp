@@ -107,9 +107,14 @@ void HandleSearchReply(const uint8_t* datagram, int length) {
                 fields.deviceTag);
 }
 
-AdapterRecord* FindAdapterByAddress(const char* ip) {
-  for (AdapterRecord* record = g_link.adapterList.head.get(); record; record = record->next.get()) {
+AdapterRecord* FindAdapterByAddress(const char* ip, const AdapterRecord* after) {
+  AdapterRecord* record = after ? after->next.get() : g_link.adapterList.head.get();
+  for (; record; record = record->next.get()) {
     if (std::strcmp(record->ip, ip) == 0) return record;
   }
   return nullptr;
+}
+
+bool IsDhcpClient(const AdapterRecord& adapter) {
+  return adapter.dhcpFlag[0] == '1';
 }

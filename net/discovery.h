@@ -1,5 +1,5 @@
 #pragma once
-// The search for adapters and the AdapterList that it builds, one record per address.
+// The search for adapters and g_link.adapterList that it builds, one record per address.
 
 #include <cstdint>
 #include <memory>
@@ -24,5 +24,10 @@ int AdapterListHasAddress(const char* ip);
 // already listed or it is malformed.
 void HandleSearchReply(const uint8_t* datagram, int length);
 
-// First record from the head whose ip equals the text exactly, or nullptr.
-AdapterRecord* FindAdapterByAddress(const char* ip);
+// The one lookup of a record by address: the first record whose ip equals the text exactly,
+// from the head, or after `after` when given; nullptr when there is none. After a search no two
+// records share an address; after EnableDhcp or SetStaticAddress two may.
+AdapterRecord* FindAdapterByAddress(const char* ip, const AdapterRecord* after = nullptr);
+
+// A record whose DHCP flag starts with '1' is a DHCP client; any other is a static address.
+bool IsDhcpClient(const AdapterRecord& adapter);

@@ -3,15 +3,13 @@
 #include "net/endpoint.h"
 
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "net/client_tag.h"
 #include "net/link.h"
 #include "net/link_state.h"
-#include "net/tick_clock.h"
+#include "net/real_time.h"
 
 #ifdef _WIN32
 #include <winsock.h>
@@ -24,7 +22,6 @@ constexpr SocketHandle kNoSocket = INVALID_SOCKET;
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <thread>
 using SocketHandle = int;
 constexpr SocketHandle kNoSocket = -1;
 #endif
@@ -37,10 +34,9 @@ sockaddr_in groupAddress;  // where requests go: the group unless a target was g
 sockaddr_in localBindAddress;
 std::string setupFailure;
 
-// The socket layer's text for the error of the call that just failed.
-std::string LastSocketErrorText() {
 #ifdef _WIN32
-  const DWORD code = DWORD(WSAGetLastError());
+// The system's text for a Winsock error code.
+std::string SocketErrorText(DWORD code) {
   char text[256];
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 code, 0, text, sizeof text, nullptr);
@@ -50,6 +46,13 @@ std::string LastSocketErrorText() {
     --length;
   if (length == 0) return "Winsock error " + std::to_string(code);
   return std::string(text, length);
+}
+#endif
+
+// The socket layer's text for the error of the call that just failed.
+std::string LastSocketErrorText() {
+#ifdef _WIN32
+  return SocketErrorText(DWORD(WSAGetLastError()));
 #else
   return std::strerror(errno);
 #endif
@@ -122,22 +125,10 @@ class EndpointLink : public Link {
   }
 
   void Pause(int milliseconds) override {
-#ifdef _WIN32
-    Sleep(DWORD(milliseconds));
-#else
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-#endif
+    PauseMilliseconds(milliseconds);
   }
-
   int64_t NowMilliseconds() override {
-#ifdef _WIN32
-    // steady_clock falls back to the wall clock under the win32 thread model.
-    static WrappingTickClock clock(GetTickCount());
-    return clock.Advance(GetTickCount());
-#else
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-#endif
+    return MonotonicMilliseconds();
   }
 };
 
@@ -172,11 +163,16 @@ const std::string& EndpointSetupFailure() {
   return setupFailure;
 }
 
-void NetworkStartup(const EndpointConfig& config) {
+bool NetworkStartup(const EndpointConfig& config) {
   setupFailure.clear();
 #ifdef _WIN32
   static WSADATA socketLayer;
-  if (WSAStartup(0x0101, &socketLayer) != 0) std::exit(1);
+  // WSAStartup returns its error; WSAGetLastError needs the socket layer that did not start.
+  if (const int error = WSAStartup(0x0101, &socketLayer)) {
+    setupFailure =
+        "starting the socket layer (WSAStartup) failed: " + SocketErrorText(DWORD(error));
+    return false;
+  }
 #endif
   if (config.bindAddress)
     MakeClientTagFor(config.bindAddress->data());
@@ -230,6 +226,7 @@ void NetworkStartup(const EndpointConfig& config) {
 
   SetMulticastLoopOff(receiveSocket, "multicast loopback off on the receive socket");
   SetMulticastLoopOff(sendSocket, "multicast loopback off on the send socket");
+  return true;
 }
 
 void NetworkShutdown() {

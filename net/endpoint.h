@@ -10,21 +10,22 @@
 // Where the endpoint listens and where requests go. The defaults are the window's: the host's
 // first address, and the group.
 struct EndpointConfig {
-  // A local address in place of the host's first one: ClientTag bytes 6 to 9, the group
+  // A local address in place of the host's first one: g_link.clientTag's bytes 6 to 9, the group
   // membership of the receive socket, and the send socket's source and multicast interface.
   std::optional<AddressOctets> bindAddress;
   // One address that every request goes to instead of the group, for links that drop multicast.
   std::optional<AddressOctets> targetAddress;
 };
 
-// Starts the socket layer, makes LocalAddressText and the ClientTag, opens and configures
-// both sockets. Ends the process with status 1 when the socket layer cannot start.
-void NetworkStartup(const EndpointConfig& config = EndpointConfig());
+// Starts the socket layer, makes g_link.localAddressText and g_link.clientTag, opens and
+// configures both sockets. Returns false, having done nothing more, when the socket layer cannot
+// start: the window's start-up then ends the process with status 1, dunmere-cli with its own.
+[[nodiscard]] bool NetworkStartup(const EndpointConfig& config = EndpointConfig());
 
 // The first set-up step of the last NetworkStartup that failed, with the socket layer's error
 // text (such as "bind to port 13579 failed: Address already in use"); empty when every step
-// succeeded. NetworkStartup carries on past a failed step all the same, and the window never
-// asks: its exchanges then hear nothing. dunmere-cli reports it instead.
+// succeeded. NetworkStartup carries on past a failed socket step all the same, and the window
+// never asks: its exchanges then hear nothing. dunmere-cli reports it instead.
 const std::string& EndpointSetupFailure();
 
 // Closes the send socket, then the receive socket, then ends the socket layer.

@@ -1,7 +1,8 @@
 #pragma once
 // The host's own IPv4 address: the resolver's first answer for the host's name, or, when that is
 // loopback or nothing, the first interface address that can stand for the host. The two lookups
-// are platform calls (host_address_posix.cpp, host_address_win32.cpp) that tests replace.
+// are platform calls (host_address_posix.cpp, host_address_win32.cpp) that tests replace; the
+// process id comes from the same files.
 
 #include <array>
 #include <cstdint>
@@ -36,3 +37,7 @@ HostAddressLookups SetHostAddressLookups(HostAddressLookups lookups);
 // The host's first IPv4 address, first octet first, by the installed lookups; 0.0.0.0 when
 // neither gives one that can stand for the host.
 void FindHostAddress(uint8_t octets[4]);
+
+// This process's id, which MakeClientTagFor mixes into the tag's seed so that two instances
+// started within one second differ.
+uint32_t CurrentProcessId();

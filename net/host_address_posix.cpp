@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "net/client_tag.h"
 #include "net/host_address.h"
 
 namespace {

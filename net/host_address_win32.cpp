@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include "net/adapters_info_win32.h"
-#include "net/client_tag.h"
 #include "net/host_address.h"
 
 HostAddressLookups PlatformHostAddressLookups() {

@@ -1,17 +1,22 @@
 #include "net/link.h"
 
+#include <utility>
+
 namespace {
-Link* installedLink = nullptr;
+
+Link*& InstalledLink() {
+  static Link* link = nullptr;
+  return link;
 }
 
+}  // namespace
+
 Link& ActiveLink() {
-  return installedLink ? *installedLink : SocketLink();
+  return InstalledLink() ? *InstalledLink() : SocketLink();
 }
 
 Link* SetActiveLink(Link* link) {
-  Link* replaced = installedLink;
-  installedLink = link;
-  return replaced;
+  return std::exchange(InstalledLink(), link);
 }
 
 void SendRequest(const uint8_t* bytes, int count) {

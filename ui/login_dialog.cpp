@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "drives/login_form.h"
 #include "drives/windows_version.h"
+#include "forms/login_form.h"
 #include "net/link_state.h"
 #include "ui/res/resource.h"
 #include "ui/windows_user_name.h"

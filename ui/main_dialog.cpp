@@ -87,9 +87,9 @@ BOOL CMainDialog::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-  m_adapterList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  m_pAdapterList->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns(*m_pAdapterList, kAdapterColumns);
-  m_linkList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  m_pLinkList->SetExtendedStyle(LVS_EX_FULLROWSELECT);
   InsertColumns(*m_pLinkList, kLinkColumns);
 
   RefreshMappedDrives();
@@ -124,14 +124,14 @@ void CMainDialog::SearchAndListAdapters() {
   m_refreshButton.EnableWindow(TRUE);
 
   int row = 0;
-  for (const AdapterRecord* adapter = g_link.adapterList.head.get(); adapter;
-       adapter = adapter->next.get(), ++row) {
+  ForEachRecord(g_link.adapterList, [this, &row](const AdapterRecord& adapter) {
     InsertEmptyRow(*m_pAdapterList, row);
-    m_pAdapterList->SetItemText(row, 0, adapter->name);
-    m_pAdapterList->SetItemText(row, 1, adapter->ip);
-    m_pAdapterList->SetItemText(row, 2, adapter->netmask);
-    m_pAdapterList->SetItemText(row, 3, adapter->gateway);
-  }
+    m_pAdapterList->SetItemText(row, 0, adapter.name);
+    m_pAdapterList->SetItemText(row, 1, adapter.ip);
+    m_pAdapterList->SetItemText(row, 2, adapter.netmask);
+    m_pAdapterList->SetItemText(row, 3, adapter.gateway);
+    ++row;
+  });
 }
 
 void CMainDialog::FillLinkList(int adapterRow, ServerComparison serverComparison) {
@@ -140,14 +140,14 @@ void CMainDialog::FillLinkList(int adapterRow, ServerComparison serverComparison
   const CString adapterIp = m_pAdapterList->GetItemText(adapterRow, 1);
 
   int row = 0;
-  for (const ShareRecord* share = g_link.shareList.head.get(); share;
-       share = share->next.get(), ++row) {
+  ForEachRecord(g_link.shareList, [&](const ShareRecord& share) {
     InsertEmptyRow(*m_pLinkList, row);
-    m_pLinkList->SetItemText(row, 0, share->name);
+    m_pLinkList->SetItemText(row, 0, share.name);
     if (const char* drive =
-            ShareLocation(MappedDriveTable, adapterName, adapterIp, share->name, serverComparison))
+            ShareLocation(MappedDriveTable, adapterName, adapterIp, share.name, serverComparison))
       m_pLinkList->SetItemText(row, 1, drive);
-  }
+    ++row;
+  });
 }
 
 void CMainDialog::FillDriveCombo() {

@@ -20,7 +20,7 @@ class CMainDialog : public CDialog {
   // Empties both lists and the address fields, searches again and lists what answered.
   // Also the Refresh button's handler.
   void RefreshAdapterList();
-  // Lists the shares of ShareList, each with the drive letter that maps it on the adapter of
+  // Lists the shares of g_link.shareList, each with the drive letter that maps it on the adapter of
   // the given adapter-list row.
   void FillLinkList(int adapterRow, ServerComparison serverComparison);
   // The drive letters offered for mapping, with the default one selected.
@@ -43,7 +43,7 @@ class CMainDialog : public CDialog {
   // Apply refuses to work while it is 0.
   int m_adapterSelected = 0;
   HICON m_hIcon;
-  // The two lists as the handlers reach them: the bound members above.
+  // The two lists as all code but DoDataExchange (which binds the members above) reaches them.
   CListCtrl* const m_pAdapterList = &m_adapterList;
   CListCtrl* const m_pLinkList = &m_linkList;
 
@@ -77,7 +77,7 @@ class CMainDialog : public CDialog {
   // The first row that the scan yields, or -1.
   static int FirstSelectedRow(const CListCtrl& list, int startRow);
 
-  // Disables Refresh while SearchAdapters runs, then lists AdapterList in list order.
+  // Disables Refresh while SearchAdapters runs, then lists g_link.adapterList in order.
   void SearchAndListAdapters();
   // Deletes every row of the adapter list, then of the Link Info list.
   void DeleteAllRows();

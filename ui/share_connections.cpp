@@ -6,10 +6,10 @@
 #include <string>
 
 #include "drives/drive_system.h"
-#include "drives/login_form.h"
 #include "drives/mapped_drive_table.h"
 #include "drives/share_mapping.h"
 #include "drives/windows_version.h"
+#include "forms/login_form.h"
 #include "net/link_state.h"
 #include "ui/main_dialog.h"
 

@@ -1,5 +1,7 @@
 #include "ui/utility_app.h"
 
+#include <cstdlib>
+
 #include "net/endpoint.h"
 #include "ui/main_dialog.h"
 
@@ -13,9 +15,9 @@ const MessageMap* CUtilityApp::GetMessageMap() const {
 
 BOOL CUtilityApp::InitInstance() {
   AfxEnableControlContainer();
-  // Before the window: its initialisation searches for adapters at once. Ends the process with
-  // status 1 when the socket layer cannot start.
-  NetworkStartup();
+  // Before the window: its initialisation searches for adapters at once. Without a socket layer
+  // the process ends here, before any window, with status 1 (exit runs the exit handlers).
+  if (!NetworkStartup()) std::exit(1);
   Enable3dControlsStatic();
 
   CMainDialog dialog;

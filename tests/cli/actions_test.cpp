@@ -1,23 +1,23 @@
 #include "cli/actions.h"
 
-#include <cstring>
 #include <sstream>
 
+#include "cli/found_adapters.h"
 #include "cli/report.h"
 #include "net/discovery.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
 
-// The platform that RunCli sees: openings are recorded, and each writes the chosen address into
-// the tag as the real endpoint does.
+// The platform that RunCli sees: openings are recorded, and one with a chosen address leaves the
+// tag that the real endpoint would make for it.
 std::vector<EndpointConfig> openings;
 std::string openFailure;
 std::vector<AddressOctets> interfaces;
 
 std::string RecordOpening(const EndpointConfig& config) {
   openings.push_back(config);
-  if (config.bindAddress) std::memcpy(g_link.clientTag + 6, config.bindAddress->data(), 4);
+  if (config.bindAddress) UseClientTag(LinkTest::OwnTagFor(*config.bindAddress).bytes);
   return openFailure;
 }
 
@@ -46,13 +46,6 @@ class CliActionTest : public LinkTest {
     return RunCli(options, out, err, {prompt, RecordOpening, Interfaces});
   }
   static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }
-  // The own tag as it is after an opening bound to the local address.
-  static Tag TagBoundTo(const AddressOctets& local) {
-    Tag tag;
-    std::memcpy(tag.bytes, kOwnTag, kTagSize);
-    std::memcpy(tag.bytes + 6, local.data(), 4);
-    return tag;
-  }
 
   std::ostringstream out, err;
 };
@@ -115,6 +108,26 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
   EXPECT_EQ(link.sent[5][0], kAddressRequest);
 }
 
+// 16 characters fit a login; a 17th is refused before any request carries it, given on the
+// command line or typed at the prompt.
+TEST_F(CliActionTest, APasswordLongerThanALoginCarriesIsRefused) {
+  const char* argv[] = {"dunmere-cli", "dhcp", "192.168.0.10", "--password", "0123456789abcdefg"};
+  CliOptions parsed;
+  EXPECT_EQ(ParseCommandLine(5, argv, parsed), "the password has more than 16 characters");
+  argv[4] = "0123456789abcdef";
+  EXPECT_EQ(ParseCommandLine(5, argv, parsed), std::nullopt);
+
+  CliOptions options;
+  options.command = CliCommand::kDhcp;
+  options.address = "192.168.0.10";
+  AdapterAnswersTheSearch();
+  link.QueueDatagram(LoginReply(0));
+  EXPECT_EQ(
+      Run(options, [](const char*) { return std::optional<std::string>("0123456789abcdefg"); }), 1);
+  EXPECT_EQ(err.str(), "the password has more than 16 characters\n");
+  EXPECT_EQ(link.sent.size(), 4u);  // three searches and the login with the empty password
+}
+
 TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
   const struct {
     std::optional<AddressOctets> bind, target;
@@ -152,12 +165,12 @@ TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
   interfaces = {{127, 0, 0, 1}, first, {0, 0, 0, 0}, second};
   const Tag a = DeviceTagFor(10, 0, 0, 20), b = DeviceTagFor(10, 0, 0, 21, 0xB0),
             c = DeviceTagFor(10, 9, 0, 22, 0xC0);
-  link.QueueDatagram(SearchReply(TagBoundTo(first).bytes, a, "A"));
-  link.QueueDatagram(SearchReply(TagBoundTo(first).bytes, b, "B"));
+  link.QueueDatagram(SearchReply(OwnTagFor(first).bytes, a, "A"));
+  link.QueueDatagram(SearchReply(OwnTagFor(first).bytes, b, "B"));
   link.QueueNothing(30);
-  link.QueueDatagram(SearchReply(TagBoundTo(first).bytes, c, "for the first search"));
-  link.QueueDatagram(SearchReply(TagBoundTo(second).bytes, b, "B seen again"));
-  link.QueueDatagram(SearchReply(TagBoundTo(second).bytes, c, "C"));
+  link.QueueDatagram(SearchReply(OwnTagFor(first).bytes, c, "for the first search"));
+  link.QueueDatagram(SearchReply(OwnTagFor(second).bytes, b, "B seen again"));
+  link.QueueDatagram(SearchReply(OwnTagFor(second).bytes, c, "C"));
   CliOptions options;
   options.command = CliCommand::kSearch;
   options.allInterfaces = true;
@@ -210,14 +223,25 @@ TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
   }
 }
 
-TEST(CliReport, LocalAddressesGoInTheJson) {
-  ResetDeviceLinkState();
-  const Tag tag = DeviceTagFor(10, 0, 0, 20);
-  AppendAdapter("A", "10.0.0.20", "255.0.0.0", "10.0.0.1", "1", tag.bytes);
-  EXPECT_EQ(AdapterJson(g_link.adapterList, {"10.0.0.1"}),
+using CliFoundAdapters = LinkTest;
+
+// A search's adapters are taken in list order; the local address shows only where one was given.
+TEST_F(CliFoundAdapters, CarryTheirLocalAddressIntoLinesAndJson) {
+  link.QueueDatagram(
+      SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A", "255.0.0.0", "10.0.0.1", '1'));
+  link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21), "B \"quoted\""));
+  SearchAdapters();
+
+  EXPECT_EQ(AdapterLines(TakeFoundAdapters()),
+            "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\n"
+            "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\n");
+  EXPECT_EQ(AdapterJson(TakeFoundAdapters("10.0.0.1")),
             "[\n  {\"name\": \"A\", \"ip\": \"10.0.0.20\", \"netmask\": \"255.0.0.0\", "
-            "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\"}\n]\n");
-  ResetDeviceLinkState();
+            "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\"},\n"
+            "  {\"name\": \"B \\\"quoted\\\"\", \"ip\": \"10.0.0.21\", \"netmask\": "
+            "\"255.255.255.0\", \"gateway\": \"192.168.0.1\", \"dhcp\": false, \"local\": "
+            "\"10.0.0.1\"}\n]\n");
+  EXPECT_EQ(AdapterJson({}), "[]\n");
 }
 
 TEST(CliReport, JsonEscapesQuotesControlAndHighBytes) {

@@ -36,14 +36,13 @@ TEST(ClientTag, EndsWithTheHostAddressAndDependsOnTheSeed) {
   EXPECT_NE(0, std::memcmp(first, other, 6));
 }
 
-TEST(ClientTag, MakeClientTagWritesTheResolvedAddressAsUnsignedTextAndTagBytes) {
-  SeamGuard<HostAddressLookups> host(
-      SetHostAddressLookups,
-      {[] { return std::vector<AddressOctets>{{192, 168, 0, 10}}; },
-       [] { return std::vector<AddressOctets>{}; }});
-  ResetDeviceLinkState();
+TEST_F(ClientTagTest, MakeClientTagWritesTheResolvedAddressAsUnsignedTextAndTagBytes) {
+  SeamGuard<HostAddressLookups> host(SetHostAddressLookups,
+                                     {[] {
+                                        return std::vector<AddressOctets>{{192, 168, 0, 10}};
+                                      },
+                                      [] { return std::vector<AddressOctets>{}; }});
   MakeClientTag();
   EXPECT_STREQ(g_link.localAddressText, "192.168.0.10");
   EXPECT_EQ(Bytes(g_link.clientTag + 6, g_link.clientTag + 10), (Bytes{192, 168, 0, 10}));
-  ResetDeviceLinkState();
 }

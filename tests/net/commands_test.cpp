@@ -12,11 +12,9 @@ class CommandTest : public LinkTest {
  protected:
   CommandTest() {
     AppendAdapter("nas", "192.168.0.10", "255.255.255.0", "192.168.0.1", "0", adapter.bytes);
-    CopyText(g_link.workingAddress, "192.168.0.10");
-    CopyText(g_link.credentials.userName, "admin");
-    CopyText(g_link.pendingSettings.newIp, "10.0.0.2");
-    CopyText(g_link.pendingSettings.newNetmask, "255.0.0.0");
-    CopyText(g_link.pendingSettings.newGateway, "10.255.255.254");
+    UseWorkingAddress("192.168.0.10");
+    UseCredentials("admin", "");
+    UsePendingSettings("10.0.0.2", "255.0.0.0", "10.255.255.254");
   }
 
   const Tag adapter = DeviceTagFor(192, 168, 0, 10);
@@ -86,7 +84,7 @@ TEST_F(CommandTest, WrongTagCountsAsAPoll) {
 }
 
 TEST_F(CommandTest, NothingIsSentWithoutAnAdapterAtWorkingAddress) {
-  CopyText(g_link.workingAddress, "192.168.0.11");
+  UseWorkingAddress("192.168.0.11");
   AppendShare("stale");
   for (const CommandCase& command : kCommands) {
     EXPECT_EQ(command.run(), 0) << command.name;
@@ -220,6 +218,28 @@ TEST_F(CommandTest, UnconfirmedStaticAddressChangesNothing) {
   EXPECT_EQ(link.polls, 101);
   EXPECT_STREQ(g_link.adapterList.head->ip, "192.168.0.10");
   EXPECT_STREQ(g_link.workingAddress, "192.168.0.10");
+}
+
+// After a change two records may share an address: the lookup finds each of them in list order,
+// and the commands go on addressing the first.
+TEST_F(CommandTest, AfterAMoveOntoAnotherAdaptersAddressTheLookupFindsBothInOrder) {
+  const Tag other = DeviceTagFor(192, 168, 0, 77, 0xB0);
+  AppendAdapter("other", "192.168.0.77", "255.255.255.0", "192.168.0.1", "1", other.bytes);
+  link.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
+  ASSERT_EQ(EnableDhcp(), 1);
+
+  const AdapterRecord* first = FindAdapterByAddress("192.168.0.77");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->name, "nas");
+  const AdapterRecord* second = FindAdapterByAddress("192.168.0.77", first);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(second->name, "other");
+  EXPECT_EQ(FindAdapterByAddress("192.168.0.77", second), nullptr);
+  EXPECT_EQ(FindAdapterByAddress("192.168.0.10"), nullptr);
+
+  link.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(192, 168, 0, 77), {1}));
+  EXPECT_EQ(AdminLogin(), 1);
+  EXPECT_EQ(link.sent.back()[kDeviceTagOffset], 0xA0) << "the first record's DeviceTag";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "net/client_tag.h"
 #include "net/link_state.h"
+#include "tests/net/link_fixture.h"
 #include "tests/support/seam_guard.h"
 
 namespace {
@@ -59,16 +60,18 @@ TEST(FindHostAddress, InterfacesAreAskedOnlyWhenTheResolverGivesNothingOfUse) {
   }
 }
 
-TEST(FindHostAddress, TheFallbackAddressMakesTheClientTag) {
-  SeamGuard<HostAddressLookups> lookups(
-      SetHostAddressLookups,
-      {[] { return Candidates{}; }, [] { return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}}; }});
-  ResetDeviceLinkState();
+using FindHostAddressTest = LinkTest;
+
+TEST_F(FindHostAddressTest, TheFallbackAddressMakesTheClientTag) {
+  SeamGuard<HostAddressLookups> lookups(SetHostAddressLookups,
+                                        {[] { return Candidates{}; },
+                                         [] {
+                                           return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}};
+                                         }});
   MakeClientTag();
   EXPECT_STREQ(g_link.localAddressText, "192.168.0.200");
   EXPECT_EQ(std::vector<uint8_t>(g_link.clientTag + 6, g_link.clientTag + 10),
             (std::vector<uint8_t>{192, 168, 0, 200}));
-  ResetDeviceLinkState();
 }
 
 TEST(SetHostAddressLookups, GuardsPutBackWhatTheyReplaced) {

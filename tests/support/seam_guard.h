@@ -2,6 +2,9 @@
 // Every test seam of the program is a setter that installs a replacement and returns what it
 // replaced. A SeamGuard installs one for a scope and puts the replaced one back when the scope
 // ends, so that nested guards unwind in order and none leaves another's replacement unplugged.
+// Each seam keeps what is installed in a function-local static behind an accessor
+// (InstalledLink() and the like): it is there before any static object's constructor asks, and
+// the setter is std::exchange on it.
 //
 //   SeamGuard<Link*> scripted(SetActiveLink, &link);
 //   SeamGuard<DialogScript> login(

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "net/discovery.h"
 #include "net/link_state.h"
 #include "net/protocol.h"
 #include "window_test_support.h"
@@ -362,6 +363,28 @@ TEST_F(AddressPanelTest, AStaticChangeNeverConfirmedRebuildsTheListWithoutAMessa
     EXPECT_EQ(Panel(window), "blank blank blank");
     EXPECT_STREQ(g_link.workingAddress, "10.213.1.40");
     EXPECT_EQ(ListRows(window.m_adapterList)[kStuck], "STUCK|10.213.1.40|255.255.255.0|10.213.1.1");
+  });
+}
+
+// Two records at the row's address (an address change can leave them so; the window searches
+// again after its own changes, so here the second is appended by hand): every one is applied in
+// list order, and the last one's DHCP setting is what the panel shows.
+TEST_F(AddressPanelTest, TwoRecordsAtTheRowsAddressShowTheLastOnesDhcpSetting) {
+  const struct {
+    int row;
+    const char* dhcpFlag;  // of the second record
+    const char* choice;
+    const char* fields;
+  } cases[] = {{kStudio, "1", "Enabled", "000"}, {kLobby, "0", "Disabled", "111"}};
+  RunProgram([&cases](CMainDialog& window) {
+    for (const auto& c : cases) {
+      const LanAdapter& first = kLanAdapters[c.row];
+      const uint8_t tag[kTagSize] = {0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5};
+      AppendAdapter("SECOND", first.ip, first.netmask, first.gateway, c.dhcpFlag, tag);
+      NotifyClick(window, c.row);
+      EXPECT_EQ(DhcpChoice(window), c.choice) << first.name;
+      EXPECT_EQ(FieldsEnabled(window), c.fields) << first.name;
+    }
   });
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "drives/login_form.h"
+#include "forms/login_form.h"
 #include "net/link_state.h"
 #include "tests/drives/fixed_version.h"
 #include "tests/support/seam_guard.h"

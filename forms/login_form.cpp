@@ -1,8 +1,8 @@
-#include "drives/login_form.h"
+#include "forms/login_form.h"
+
+#include "net/protocol.h"
 
 namespace {
-
-constexpr std::size_t kUserNameChars = 16;
 
 bool IsWindows98FamilyOrMe(const std::string& releaseName) {
   return releaseName.find("ME") != std::string::npos ||
@@ -15,5 +15,5 @@ LoginForm ChooseLoginForm(int loginMode, const std::function<std::string()>& rel
                           const std::function<std::optional<std::string>()>& windowsUser) {
   if (loginMode == kAdministratorLogin) return {"admin", false};
   if (!IsWindows98FamilyOrMe(releaseName())) return {"", true};
-  return {windowsUser().value_or("").substr(0, kUserNameChars), false};
+  return {windowsUser().value_or("").substr(0, kCredentialChars), false};
 }

@@ -1,4 +1,4 @@
-#include "net/static_settings.h"
+#include "forms/static_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drives/login_form.h"
+#include "forms/login_form.h"
 
 #include <gtest/gtest.h>
 

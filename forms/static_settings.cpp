@@ -1,4 +1,4 @@
-#include "net/static_settings.h"
+#include "forms/static_settings.h"
 
 #include "net/subnet.h"
 
