@@ -1,6 +1,6 @@
 /* Preloaded into Wine's 32-bit loader when it runs under qemu-i386 (user-mode emulation), on a
- * kernel that cannot run 32-bit programs. It works around three faults of qemu-user 7.2 (Debian
- * 12's qemu-user 1:7.2) that break Wine 8.0. It is loaded into the emulated program only: its
+ * kernel that cannot run 32-bit programs. It works around four faults of qemu-user 7.2 (Debian
+ * 12's qemu-user 1:7.2) that break Wine 8.0 or our programs under it. It is loaded into the emulated program only: its
  * constructor takes LD_PRELOAD out of the environment, so native programs started from Wine (the
  * wineserver above all) never see it.
  *
@@ -10,6 +10,9 @@
 #include <asm/ldt.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdint.h>
@@ -17,6 +20,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -241,6 +245,70 @@ int pthread_create(pthread_t *thread, const pthread_attr_t *attributes,
   pthread_mutex_unlock(&creation_lock);
   if (result != 0) free(start);
   return result;
+}
+
+/* 4. IP_MULTICAST_IF unknown.
+ * qemu 7.2 refuses IP_MULTICAST_IF with ENOPROTOOPT, whatever its argument. Wine sets socket
+ * options in the program's own process, so a program that sends to a group by the interface of
+ * a chosen address fails to set up. Our programs set it on a socket bound to that address, and
+ * Wine binds such a datagram socket to any address on the address's interface (SO_BINDTODEVICE).
+ * Either way the kernel needs no option: a group datagram leaves by the socket's device, or by
+ * the interface that owns its source address. So on such a socket the option is taken as done. */
+
+static int has_address(int device, struct in_addr address)
+{
+  struct ifaddrs *addresses;
+  if (getifaddrs(&addresses) != 0) return 0;
+  int found = 0;
+  for (struct ifaddrs *entry = addresses; entry && !found; entry = entry->ifa_next)
+    found = entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET &&
+            ((struct sockaddr_in *)entry->ifa_addr)->sin_addr.s_addr == address.s_addr &&
+            if_nametoindex(entry->ifa_name) == (unsigned)device;
+  freeifaddrs(addresses);
+  return found;
+}
+
+static int sends_by(int socket, const void *interface_address, socklen_t length)
+{
+  struct in_addr wanted;
+  if (length != sizeof wanted) return 0;
+  memcpy(&wanted, interface_address, sizeof wanted);
+  struct sockaddr_in bound;
+  socklen_t bound_length = sizeof bound;
+  if (wanted.s_addr == htonl(INADDR_ANY) ||
+      getsockname(socket, (struct sockaddr *)&bound, &bound_length) != 0 ||
+      bound.sin_family != AF_INET)
+    return 0;
+  if (bound.sin_addr.s_addr == wanted.s_addr) return 1;
+  int device = 0;
+  socklen_t device_length = sizeof device;
+  return getsockopt(socket, SOL_SOCKET, SO_BINDTOIFINDEX, &device, &device_length) == 0 &&
+         device != 0 && has_address(device, wanted);
+}
+
+static int set_socket_option(int (*next)(int, int, int, const void *, socklen_t), int socket,
+                             int level, int name, const void *value, socklen_t length)
+{
+  int result = next(socket, level, name, value, length);
+  if (result != 0 && errno == ENOPROTOOPT && level == IPPROTO_IP && name == IP_MULTICAST_IF &&
+      sends_by(socket, value, length))
+    return 0;
+  return result;
+}
+
+int setsockopt(int socket, int level, int name, const void *value, socklen_t length)
+{
+  static int (*next)(int, int, int, const void *, socklen_t);
+  if (!next) next = next_symbol("setsockopt");
+  return set_socket_option(next, socket, level, name, value, length);
+}
+
+/* The same, under the name that programs built with 64-bit time call. */
+int __setsockopt64(int socket, int level, int name, const void *value, socklen_t length)
+{
+  static int (*next)(int, int, int, const void *, socklen_t);
+  if (!next) next = next_symbol("__setsockopt64");
+  return set_socket_option(next, socket, level, name, value, length);
 }
 
 __attribute__((constructor)) static void start_emulated_process(void)
