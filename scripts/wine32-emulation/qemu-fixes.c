@@ -1,8 +1,8 @@
 /* Preloaded into Wine's 32-bit loader when it runs under qemu-i386 (user-mode emulation), on a
  * kernel that cannot run 32-bit programs. It works around four faults of qemu-user 7.2 (Debian
- * 12's qemu-user 1:7.2) that break Wine 8.0 or our programs under it. It is loaded into the emulated program only: its
- * constructor takes LD_PRELOAD out of the environment, so native programs started from Wine (the
- * wineserver above all) never see it.
+ * 12's qemu-user 1:7.2) that break Wine 8.0 or our programs under it. It is loaded into the
+ * emulated program only: its constructor takes LD_PRELOAD out of the environment, so native
+ * programs started from Wine (the wineserver above all) never see it.
  *
  * Built with `gcc -m32 -shared`; see make-loader-dir next to it.
  */
@@ -69,8 +69,9 @@ void *mmap64(void *address, size_t length, int protection, int flags, int fd, of
 
 /* 2. No trap number in the signal context.
  * qemu 7.2 fills in the error code and the address of a fault but leaves the trap number at -1.
- * Wine's handlers decide by the trap number: every page fault (a guard page, a write watch, a
- * stack growing) becomes an illegal instruction (c000001d) and the process dies of signal 11.
+ * Wine's handlers decide by the trap number: every page fault becomes an illegal instruction
+ * (c000001d), so an access violation is reported as the wrong exception, and the faults that Wine
+ * resolves itself (guard pages, write watches) are not resolved: the process dies of signal 11.
  * The handlers Wine installs for these signals are wrapped so that they see the number the
  * kernel would have given for the signal and its code. */
 
