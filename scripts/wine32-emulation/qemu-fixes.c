@@ -25,15 +25,13 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-static void fail(const char *what)
-{
+static void fail(const char* what) {
   fprintf(stderr, "wine32 emulation: %s\n", what);
   abort();
 }
 
-static void *next_symbol(const char *name)
-{
-  void *symbol = dlsym(RTLD_NEXT, name);
+static void* next_symbol(const char* name) {
+  void* symbol = dlsym(RTLD_NEXT, name);
   if (!symbol) fail(dlerror());
   return symbol;
 }
@@ -43,28 +41,25 @@ static void *next_symbol(const char *name)
  * Wine reserves its fixed addresses this way and then uses the asked address: it stops with
  * "failed to map the shared user data: c0000018". A mapping that landed elsewhere is undone. */
 
-static void *refuse_moved_mapping(void *wanted, void *got, size_t length, int flags)
-{
+static void* refuse_moved_mapping(void* wanted, void* got, size_t length, int flags) {
   if (!(flags & MAP_FIXED_NOREPLACE) || got == MAP_FAILED || got == wanted) return got;
   munmap(got, length);
   errno = EEXIST;
   return MAP_FAILED;
 }
 
-void *mmap(void *address, size_t length, int protection, int flags, int fd, off_t offset)
-{
-  static void *(*next)(void *, size_t, int, int, int, off_t);
+void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
+  static void* (*next)(void*, size_t, int, int, int, off_t);
   if (!next) next = next_symbol("mmap");
-  return refuse_moved_mapping(address, next(address, length, protection, flags, fd, offset),
-                              length, flags);
+  return refuse_moved_mapping(address, next(address, length, protection, flags, fd, offset), length,
+                              flags);
 }
 
-void *mmap64(void *address, size_t length, int protection, int flags, int fd, off64_t offset)
-{
-  static void *(*next)(void *, size_t, int, int, int, off64_t);
+void* mmap64(void* address, size_t length, int protection, int flags, int fd, off64_t offset) {
+  static void* (*next)(void*, size_t, int, int, int, off64_t);
   if (!next) next = next_symbol("mmap64");
-  return refuse_moved_mapping(address, next(address, length, protection, flags, fd, offset),
-                              length, flags);
+  return refuse_moved_mapping(address, next(address, length, protection, flags, fd, offset), length,
+                              flags);
 }
 
 /* 2. No trap number in the signal context.
@@ -75,36 +70,38 @@ void *mmap64(void *address, size_t length, int protection, int flags, int fd, of
  * The handlers Wine installs for these signals are wrapped so that they see the number the
  * kernel would have given for the signal and its code. */
 
-enum { trap_divide = 0, trap_invalid_opcode = 6, trap_protection = 13, trap_page_fault = 14,
-       trap_fpu = 16 };
+enum {
+  trap_divide = 0,
+  trap_invalid_opcode = 6,
+  trap_protection = 13,
+  trap_page_fault = 14,
+  trap_fpu = 16
+};
 
-static int trap_number_of(int signal, int code)
-{
+static int trap_number_of(int signal, int code) {
   switch (signal) {
-  case SIGILL: return trap_invalid_opcode;
-  case SIGFPE: return code == FPE_INTDIV || code == FPE_INTOVF ? trap_divide : trap_fpu;
-  case SIGSEGV: return code == SI_KERNEL ? trap_protection : trap_page_fault;
-  default: return trap_page_fault; /* SIGBUS */
+    case SIGILL: return trap_invalid_opcode;
+    case SIGFPE: return code == FPE_INTDIV || code == FPE_INTOVF ? trap_divide : trap_fpu;
+    case SIGSEGV: return code == SI_KERNEL ? trap_protection : trap_page_fault;
+    default: return trap_page_fault; /* SIGBUS */
   }
 }
 
-static void (*wine_handlers[NSIG])(int, siginfo_t *, void *);
+static void (*wine_handlers[NSIG])(int, siginfo_t*, void*);
 
-static void fill_in_trap_number(int signal, siginfo_t *info, void *context)
-{
-  greg_t *registers = ((ucontext_t *)context)->uc_mcontext.gregs;
+static void fill_in_trap_number(int signal, siginfo_t* info, void* context) {
+  greg_t* registers = ((ucontext_t*)context)->uc_mcontext.gregs;
   if (registers[REG_TRAPNO] == -1) registers[REG_TRAPNO] = trap_number_of(signal, info->si_code);
   wine_handlers[signal](signal, info, context);
 }
 
-int sigaction(int signal, const struct sigaction *action, struct sigaction *previous)
-{
-  static int (*next)(int, const struct sigaction *, struct sigaction *);
+int sigaction(int signal, const struct sigaction* action, struct sigaction* previous) {
+  static int (*next)(int, const struct sigaction*, struct sigaction*);
   if (!next) next = next_symbol("sigaction");
   if (signal != SIGSEGV && signal != SIGBUS && signal != SIGILL && signal != SIGFPE)
     return next(signal, action, previous);
 
-  void (*previous_handler)(int, siginfo_t *, void *) = wine_handlers[signal];
+  void (*previous_handler)(int, siginfo_t*, void*) = wine_handlers[signal];
   struct sigaction wrapped;
   if (action && (action->sa_flags & SA_SIGINFO) && action->sa_sigaction) {
     wine_handlers[signal] = action->sa_sigaction;
@@ -140,14 +137,13 @@ enum { ldt_entries_for_threads = 512 };
 static pthread_mutex_t entries_lock = PTHREAD_MUTEX_INITIALIZER;
 static unsigned char entry_in_use[ldt_entries_for_threads];
 static int next_entry;
-static pthread_key_t thread_entry; /* the entry + 1, released when the thread ends */
+static pthread_key_t thread_entry;  /* the entry + 1, released when the thread ends */
 static unsigned short gdt_selector; /* glibc's %gs at start */
 static pthread_mutex_t creation_lock = PTHREAD_MUTEX_INITIALIZER;
 
 /* A thread's entry is not yet free for another thread while it ends, so entries are handed out
  * round the table, and a released one comes back last. */
-static int take_entry(void)
-{
+static int take_entry(void) {
   pthread_mutex_lock(&entries_lock);
   int entry = -1;
   for (int i = 0; i < ldt_entries_for_threads && entry < 0; i++) {
@@ -163,70 +159,66 @@ static int take_entry(void)
   return entry;
 }
 
-static void release_entry(void *entry_plus_one)
-{
+static void release_entry(void* entry_plus_one) {
   pthread_mutex_lock(&entries_lock);
   entry_in_use[(intptr_t)entry_plus_one - 1] = 0;
   pthread_mutex_unlock(&entries_lock);
 }
 
-static unsigned short get_gs(void)
-{
+static unsigned short get_gs(void) {
   unsigned short selector;
   __asm__ volatile("movw %%gs, %0" : "=r"(selector));
   return selector;
 }
 
-static void set_gs(unsigned short selector)
-{
+static void set_gs(unsigned short selector) {
   __asm__ volatile("movw %0, %%gs" : : "r"(selector));
 }
 
 /* glibc's thread block starts with a pointer to itself. */
-static unsigned int gs_base(void)
-{
+static unsigned int gs_base(void) {
   unsigned int base;
   __asm__ volatile("movl %%gs:0, %0" : "=r"(base));
   return base;
 }
 
-static struct user_desc data_segment(int entry, unsigned int base)
-{
-  struct user_desc segment = { .entry_number = entry, .base_addr = base, .limit = 0xfffff,
-                               .seg_32bit = 1, .limit_in_pages = 1, .useable = 1 };
+static struct user_desc data_segment(int entry, unsigned int base) {
+  struct user_desc segment = {.entry_number = entry,
+                              .base_addr = base,
+                              .limit = 0xfffff,
+                              .seg_32bit = 1,
+                              .limit_in_pages = 1,
+                              .useable = 1};
   return segment;
 }
 
-static void move_gs_to_own_entry(void)
-{
+static void move_gs_to_own_entry(void) {
   int entry = take_entry();
   struct user_desc segment = data_segment(entry, gs_base());
   if (syscall(SYS_modify_ldt, 1, &segment, sizeof segment) != 0) fail("modify_ldt failed");
   set_gs((unsigned short)(entry << 3 | 7)); /* LDT, privilege 3 */
-  pthread_setspecific(thread_entry, (void *)(intptr_t)(entry + 1));
+  pthread_setspecific(thread_entry, (void*)(intptr_t)(entry + 1));
 }
 
 struct thread_start {
-  void *(*routine)(void *);
-  void *argument;
+  void* (*routine)(void*);
+  void* argument;
   sigset_t signal_mask;
 };
 
-static void *start_thread(void *start_pointer)
-{
-  struct thread_start start = *(struct thread_start *)start_pointer;
+static void* start_thread(void* start_pointer) {
+  struct thread_start start = *(struct thread_start*)start_pointer;
   free(start_pointer);
   move_gs_to_own_entry();
   pthread_sigmask(SIG_SETMASK, &start.signal_mask, NULL);
   return start.routine(start.argument);
 }
 
-int pthread_create(pthread_t *thread, const pthread_attr_t *attributes,
-                   void *(*routine)(void *), void *argument)
-{
-  static int (*next)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                   void* argument) {
+  static int (*next)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
   if (!next) next = next_symbol("pthread_create");
-  struct thread_start *start = malloc(sizeof *start);
+  struct thread_start* start = malloc(sizeof *start);
   if (!start) return EAGAIN;
   start->routine = routine;
   start->argument = argument;
@@ -256,28 +248,26 @@ int pthread_create(pthread_t *thread, const pthread_attr_t *attributes,
  * Either way the kernel needs no option: a group datagram leaves by the socket's device, or by
  * the interface that owns its source address. So on such a socket the option is taken as done. */
 
-static int has_address(int device, struct in_addr address)
-{
-  struct ifaddrs *addresses;
+static int has_address(int device, struct in_addr address) {
+  struct ifaddrs* addresses;
   if (getifaddrs(&addresses) != 0) return 0;
   int found = 0;
-  for (struct ifaddrs *entry = addresses; entry && !found; entry = entry->ifa_next)
+  for (struct ifaddrs* entry = addresses; entry && !found; entry = entry->ifa_next)
     found = entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET &&
-            ((struct sockaddr_in *)entry->ifa_addr)->sin_addr.s_addr == address.s_addr &&
+            ((struct sockaddr_in*)entry->ifa_addr)->sin_addr.s_addr == address.s_addr &&
             if_nametoindex(entry->ifa_name) == (unsigned)device;
   freeifaddrs(addresses);
   return found;
 }
 
-static int sends_by(int socket, const void *interface_address, socklen_t length)
-{
+static int sends_by(int socket, const void* interface_address, socklen_t length) {
   struct in_addr wanted;
   if (length != sizeof wanted) return 0;
   memcpy(&wanted, interface_address, sizeof wanted);
   struct sockaddr_in bound;
   socklen_t bound_length = sizeof bound;
   if (wanted.s_addr == htonl(INADDR_ANY) ||
-      getsockname(socket, (struct sockaddr *)&bound, &bound_length) != 0 ||
+      getsockname(socket, (struct sockaddr*)&bound, &bound_length) != 0 ||
       bound.sin_family != AF_INET)
     return 0;
   if (bound.sin_addr.s_addr == wanted.s_addr) return 1;
@@ -287,9 +277,8 @@ static int sends_by(int socket, const void *interface_address, socklen_t length)
          device != 0 && has_address(device, wanted);
 }
 
-static int set_socket_option(int (*next)(int, int, int, const void *, socklen_t), int socket,
-                             int level, int name, const void *value, socklen_t length)
-{
+static int set_socket_option(int (*next)(int, int, int, const void*, socklen_t), int socket,
+                             int level, int name, const void* value, socklen_t length) {
   int result = next(socket, level, name, value, length);
   if (result != 0 && errno == ENOPROTOOPT && level == IPPROTO_IP && name == IP_MULTICAST_IF &&
       sends_by(socket, value, length))
@@ -297,23 +286,20 @@ static int set_socket_option(int (*next)(int, int, int, const void *, socklen_t)
   return result;
 }
 
-int setsockopt(int socket, int level, int name, const void *value, socklen_t length)
-{
-  static int (*next)(int, int, int, const void *, socklen_t);
+int setsockopt(int socket, int level, int name, const void* value, socklen_t length) {
+  static int (*next)(int, int, int, const void*, socklen_t);
   if (!next) next = next_symbol("setsockopt");
   return set_socket_option(next, socket, level, name, value, length);
 }
 
 /* The same, under the name that programs built with 64-bit time call. */
-int __setsockopt64(int socket, int level, int name, const void *value, socklen_t length)
-{
-  static int (*next)(int, int, int, const void *, socklen_t);
+int __setsockopt64(int socket, int level, int name, const void* value, socklen_t length) {
+  static int (*next)(int, int, int, const void*, socklen_t);
   if (!next) next = next_symbol("__setsockopt64");
   return set_socket_option(next, socket, level, name, value, length);
 }
 
-__attribute__((constructor)) static void start_emulated_process(void)
-{
+__attribute__((constructor)) static void start_emulated_process(void) {
   unsetenv("LD_PRELOAD");
   gdt_selector = get_gs();
   /* Takes the GDT thread slots left, until the emulator has none: Wine's request then fails. */
