@@ -16,9 +16,12 @@ endif()
 # the programs under Wine.
 set(DUNMERE_NATIVE_BUILD "" CACHE PATH "Native build tree (for dunmere-sim in Windows tests)")
 
-# One ctest entry per test program: under Wine each start costs a second or more.
+# One ctest entry per test program: under Wine each start costs a second or more. Labelled
+# "unit": programs that run on their own, with no virtual LAN (on the x86_64 tree ./test runs
+# only these).
 function(dunmere_add_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS unit)
 endfunction()

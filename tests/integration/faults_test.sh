@@ -37,6 +37,7 @@ sent_count() { grep -c "^send op=$1 " "$work/sim.log"; }
 within() { test "$elapsed_ms" -le "$1"; }
 
 start_lan
+start_wine
 
 say_case "a search meets a flood of opcode-9 datagrams and of search replies with another" \
   "client tag, each 700 ms long before every search reply of two adapters; a calm adapter answers at once"

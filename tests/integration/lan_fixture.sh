@@ -21,6 +21,12 @@ start_lan() {
   "$vlan" up "$lan" "$@" || exit $?
 }
 
+# Under Wine, starts the LAN's prefix untimed: its first program boots Wine's services, seconds
+# (tens of seconds with Wine's 32-bit loader emulated) that no timing of the program may count.
+start_wine() {
+  if [ "$MODE" = wine ]; then cli --help; fi
+}
+
 # Starts dunmere-sim with the given options on the adapters' side and waits for it to listen.
 start_sim() {
   start_sim_on adapters "$work/sim.log" "$@"
