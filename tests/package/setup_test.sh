@@ -52,8 +52,9 @@ win "$SETUP" /S # a second install over the first, as an update does
 win "$location\\uninstall.exe" /S
 # The uninstaller runs from a copy in the temporary folder and returns at once; the copy has
 # itself deleted at the next start of Windows, which wineboot -r plays.
+# Its last step removes the uninstall entry.
 for _ in $(seq 150); do
-  [ -z "$(win tasklist | grep -i '^Un')" ] && break
+  [ -z "$(entry DisplayName)" ] && [ -z "$(win tasklist | grep -i '^Un')" ] && break
   sleep 0.2
 done
 expect_eq "the uninstall entry is gone" "" "$(entry DisplayName)"
