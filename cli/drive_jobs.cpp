@@ -16,6 +16,12 @@ namespace {
 
 constexpr int kDone = 0, kFailed = 1, kBadInput = 2, kEndpointFailed = 3;
 
+// Output goes through fputs: in the Windows build the printf family is MinGW's own, which
+// imports msvcrt's _lock and _unlock, not reviewed for the older releases.
+void Put(FILE* stream, const std::string& text) {
+  std::fputs(text.c_str(), stream);
+}
+
 const char* CommandName(CliCommand command) {
   switch (command) {
     case CliCommand::kMap: return "map";
@@ -30,18 +36,18 @@ const char* CommandName(CliCommand command) {
 int ReportDriveOutcome(const CliOptions& options, uint32_t result, const char* done,
                        const char* failed, const std::string& detail, FILE* out, FILE* err) {
   if (result != kNoError) {
-    std::fprintf(err, "%s (system error %u)\n", failed, static_cast<unsigned>(result));
+    Put(err, std::string(failed) + " (system error " + std::to_string(result) + ")\n");
     return kFailed;
   }
   if (options.json) {
-    std::fprintf(out, "{\"message\": %s, \"drive\": %s", JsonString(done).c_str(),
-                 JsonString(options.drive.c_str()).c_str());
-    if (!detail.empty()) std::fprintf(out, ", \"remote\": %s", JsonString(detail.c_str()).c_str());
-    std::fputs("}\n", out);
+    std::string json =
+        "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
+    if (!detail.empty()) json += ", \"remote\": " + JsonString(detail.c_str());
+    Put(out, json + "}\n");
   } else if (detail.empty()) {
-    std::fprintf(out, "%s\n", done);
+    Put(out, std::string(done) + "\n");
   } else {
-    std::fprintf(out, "%s %s is %s.\n", done, options.drive.c_str(), detail.c_str());
+    Put(out, std::string(done) + " " + options.drive + " is " + detail + ".\n");
   }
   return kDone;
 }
@@ -60,7 +66,7 @@ const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const Cli
                                  int& status) {
   const std::string failure = platform.openEndpoint({options.bindAddress, options.targetAddress});
   if (!failure.empty()) {
-    std::fprintf(err, "dunmere-cli: cannot set up the UDP endpoint: %s\n", failure.c_str());
+    Put(err, "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n");
     status = kEndpointFailed;
     return nullptr;
   }
@@ -70,7 +76,7 @@ const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const Cli
     SearchAdapters();
   const AdapterRecord* adapter = FindAdapterByAddress(options.address.c_str());
   if (!adapter) {
-    std::fprintf(err, "no adapter at %s\n", options.address.c_str());
+    Put(err, "no adapter at " + options.address + "\n");
     status = kFailed;
   }
   return adapter;
@@ -81,8 +87,8 @@ const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const Cli
 // release, and the prompt is the password typed at the terminal.
 int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
   if (!OfferedForMapping(options.drive)) {
-    std::fprintf(err, "%s is not a letter for a network drive (A: to C: and local disks are not)\n",
-                 options.drive.c_str());
+    Put(err, options.drive +
+                 " is not a letter for a network drive (A: to C: and local disks are not)\n");
     return kBadInput;
   }
   int status = kDone;
@@ -103,7 +109,7 @@ int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& p
     const std::optional<std::string> typed = platform.prompt(question.c_str());
     if (!typed) return;
     if (const auto error = PasswordLengthError(*typed)) {
-      std::fprintf(err, "%s\n", error->c_str());
+      Put(err, *error + "\n");
       return;
     }
     CopyText(g_link.credentials.password, typed->c_str());
@@ -122,19 +128,18 @@ int RunUnmap(const CliOptions& options, FILE* out, FILE* err) {
 int RunDrives(const CliOptions& options, FILE* out) {
   RefreshMappedDrives();
   const char* separator = "";
-  if (options.json) std::fputs("[", out);
+  if (options.json) Put(out, "[");
   for (const MappedDriveEntry& entry : MappedDriveTable) {
     if (!IsMapped(entry)) continue;
     if (options.json) {
-      std::fprintf(out, "%s{\"drive\": %s, \"server\": %s, \"share\": %s}", separator,
-                   JsonString(entry.drive).c_str(), JsonString(entry.server).c_str(),
-                   JsonString(entry.share).c_str());
+      Put(out, separator + ("{\"drive\": " + JsonString(entry.drive)) + ", \"server\": " +
+                   JsonString(entry.server) + ", \"share\": " + JsonString(entry.share) + "}");
       separator = ", ";
     } else {
-      std::fprintf(out, "%s\t\\\\%s\\%s\n", entry.drive, entry.server, entry.share);
+      Put(out, entry.drive + ("\t\\\\" + std::string(entry.server)) + "\\" + entry.share + "\n");
     }
   }
-  if (options.json) std::fputs("]\n", out);
+  if (options.json) Put(out, "]\n");
   return kDone;
 }
 
@@ -142,13 +147,13 @@ int RunOpen(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& 
   const std::string url = WebPageUrl(options.address.c_str());
   const std::string failure = platform.openWebPage(options.address.c_str());
   if (!failure.empty()) {
-    std::fprintf(err, "cannot open %s: %s\n", url.c_str(), failure.c_str());
+    Put(err, "cannot open " + url + ": " + failure + "\n");
     return kFailed;
   }
   if (options.json)
-    std::fprintf(out, "{\"url\": %s}\n", JsonString(url.c_str()).c_str());
+    Put(out, "{\"url\": " + JsonString(url.c_str()) + "}\n");
   else
-    std::fprintf(out, "%s opened.\n", url.c_str());
+    Put(out, url + " opened.\n");
   return kDone;
 }
 
@@ -162,7 +167,7 @@ bool IsDriveJob(CliCommand command) {
 int RunDriveJob(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
   if (options.command == CliCommand::kOpen) return RunOpen(options, out, err, platform);
   if (!platform.hasNetworkDrives) {
-    std::fprintf(err, "dunmere-cli: %s needs Windows\n", CommandName(options.command));
+    Put(err, std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows\n");
     return kBadInput;
   }
   switch (options.command) {

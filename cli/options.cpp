@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -101,10 +100,10 @@ bool Searches(CliCommand command) {
 }  // namespace
 
 std::optional<std::string> DriveNameFromArgument(const std::string& text) {
-  const bool letter = !text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) &&
-                      (text.size() == 1 || (text.size() == 2 && text[1] == ':'));
-  if (!letter) return std::nullopt;
-  return std::string{static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))), ':'};
+  if (text.empty() || text.size() > 2 || (text.size() == 2 && text[1] != ':')) return std::nullopt;
+  const char letter = text[0] >= 'a' && text[0] <= 'z' ? char(text[0] - 'a' + 'A') : text[0];
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return std::string{letter, ':'};
 }
 
 std::optional<std::string> ReadPasswordFile(const std::string& path, std::string& password) {
@@ -112,7 +111,7 @@ std::optional<std::string> ReadPasswordFile(const std::string& path, std::string
   if (!file) return "cannot read the password file '" + path + "': " + std::strerror(errno);
   password.clear();
   int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') password += static_cast<char>(c);
+  while ((c = std::getc(file)) != EOF && c != '\n') password += static_cast<char>(c);
   const bool failed = std::ferror(file);
   std::fclose(file);
   if (failed) return "cannot read the password file '" + path + "'";
@@ -174,8 +173,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     } else if (argument == "--bind" || argument == "--target") {
       error = value(text);
       if (!error)
-        error = ParseAddressOption(
-            argument, text, argument == "--bind" ? options.bindAddress : options.targetAddress);
+        error = ParseAddressOption(argument, text,
+                                   argument == "--bind" ? options.bindAddress : options.targetAddress);
     } else if (argument == "--timeout") {
       error = value(text);
       if (!error) error = ParseTimeout(text, options.listenMs);
