@@ -171,7 +171,7 @@ int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,
     case CliCommand::kShares: return RunShares(options, out, err);
     case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
     case CliCommand::kStatic: return RunStatic(options, out, err, platform);
-    case CliCommand::kHelp: break;
+    default: break;  // help, and the drive jobs, which RunDriveJob runs
   }
   return 2;
 }

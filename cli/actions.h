@@ -19,6 +19,12 @@ struct CliPlatform {
   std::string (*openEndpoint)(const EndpointConfig& config);
   // The addresses of the up, non-loopback IPv4 interfaces, for --all-interfaces.
   std::vector<AddressOctets> (*interfaceAddresses)();
+  // Opens the adapter's web page in the desktop's browser; returns why it could not, empty
+  // when done.
+  std::string (*openWebPage)(const char* adapterIp) = nullptr;
+  // Whether map, unmap and drives can run: Windows networking is there (the active drive
+  // system answers them).
+  bool hasNetworkDrives = false;
 };
 
 int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,

@@ -2,8 +2,10 @@
 #include <iostream>
 
 #include "cli/actions.h"
+#include "cli/drive_jobs.h"
 #include "cli/options.h"
 #include "cli/password_prompt.h"
+#include "cli/web_page_opener.h"
 #include "net/endpoint.h"
 
 namespace {
@@ -34,8 +36,15 @@ int main(int argc, char* argv[]) {
     std::cout << kUsage;
     return 0;
   }
-  const int status =
-      RunCli(options, std::cout, std::cerr, {PromptForPassword, OpenEndpoint, InterfaceAddresses});
+#ifdef _WIN32
+  constexpr bool kHasNetworkDrives = true;
+#else
+  constexpr bool kHasNetworkDrives = false;
+#endif
+  const CliPlatform platform{PromptForPassword, OpenEndpoint, InterfaceAddresses, OpenWebPage,
+                             kHasNetworkDrives};
+  const int status = IsDriveJob(options.command) ? RunDriveJob(options, stdout, stderr, platform)
+                                                 : RunCli(options, std::cout, std::cerr, platform);
   if (endpointOpen) NetworkShutdown();
   return status;
 }

@@ -1,7 +1,10 @@
 #include "cli/options.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "net/address_text.h"
 #include "net/link_state.h"
@@ -12,10 +15,31 @@ const char kUsage[] =
     "  or:  dunmere-cli dhcp ADDR [--password P] [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P]"
     " [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli map DRIVE ADDR SHARE [--user U] [--password P]"
+    " [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli unmap DRIVE [--json]\n"
+    "  or:  dunmere-cli drives [--json]\n"
+    "  or:  dunmere-cli open ADDR [--json]\n"
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
     "address as a search lists it. Address changes log in as admin with the empty password,\n"
     "then with --password, or with a password typed at the terminal.\n"
+    "\n"
+    "Passwords: where --password P is taken, --password-file FILE takes P from the file's\n"
+    "first line instead. --password shows P to every user of this machine in the process\n"
+    "list; --password-file and the password typed at the terminal do not. The adapters'\n"
+    "login carries the password in clear text to every host on the LAN.\n"
+    "\n"
+    "Network drives (Windows only: elsewhere map, unmap and drives end with status 2):\n"
+    "  map     maps SHARE to DRIVE (such as Q:) as the window's Connect does: \\\\NAME\\SHARE\n"
+    "          with the adapter's NAME as a search finds it at ADDR, remembered for later\n"
+    "          logons, DRIVE's old connection cancelled first. Without a password the empty one\n"
+    "          is tried first, and one is asked for at the terminal after a refusal (NT 4 asks\n"
+    "          first). A: to C: and local disks are never mapped.\n"
+    "  unmap   cancels DRIVE's connection as Disconnect does (not while files are open on it)\n"
+    "  drives  lists the mapped letters: DRIVE and \\\\SERVER\\SHARE, tab-separated\n"
+    "  open    opens the adapter's web page http://ADDR as Configuration does (explorer on\n"
+    "          Windows, the desktop's xdg-open elsewhere); sends nothing on the LAN\n"
     "\n"
     "Network options (without them the search is the window's: 3 requests to 224.0.0.1 from\n"
     "the host's first address, at most 32 replies read in about 1.2 s):\n"
@@ -26,7 +50,8 @@ const char kUsage[] =
     "  --timeout S       listen S seconds (0.2 to 600) and read every reply, however many\n"
     "  --target ADDR     send the requests to ADDR instead of the group (multicast dropped)\n"
     "\n"
-    "Exit status: 0 done; 1 failed (no adapter answered, or it refused); 2 bad input;\n"
+    "Exit status: 0 done; 1 failed (no adapter answered, it refused, or the system's drive or\n"
+    "opener call failed, with the system's error code); 2 bad input;\n"
     "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
 
 namespace {
@@ -55,7 +80,47 @@ std::optional<std::string> ParseTimeout(const std::string& text, std::optional<i
   return std::nullopt;
 }
 
+// How many arguments without a dash the command takes: the adapter, or the drive, or for map
+// the drive, the adapter and the share, in this order.
+size_t PositionalCount(CliCommand command) {
+  switch (command) {
+    case CliCommand::kSearch:
+    case CliCommand::kDrives:
+    case CliCommand::kHelp: return 0;
+    case CliCommand::kMap: return 3;
+    default: return 1;
+  }
+}
+
+bool Searches(CliCommand command) {
+  return command != CliCommand::kUnmap && command != CliCommand::kDrives &&
+         command != CliCommand::kOpen;
+}
+
 }  // namespace
+
+std::optional<std::string> DriveNameFromArgument(const std::string& text) {
+  if (text.empty() || text.size() > 2 || (text.size() == 2 && text[1] != ':')) return std::nullopt;
+  const char letter = text[0] >= 'a' && text[0] <= 'z' ? char(text[0] - 'a' + 'A') : text[0];
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return std::string{letter, ':'};
+}
+
+std::optional<std::string> ReadPasswordFile(const std::string& path, std::string& password) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "cannot read the password file '" + path + "': " + std::strerror(errno);
+  password.clear();
+  int c;
+  while ((c = std::getc(file)) != EOF && c != '\n') password += static_cast<char>(c);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (failed) return "cannot read the password file '" + path + "'";
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  // A login carries the password as a zero-terminated text: it would end at the byte.
+  if (password.find('\0') != std::string::npos)
+    return "the password in '" + path + "' holds a zero byte";
+  return std::nullopt;
+}
 
 std::optional<std::string> PasswordLengthError(const std::string& password) {
   if (password.size() <= size_t(kCredentialChars)) return std::nullopt;
@@ -76,11 +141,21 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     options.command = CliCommand::kDhcp;
   else if (verb == "static")
     options.command = CliCommand::kStatic;
+  else if (verb == "map")
+    options.command = CliCommand::kMap;
+  else if (verb == "unmap")
+    options.command = CliCommand::kUnmap;
+  else if (verb == "drives")
+    options.command = CliCommand::kDrives;
+  else if (verb == "open")
+    options.command = CliCommand::kOpen;
   else
     return "unknown command '" + verb + "'";
 
-  const bool changesAddress =
-      options.command == CliCommand::kDhcp || options.command == CliCommand::kStatic;
+  const bool takesPassword = options.command == CliCommand::kDhcp ||
+                             options.command == CliCommand::kStatic ||
+                             options.command == CliCommand::kMap;
+  std::vector<std::string> positionals;
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
     auto value = [&](std::string& into) -> std::optional<std::string> {
@@ -105,17 +180,22 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       if (!error) error = ParseTimeout(text, options.listenMs);
     } else if (argument == "--all-interfaces" && options.command == CliCommand::kSearch) {
       options.allInterfaces = true;
-    } else if (argument == "--password" && changesAddress) {
+    } else if (argument == "--password" && takesPassword) {
       error = value(options.password.emplace());
+    } else if (argument == "--password-file" && takesPassword) {
+      error = value(text);
+      if (!error) error = ReadPasswordFile(text, options.password.emplace());
+    } else if (argument == "--user" && options.command == CliCommand::kMap) {
+      error = value(options.user);
     } else if (options.command == CliCommand::kStatic && argument == "--ip") {
       error = value(options.newIp);
     } else if (options.command == CliCommand::kStatic && argument == "--netmask") {
       error = value(options.newNetmask);
     } else if (options.command == CliCommand::kStatic && argument == "--gateway") {
       error = value(options.newGateway);
-    } else if (argument.rfind("-", 0) != 0 && options.command != CliCommand::kSearch &&
-               options.address.empty()) {
-      options.address = argument;
+    } else if (argument.rfind("-", 0) != 0 &&
+               positionals.size() < PositionalCount(options.command)) {
+      positionals.push_back(argument);
     } else {
       return "unexpected argument '" + argument + "'";
     }
@@ -124,9 +204,29 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
 
   if (options.allInterfaces && options.bindAddress)
     return std::string("--all-interfaces and --bind exclude each other");
-  if (options.command == CliCommand::kSearch) return std::nullopt;
-  if (options.address.empty()) return std::string("missing adapter address");
+  if (!Searches(options.command) &&
+      (options.bindAddress || options.targetAddress || options.listenMs))
+    return std::string(argv[1]) + " sends nothing on the LAN: no --bind, --target or --timeout";
+  if (options.command == CliCommand::kSearch || options.command == CliCommand::kDrives)
+    return std::nullopt;
+  if (positionals.size() < PositionalCount(options.command)) {
+    if (options.command == CliCommand::kMap) return std::string("map needs DRIVE ADDR SHARE");
+    if (options.command == CliCommand::kUnmap) return std::string("missing drive letter");
+    return std::string("missing adapter address");
+  }
+  if (options.command == CliCommand::kMap || options.command == CliCommand::kUnmap) {
+    const auto drive = DriveNameFromArgument(positionals[0]);
+    if (!drive) return "'" + positionals[0] + "' is not a drive letter";
+    options.drive = *drive;
+    if (options.command == CliCommand::kUnmap) return std::nullopt;
+    options.address = positionals[1];
+    options.share = positionals[2];
+  } else {
+    options.address = positionals[0];
+  }
   if (!IsAddress(options.address)) return "'" + options.address + "' is not an IPv4 address";
+  if (options.user.size() > size_t(kCredentialChars))
+    return "the user name has more than " + std::to_string(kCredentialChars) + " characters";
   if (options.password) {
     if (auto error = PasswordLengthError(*options.password)) return error;
   }

@@ -6,13 +6,16 @@
 
 #include "net/host_address.h"
 
-enum class CliCommand { kSearch, kShares, kDhcp, kStatic, kHelp };
+enum class CliCommand { kSearch, kShares, kDhcp, kStatic, kMap, kUnmap, kDrives, kOpen, kHelp };
 
 struct CliOptions {
   CliCommand command = CliCommand::kHelp;
-  std::string address;  // the adapter, for every command but search
+  std::string address;  // the adapter, for every command but search, unmap and drives
+  std::string drive;    // map, unmap: the letter and a colon, upper case (such as Q:)
+  std::string share;    // map
+  std::string user;     // map: --user
   std::string newIp, newNetmask, newGateway;
-  std::optional<std::string> password;
+  std::optional<std::string> password;  // --password, or the first line of --password-file
   bool json = false;
   // The network options; none given means the window's behaviour.
   std::optional<AddressOctets> bindAddress;    // --bind
@@ -26,6 +29,12 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
                                             CliOptions& options);
 
 extern const char kUsage[];
+
+// "Q:" from "Q", "q" or "Q:"; nothing when the text is not one letter with an optional colon.
+std::optional<std::string> DriveNameFromArgument(const std::string& text);
+
+// The first line of the file, without its line end; or the reason it cannot be read.
+std::optional<std::string> ReadPasswordFile(const std::string& path, std::string& password);
 
 // The error for a password longer than a login carries (kCredentialChars), or nothing.
 std::optional<std::string> PasswordLengthError(const std::string& password);

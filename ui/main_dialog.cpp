@@ -2,6 +2,7 @@
 
 #include "drives/drive_combo.h"
 #include "drives/mapped_drive_table.h"
+#include "forms/web_page.h"
 #include "net/discovery.h"
 #include "net/endpoint.h"
 #include "net/link_state.h"
@@ -207,10 +208,7 @@ void CMainDialog::OnConfiguration() {
     MessageBox("Please select an adapter to configure.", "Warning", MB_OK | MB_ICONWARNING);
     return;
   }
-  CString commandLine;
-  commandLine.Format("explorer http://%s",
-                     static_cast<const char*>(m_pAdapterList->GetItemText(selectedRow, 1)));
-  LaunchProgram(commandLine, SW_HIDE);
+  LaunchProgram(WebPageCommandLine(m_pAdapterList->GetItemText(selectedRow, 1)).c_str(), SW_HIDE);
 }
 
 void CMainDialog::OnExit() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.newNetmask, "255.0.0.0");
   EXPECT_EQ(o.newGateway, "10.0.0.1");
 
-  ASSERT_FALSE(Parse({"search", "--all-interfaces", "--timeout", "2.5", "--target", "10.0.0.255"},
-                     o));
+  ASSERT_FALSE(
+      Parse({"search", "--all-interfaces", "--timeout", "2.5", "--target", "10.0.0.255"}, o));
   EXPECT_TRUE(o.allInterfaces);
   EXPECT_EQ(o.listenMs, std::optional<int>(2500));
   EXPECT_EQ(o.targetAddress, std::optional<AddressOctets>({10, 0, 0, 255}));
@@ -48,6 +49,74 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
 
   ASSERT_FALSE(Parse({"shares", "--help"}, o));
   EXPECT_EQ(o.command, CliCommand::kHelp);
+
+  ASSERT_FALSE(Parse({"map", "q", "10.0.0.9", "music", "--user", "bob", "--password", "pw",
+                      "--target", "10.0.0.9"},
+                     o));
+  EXPECT_EQ(o.command, CliCommand::kMap);
+  EXPECT_EQ(o.drive, "Q:");
+  EXPECT_EQ(o.address, "10.0.0.9");
+  EXPECT_EQ(o.share, "music");
+  EXPECT_EQ(o.user, "bob");
+  EXPECT_EQ(o.password, std::optional<std::string>("pw"));
+  EXPECT_EQ(o.targetAddress, std::optional<AddressOctets>({10, 0, 0, 9}));
+
+  ASSERT_FALSE(Parse({"unmap", "G:", "--json"}, o));
+  EXPECT_EQ(o.command, CliCommand::kUnmap);
+  EXPECT_EQ(o.drive, "G:");
+  EXPECT_TRUE(o.json);
+
+  ASSERT_FALSE(Parse({"drives"}, o));
+  EXPECT_EQ(o.command, CliCommand::kDrives);
+
+  ASSERT_FALSE(Parse({"open", "10.0.0.9"}, o));
+  EXPECT_EQ(o.command, CliCommand::kOpen);
+  EXPECT_EQ(o.address, "10.0.0.9");
+}
+
+// The first line of the file without its line end, whatever the line end; refused as
+// --password is when too long, and with the system's reason when it cannot be read.
+TEST(CliOptions, PasswordFileGivesItsFirstLine) {
+  const char* path = "cli_options_password.txt";
+  const struct {
+    const char* content;
+    size_t size;
+    std::optional<std::string> password;
+    std::optional<std::string> error;
+  } cases[] = {
+      {"s3cret\r\nsecond line\n", 20, "s3cret", std::nullopt},
+      {"s3cret\n", 7, "s3cret", std::nullopt},
+      {"with space ", 11, "with space ", std::nullopt},
+      {"", 0, "", std::nullopt},
+      {"nul\0inside\n", 11, std::nullopt,
+       "the password in 'cli_options_password.txt' holds a zero byte"},
+      {"0123456789abcdef\n", 17, "0123456789abcdef", std::nullopt},
+      {"0123456789abcdefg\n", 18, std::nullopt, "the password has more than 16 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(c.content, 1, c.size, file);
+    std::fclose(file);
+    for (const char* command : {"dhcp", "map"}) {
+      CliOptions o;
+      const auto error =
+          command == std::string("dhcp")
+              ? Parse({"dhcp", "10.0.0.9", "--password-file", path}, o)
+              : Parse({"map", "Q:", "10.0.0.9", "music", "--password-file", path}, o);
+      EXPECT_EQ(error, c.error) << command;
+      if (!c.error) {
+        EXPECT_EQ(o.password, c.password) << command;
+      }
+    }
+  }
+  std::remove(path);
+  CliOptions o;
+  const auto error = Parse({"static", "10.0.0.9", "--password-file", path}, o);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind(std::string("cannot read the password file '") + path + "': ", 0), 0u)
+      << *error;
 }
 
 TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
@@ -81,6 +150,29 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"search", "--all-interfaces", "--bind", "10.0.0.1"},
        "--all-interfaces and --bind exclude each other"},
       {{"shares", "10.0.0.9", "--all-interfaces"}, "unexpected argument '--all-interfaces'"},
+      {{"shares", "10.0.0.9", "--password-file", "f"}, "unexpected argument '--password-file'"},
+      {{"dhcp", "10.0.0.9", "--password-file"}, "--password-file needs a value"},
+      {{"map", "Q:", "10.0.0.9"}, "map needs DRIVE ADDR SHARE"},
+      {{"map", "QR", "10.0.0.9", "music"}, "'QR' is not a drive letter"},
+      {{"map", "10.0.0.9", "Q:", "music"}, "'10.0.0.9' is not a drive letter"},
+      {{"map", "Q:", "music", "10.0.0.9"}, "'music' is not an IPv4 address"},
+      {{"map", "Q:", "10.0.0.9", "music", "extra"}, "unexpected argument 'extra'"},
+      {{"map", "Q:", "10.0.0.9", "music", "--user", "seventeen chars!!"},
+       "the user name has more than 16 characters"},
+      {{"map", "Q:", "10.0.0.9", "music", "--password", "seventeen chars!!"},
+       "the password has more than 16 characters"},
+      {{"unmap"}, "missing drive letter"},
+      {{"unmap", "1:"}, "'1:' is not a drive letter"},
+      {{"unmap", "Q:", "--password", "x"}, "unexpected argument '--password'"},
+      {{"unmap", "Q:", "--bind", "10.0.0.1"},
+       "unmap sends nothing on the LAN: no --bind, --target or --timeout"},
+      {{"drives", "Q:"}, "unexpected argument 'Q:'"},
+      {{"drives", "--timeout", "2"},
+       "drives sends nothing on the LAN: no --bind, --target or --timeout"},
+      {{"open"}, "missing adapter address"},
+      {{"open", "10.0.0.9", "--user", "bob"}, "unexpected argument '--user'"},
+      {{"open", "10.0.0.9", "--target", "10.0.0.9"},
+       "open sends nothing on the LAN: no --bind, --target or --timeout"},
   };
   for (const Case& c : cases) {
     std::string commandLine;

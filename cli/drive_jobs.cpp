@@ -1,0 +1,179 @@
+#include "cli/drive_jobs.h"
+
+#include <string>
+
+#include "cli/report.h"
+#include "drives/drive_combo.h"
+#include "drives/drive_system.h"
+#include "drives/mapped_drive_table.h"
+#include "drives/share_mapping.h"
+#include "drives/windows_version.h"
+#include "forms/web_page.h"
+#include "net/discovery.h"
+#include "net/link_state.h"
+
+namespace {
+
+constexpr int kDone = 0, kFailed = 1, kBadInput = 2, kEndpointFailed = 3;
+
+// Output goes through fputs: in the Windows build the printf family is MinGW's own, which
+// imports msvcrt's _lock and _unlock, not reviewed for the older releases.
+void Put(FILE* stream, const std::string& text) {
+  std::fputs(text.c_str(), stream);
+}
+
+const char* CommandName(CliCommand command) {
+  switch (command) {
+    case CliCommand::kMap: return "map";
+    case CliCommand::kUnmap: return "unmap";
+    case CliCommand::kDrives: return "drives";
+    default: return "open";
+  }
+}
+
+// The outcome of a drive call as one line: the window's text, and the system's code, which the
+// window does not show, after a failure.
+int ReportDriveOutcome(const CliOptions& options, uint32_t result, const char* done,
+                       const char* failed, const std::string& detail, FILE* out, FILE* err) {
+  if (result != kNoError) {
+    Put(err, std::string(failed) + " (system error " + std::to_string(result) + ")\n");
+    return kFailed;
+  }
+  if (options.json) {
+    std::string json =
+        "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
+    if (!detail.empty()) json += ", \"remote\": " + JsonString(detail.c_str());
+    Put(out, json + "}\n");
+  } else if (detail.empty()) {
+    Put(out, std::string(done) + "\n");
+  } else {
+    Put(out, std::string(done) + " " + options.drive + " is " + detail + ".\n");
+  }
+  return kDone;
+}
+
+// The letters that the window's Network Drive list offers: from D: on, no local disk.
+bool OfferedForMapping(const std::string& drive) {
+  RefreshMappedDrives();
+  for (const std::string& item : ComputeDriveComboItems().texts) {
+    if (item.compare(0, drive.size(), drive) == 0) return true;
+  }
+  return false;
+}
+
+// The adapter at the address as a search finds it, for its name; nullptr after a message.
+const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const CliPlatform& platform,
+                                 int& status) {
+  const std::string failure = platform.openEndpoint({options.bindAddress, options.targetAddress});
+  if (!failure.empty()) {
+    Put(err, "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n");
+    status = kEndpointFailed;
+    return nullptr;
+  }
+  if (options.listenMs)
+    ListenForAdapters(*options.listenMs);
+  else
+    SearchAdapters();
+  const AdapterRecord* adapter = FindAdapterByAddress(options.address.c_str());
+  if (!adapter) {
+    Put(err, "no adapter at " + options.address + "\n");
+    status = kFailed;
+  }
+  return adapter;
+}
+
+// Maps with the credentials of the command line. Given a password, the credentials are known
+// before the mapping and one attempt is made; without one, the order is the window's for this
+// release, and the prompt is the password typed at the terminal.
+int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
+  if (!OfferedForMapping(options.drive)) {
+    Put(err, options.drive +
+                 " is not a letter for a network drive (A: to C: and local disks are not)\n");
+    return kBadInput;
+  }
+  int status = kDone;
+  const AdapterRecord* adapter = FindAdapter(options, err, platform, status);
+  if (!adapter) return status;
+  const std::string remoteName = RemoteNameOf(adapter->name, options.share.c_str());
+
+  CopyText(g_link.credentials.userName, options.user.c_str());
+  CopyText(g_link.credentials.password, options.password ? options.password->c_str() : "");
+  std::string release;
+  int code = 0;
+  GetWindowsVersion(release, code);
+  const PromptOrder order =
+      options.password ? PromptOrder::kBeforeMapping : PromptOrderFor(release);
+  const std::string question = "Password for " + remoteName + ": ";
+  const auto prompt = [&] {
+    if (options.password) return;
+    const std::optional<std::string> typed = platform.prompt(question.c_str());
+    if (!typed) return;
+    if (const auto error = PasswordLengthError(*typed)) {
+      Put(err, *error + "\n");
+      return;
+    }
+    CopyText(g_link.credentials.password, typed->c_str());
+  };
+  const uint32_t result = MapShare(options.drive, remoteName, order, g_link.credentials.password,
+                                   g_link.credentials.userName, prompt);
+  return ReportDriveOutcome(options, result, "Successfully mapped drive.", "Failed to map drive.",
+                            remoteName, out, err);
+}
+
+int RunUnmap(const CliOptions& options, FILE* out, FILE* err) {
+  return ReportDriveOutcome(options, UnmapDrive(options.drive), "Umount Disk OK!",
+                            "Unable to disconnect this drive.", "", out, err);
+}
+
+int RunDrives(const CliOptions& options, FILE* out) {
+  RefreshMappedDrives();
+  const char* separator = "";
+  if (options.json) Put(out, "[");
+  for (const MappedDriveEntry& entry : MappedDriveTable) {
+    if (!IsMapped(entry)) continue;
+    if (options.json) {
+      Put(out, separator + ("{\"drive\": " + JsonString(entry.drive)) + ", \"server\": " +
+                   JsonString(entry.server) + ", \"share\": " + JsonString(entry.share) + "}");
+      separator = ", ";
+    } else {
+      Put(out, entry.drive + ("\t\\\\" + std::string(entry.server)) + "\\" + entry.share + "\n");
+    }
+  }
+  if (options.json) Put(out, "]\n");
+  return kDone;
+}
+
+int RunOpen(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
+  const std::string url = WebPageUrl(options.address.c_str());
+  const std::string failure = platform.openWebPage(options.address.c_str());
+  if (!failure.empty()) {
+    Put(err, "cannot open " + url + ": " + failure + "\n");
+    return kFailed;
+  }
+  if (options.json)
+    Put(out, "{\"url\": " + JsonString(url.c_str()) + "}\n");
+  else
+    Put(out, url + " opened.\n");
+  return kDone;
+}
+
+}  // namespace
+
+bool IsDriveJob(CliCommand command) {
+  return command == CliCommand::kMap || command == CliCommand::kUnmap ||
+         command == CliCommand::kDrives || command == CliCommand::kOpen;
+}
+
+int RunDriveJob(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
+  if (options.command == CliCommand::kOpen) return RunOpen(options, out, err, platform);
+  if (!platform.hasNetworkDrives) {
+    Put(err, std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows\n");
+    return kBadInput;
+  }
+  switch (options.command) {
+    case CliCommand::kMap: return RunMap(options, out, err, platform);
+    case CliCommand::kUnmap: return RunUnmap(options, out, err);
+    case CliCommand::kDrives: return RunDrives(options, out);
+    default: return kBadInput;
+  }
+}

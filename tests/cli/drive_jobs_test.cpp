@@ -1,0 +1,318 @@
+// The drive jobs of dunmere-cli on the in-memory drive system and a scripted LAN: natively, and
+// under Wine in the Windows tree.
+#include "cli/drive_jobs.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "drives/mapped_drive_table.h"
+#include "memory_drive_system.h"
+#include "tests/drives/fixed_version.h"
+#include "tests/net/link_fixture.h"
+#include "tests/support/seam_guard.h"
+
+namespace {
+
+using Kind = DriveCall::Kind;
+
+// What a C stream received, read back from its temporary file.
+class CapturedStream {
+ public:
+  CapturedStream() : file_(std::tmpfile()) {}
+  ~CapturedStream() { std::fclose(file_); }
+  FILE* file() const { return file_; }
+  std::string Text() const {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  FILE* file_;
+};
+
+std::vector<std::string> typedPasswords;  // what the prompt answers, in order
+int prompts = 0;
+std::vector<std::string> openedPages;
+std::string openFailure;
+std::vector<EndpointConfig> openings;
+
+std::optional<std::string> TypePassword(const char*) {
+  ++prompts;
+  if (typedPasswords.empty()) return std::nullopt;
+  const std::string typed = typedPasswords.front();
+  typedPasswords.erase(typedPasswords.begin());
+  return typed;
+}
+std::string OpenEndpoint(const EndpointConfig& config) {
+  openings.push_back(config);
+  return {};
+}
+std::string RefuseEndpoint(const EndpointConfig&) {
+  return "bind to port 13579 failed: Address already in use";
+}
+std::vector<AddressOctets> NoInterfaces() {
+  return {};
+}
+std::string RecordPage(const char* adapterIp) {
+  openedPages.push_back(adapterIp);
+  return openFailure;
+}
+
+PlatformVersion Release(uint32_t platformId, uint32_t major, uint32_t minor) {
+  return {platformId, major, minor, 0};
+}
+
+class DriveJobTest : public LinkTest {
+ protected:
+  DriveJobTest() {
+    ResetMappedDriveTable();
+    typedPasswords.clear();
+    prompts = 0;
+    openedPages.clear();
+    openFailure.clear();
+    openings.clear();
+  }
+  ~DriveJobTest() override { ResetMappedDriveTable(); }
+
+  void AdapterAnswersTheSearch() {
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 10), "NAS-STUDIO"));
+    link.QueueNothing(31);
+  }
+
+  int Run(const std::vector<const char*>& arguments, bool hasNetworkDrives = true) {
+    std::vector<const char*> argv = {"dunmere-cli"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    CliOptions options;
+    const auto error = ParseCommandLine(int(argv.size()), argv.data(), options);
+    EXPECT_EQ(error, std::nullopt);
+    if (error) return -1;
+    platform.hasNetworkDrives = hasNetworkDrives;
+    return RunDriveJob(options, out.file(), err.file(), platform);
+  }
+
+  // The cancels and additions of connections, as "cancel Q:" and "add Q: \\x\y user/password".
+  std::vector<std::string> ConnectionChanges() const { return ChangesOf(drives); }
+  static std::vector<std::string> ChangesOf(const MemoryDriveSystem& system) {
+    std::vector<std::string> changes;
+    for (const DriveCall& call : system.Calls()) {
+      if (call.kind == Kind::kCancelConnection) {
+        EXPECT_EQ(call.flags, kConnectUpdateProfile);
+        EXPECT_FALSE(call.force);
+        changes.push_back("cancel " + call.name);
+      } else if (call.kind == Kind::kAddConnection) {
+        EXPECT_EQ(call.flags, kConnectUpdateProfile);  // remembered for later logons
+        changes.push_back("add " + call.name + " " + call.remoteName + " " +
+                          call.userName.value_or("(null)") + "/" +
+                          call.password.value_or("(null)"));
+      }
+    }
+    return changes;
+  }
+
+  MemoryDriveSystem drives;
+  SeamGuard<DriveSystem*> installed{SetActiveDriveSystem, &drives};
+  SeamGuard<VersionQuery> release{SetVersionQuery, AnswerVersion(Release(2, 5, 1))};  // XP
+  CliPlatform platform{TypePassword, OpenEndpoint, NoInterfaces, RecordPage, true};
+  CapturedStream out, err;
+};
+
+using Changes = std::vector<std::string>;  // as ConnectionChanges() gives them
+
+TEST_F(DriveJobTest, MapsTheShareByTheAdapterNameAfterCancellingTheLetter) {
+  drives.Connect('Q', "\\\\OLD\\backup");
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "q", "192.168.0.10", "music", "--user", "bob", "--password", "pw"}), 0);
+  EXPECT_EQ(out.Text(), "Successfully mapped drive. Q: is \\\\NAS-STUDIO\\music.\n");
+  EXPECT_EQ(err.Text(), "");
+  EXPECT_EQ(ConnectionChanges(), (Changes{"cancel Q:", "add Q: \\\\NAS-STUDIO\\music bob/pw"}));
+  EXPECT_EQ(drives.ConnectionOf('Q'), "\\\\NAS-STUDIO\\music");
+  EXPECT_EQ(prompts, 0);
+  EXPECT_EQ(link.sent.size(), 3u);  // the search, nothing else on the LAN
+  ASSERT_EQ(openings.size(), 1u);
+}
+
+// Without a password the release decides, as in the window: XP tries the empty password and
+// asks after a refusal, NT 4 asks first. With one (given or from a file) one attempt is made.
+TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
+  const struct {
+    const char* name;
+    PlatformVersion release;
+    std::vector<const char*> passwordArguments;
+    std::vector<std::string> typed;
+    int status;
+    Changes changes;
+    int prompts;
+  } cases[] = {
+      {"XP, typed after a refusal",
+       Release(2, 5, 1),
+       {},
+       {"secret"},
+       0,
+       {"cancel Q:", "add Q: \\\\NAS-STUDIO\\music /", "add Q: \\\\NAS-STUDIO\\music /secret"},
+       1},
+      {"NT 4, typed first",
+       Release(2, 4, 0),
+       {},
+       {"secret"},
+       0,
+       {"cancel Q:", "add Q: \\\\NAS-STUDIO\\music /secret"},
+       1},
+      {"XP, no terminal",
+       Release(2, 5, 1),
+       {},
+       {},
+       1,
+       {"cancel Q:", "add Q: \\\\NAS-STUDIO\\music /", "add Q: \\\\NAS-STUDIO\\music /"},
+       1},
+      {"NT 4, given wrong",
+       Release(2, 4, 0),
+       {"--password", "guess"},
+       {"secret"},
+       1,
+       {"cancel Q:", "add Q: \\\\NAS-STUDIO\\music /guess"},
+       0},
+      {"XP, given right",
+       Release(2, 5, 1),
+       {"--password", "secret"},
+       {},
+       0,
+       {"cancel Q:", "add Q: \\\\NAS-STUDIO\\music /secret"},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDriveSystem local;
+    SeamGuard<DriveSystem*> system(SetActiveDriveSystem, &local);
+    SeamGuard<VersionQuery> version(SetVersionQuery, AnswerVersion(c.release));
+    local.RequireCredentials("", "secret");
+    typedPasswords = c.typed;
+    prompts = 0;
+    ResetDeviceLinkState();
+    UseClientTag(kOwnTag);
+    AdapterAnswersTheSearch();
+    CapturedStream caseOut, caseErr;
+    std::vector<const char*> argv = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music"};
+    argv.insert(argv.end(), c.passwordArguments.begin(), c.passwordArguments.end());
+    CliOptions options;
+    ASSERT_EQ(ParseCommandLine(int(argv.size()), argv.data(), options), std::nullopt);
+    EXPECT_EQ(RunDriveJob(options, caseOut.file(), caseErr.file(), platform), c.status);
+    EXPECT_EQ(ChangesOf(local), c.changes);
+    EXPECT_EQ(prompts, c.prompts);
+    EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "Failed to map drive. (system error 1326)\n");
+  }
+}
+
+TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything) {
+  drives.SetDriveType('E', kDriveCdRom);
+  for (const char* letter : {"C:", "A", "E:"}) {
+    SCOPED_TRACE(letter);
+    CapturedStream caseErr;
+    CliOptions options;
+    const char* argv[] = {"dunmere-cli", "map", letter, "192.168.0.10", "music"};
+    ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
+    EXPECT_EQ(RunDriveJob(options, out.file(), caseErr.file(), platform), 2);
+    EXPECT_EQ(caseErr.Text(), options.drive +
+                                  " is not a letter for a network drive (A: to C: and local disks "
+                                  "are not)\n");
+  }
+  EXPECT_TRUE(link.sent.empty());
+  EXPECT_TRUE(openings.empty());
+  EXPECT_EQ(ConnectionChanges(), Changes{});
+}
+
+TEST_F(DriveJobTest, MapWithoutTheAdapterOrItsEndpointChangesNoLetter) {
+  drives.Connect('Q', "\\\\OLD\\backup");
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "Q:", "192.168.0.11", "music", "--password", "pw"}), 1);
+  EXPECT_EQ(err.Text(), "no adapter at 192.168.0.11\n");
+
+  platform.openEndpoint = RefuseEndpoint;
+  CapturedStream endpointErr;
+  CliOptions options;
+  const char* argv[] = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music"};
+  ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
+  EXPECT_EQ(RunDriveJob(options, out.file(), endpointErr.file(), platform), 3);
+  EXPECT_EQ(endpointErr.Text(),
+            "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
+            "already in use\n");
+
+  EXPECT_EQ(ConnectionChanges(), Changes{});
+  EXPECT_EQ(drives.ConnectionOf('Q'), "\\\\OLD\\backup");
+  EXPECT_EQ(out.Text(), "");
+}
+
+TEST_F(DriveJobTest, UnmapReportsTheSystemErrorTheWindowDoesNotShow) {
+  drives.Connect('G', "\\\\NAS\\music");
+  drives.Connect('H', "\\\\NAS\\video");
+  drives.FailCancel('H', kErrorOpenFiles);
+  EXPECT_EQ(Run({"unmap", "g:"}), 0);
+  EXPECT_EQ(out.Text(), "Umount Disk OK!\n");
+  EXPECT_EQ(drives.ConnectionOf('G'), std::nullopt);
+
+  EXPECT_EQ(Run({"unmap", "H", "--json"}), 1);
+  EXPECT_EQ(Run({"unmap", "K:"}), 1);
+  EXPECT_EQ(err.Text(),
+            "Unable to disconnect this drive. (system error 2401)\n"
+            "Unable to disconnect this drive. (system error 2250)\n");
+  EXPECT_EQ(drives.ConnectionOf('H'), "\\\\NAS\\video");
+  EXPECT_EQ(ConnectionChanges(), (Changes{"cancel G:", "cancel H:", "cancel K:"}));
+  EXPECT_TRUE(link.sent.empty());
+  EXPECT_TRUE(openings.empty());
+}
+
+TEST_F(DriveJobTest, DrivesListsTheMappedLettersAsTextAndJson) {
+  drives.Connect('E', "\\\\NAS\\music");
+  drives.Connect('Z', "\\\\10.0.0.9\\back\"up");
+  drives.Connect('F', "\\\\broken");  // no share part: not a mapping
+  EXPECT_EQ(Run({"drives"}), 0);
+  EXPECT_EQ(Run({"drives", "--json"}), 0);
+  EXPECT_EQ(out.Text(),
+            "E:\t\\\\NAS\\music\n"
+            "Z:\t\\\\10.0.0.9\\back\"up\n"
+            "[{\"drive\": \"E:\", \"server\": \"NAS\", \"share\": \"music\"}, "
+            "{\"drive\": \"Z:\", \"server\": \"10.0.0.9\", \"share\": \"back\\\"up\"}]\n");
+
+  drives.ClearCalls();
+  drives.FailConnectionQuery('E', kErrorNoNetwork);
+  drives.FailConnectionQuery('Z', kErrorNoNetwork);
+  CapturedStream none;
+  CliOptions options;
+  const char* argv[] = {"dunmere-cli", "drives", "--json"};
+  ASSERT_EQ(ParseCommandLine(3, argv, options), std::nullopt);
+  EXPECT_EQ(RunDriveJob(options, none.file(), err.file(), platform), 0);
+  EXPECT_EQ(none.Text(), "[]\n");
+}
+
+TEST_F(DriveJobTest, WithoutNetworkDrivesTheDriveCommandsSayTheyNeedWindows) {
+  drives.Connect('Q', "\\\\OLD\\backup");
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "Q:", "192.168.0.10", "music"}, false), 2);
+  EXPECT_EQ(Run({"unmap", "Q:"}, false), 2);
+  EXPECT_EQ(Run({"drives"}, false), 2);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: map needs Windows\n"
+            "dunmere-cli: unmap needs Windows\n"
+            "dunmere-cli: drives needs Windows\n");
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_TRUE(drives.Calls().empty());
+  EXPECT_TRUE(link.sent.empty());
+}
+
+// The page opens on every system, with the opener the platform gives; nothing goes on the LAN.
+TEST_F(DriveJobTest, OpenHandsTheAdapterAddressToTheOpener) {
+  EXPECT_EQ(Run({"open", "10.213.1.10"}, false), 0);
+  EXPECT_EQ(Run({"open", "10.213.1.11", "--json"}), 0);
+  openFailure = "xdg-open was not found";
+  EXPECT_EQ(Run({"open", "10.213.1.12"}), 1);
+  EXPECT_EQ(openedPages, (std::vector<std::string>{"10.213.1.10", "10.213.1.11", "10.213.1.12"}));
+  EXPECT_EQ(out.Text(), "http://10.213.1.10 opened.\n{\"url\": \"http://10.213.1.11\"}\n");
+  EXPECT_EQ(err.Text(), "cannot open http://10.213.1.12: xdg-open was not found\n");
+  EXPECT_TRUE(link.sent.empty());
+  EXPECT_TRUE(openings.empty());
+}
+
+}  // namespace
