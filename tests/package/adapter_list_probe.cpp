@@ -4,8 +4,11 @@
 //
 //   adapter_list_probe SECONDS [--close]     --close: then close the window as its user would
 //
-// The list belongs to another process: its items are read through a buffer allocated in that
-// process, since a list view copies item text only into its own address space.
+// The list belongs to another process, and a list view copies item text only into its own
+// address space. The items are read through a section mapped into both processes: the list
+// writes into its view, the probe reads its own. (Reading the other process's memory directly
+// would do on Windows, but not where Wine's 32-bit loader runs under emulation: the Wine server
+// reads the emulator's memory at the Windows program's addresses, which the emulator has moved.)
 
 #include <windows.h>
 #include <commctrl.h>
@@ -20,6 +23,13 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kTextBytes = 256;
+constexpr DWORD kViewBytes = sizeof(LVITEMA) + kTextBytes;
+
+// ntdll's NtMapViewOfSection, which maps a view into another process too.
+using MapViewOfSection = LONG(NTAPI*)(HANDLE section, HANDLE process, PVOID* base,
+                                      ULONG_PTR zeroBits, SIZE_T commit, PLARGE_INTEGER offset,
+                                      PSIZE_T size, DWORD inherit, ULONG type, ULONG protect);
+constexpr DWORD kViewUnmap = 2;
 
 HWND FindMainWindow() {
   for (HWND window = ::FindWindowA("#32770", nullptr); window;
@@ -29,17 +39,39 @@ HWND FindMainWindow() {
   return nullptr;
 }
 
-// One column of one row, read through `remote` (an LVITEMA followed by its text buffer in the
-// list's process).
-bool ReadCell(HANDLE process, HWND list, char* remote, int row, int column, char* text) {
+// The same section seen by the probe (`local`) and by the list's process (`remote`).
+struct SharedView {
+  char* local = nullptr;
+  char* remote = nullptr;
+};
+
+bool MapShared(HANDLE process, SharedView& view) {
+  // Through void (*)(): GetProcAddress's generic type is not the function's.
+  const auto mapViewOfSection = reinterpret_cast<MapViewOfSection>(reinterpret_cast<void (*)()>(
+      ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtMapViewOfSection")));
+  HANDLE section =
+      ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kViewBytes, nullptr);
+  if (!mapViewOfSection || !section) return false;
+  view.local = static_cast<char*>(::MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  PVOID remote = nullptr;
+  SIZE_T size = 0;
+  const LONG status = mapViewOfSection(section, process, &remote, 0, 0, nullptr, &size, kViewUnmap,
+                                       0, PAGE_READWRITE);
+  view.remote = static_cast<char*>(remote);
+  ::CloseHandle(section);
+  return view.local && status >= 0 && view.remote;
+}
+
+void ReadCell(const SharedView& view, HWND list, int row, int column, char* text) {
   LVITEMA item{};
   item.iSubItem = column;
-  item.pszText = remote + sizeof item;
+  item.pszText = view.remote + sizeof item;
   item.cchTextMax = kTextBytes;
-  SIZE_T moved = 0;
-  if (!::WriteProcessMemory(process, remote, &item, sizeof item, &moved)) return false;
-  ::SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(remote));
-  return ::ReadProcessMemory(process, remote + sizeof item, text, kTextBytes, &moved) != 0;
+  std::memcpy(view.local, &item, sizeof item);
+  std::memset(view.local + sizeof item, 0, kTextBytes);
+  ::SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(view.remote));
+  std::memcpy(text, view.local + sizeof item, kTextBytes);
+  text[kTextBytes - 1] = '\0';
 }
 
 }  // namespace
@@ -59,26 +91,21 @@ int main(int argc, char** argv) {
   HWND list = ::GetDlgItem(window, IDC_ADAPTER_LIST);
   DWORD processId = 0;
   ::GetWindowThreadProcessId(list, &processId);
-  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
-                                 FALSE, processId);
-  char* remote = process ? static_cast<char*>(::VirtualAllocEx(
-                               process, nullptr, sizeof(LVITEMA) + kTextBytes, MEM_COMMIT,
-                               PAGE_READWRITE))
-                         : nullptr;
-  if (!remote) {
-    std::fprintf(stderr, "adapter_list_probe: cannot reach the list's process\n");
+  HANDLE process =
+      ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION, FALSE, processId);
+  SharedView view;
+  if (!process || !MapShared(process, view)) {
+    std::fprintf(stderr, "adapter_list_probe: cannot share memory with the list's process\n");
     return 1;
   }
   const int rows = int(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      char text[kTextBytes] = "";
-      ReadCell(process, list, remote, row, column, text);
-      text[kTextBytes - 1] = '\0';
+      char text[kTextBytes];
+      ReadCell(view, list, row, column, text);
       std::printf("%s%c", text, column + 1 < kColumns ? '\t' : '\n');
     }
   }
-  ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   ::CloseHandle(process);
   if (close) ::PostMessageA(window, WM_CLOSE, 0, 0);
   return 0;
