@@ -4,6 +4,7 @@
 #include "cli/actions.h"
 #include "cli/options.h"
 #include "cli/password_prompt.h"
+#include "cli/search_modes.h"
 #include "net/endpoint.h"
 
 namespace {
@@ -34,8 +35,13 @@ int main(int argc, char* argv[]) {
     std::cout << kUsage;
     return 0;
   }
-  const int status =
-      RunCli(options, std::cout, std::cerr, {PromptForPassword, OpenEndpoint, InterfaceAddresses});
+  const SearchPlatform searchPlatform = PlatformSearch(OpenEndpoint);
+  int status;
+  if (options.searchMode != SearchMode::kGroup)
+    status = RunSearchMode(options, searchPlatform, stdout, stderr);
+  else
+    status = RunCli(options, std::cout, std::cerr,
+                    {PromptForPassword, OpenEndpoint, InterfaceAddresses});
   if (endpointOpen) NetworkShutdown();
   return status;
 }
