@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/actions.h"
+#include "cli/doctor.h"
 #include "cli/options.h"
 #include "cli/password_prompt.h"
 #include "cli/search_modes.h"
@@ -37,7 +38,9 @@ int main(int argc, char* argv[]) {
   }
   const SearchPlatform searchPlatform = PlatformSearch(OpenEndpoint);
   int status;
-  if (options.searchMode != SearchMode::kGroup)
+  if (options.command == CliCommand::kDoctor)
+    status = RunDoctor(options, searchPlatform, stdout);
+  else if (options.searchMode != SearchMode::kGroup)
     status = RunSearchMode(options, searchPlatform, stdout, stderr);
   else
     status = RunCli(options, std::cout, std::cerr,
