@@ -107,7 +107,7 @@ std::string SendFailureLine() {
 int RunSearchMode(const CliOptions& options, const SearchPlatform& platform, FILE* out, FILE* err) {
   std::vector<SearchStep> steps;
   if (const auto refusal = PlanSearches(options, platform, steps)) {
-    std::fprintf(err, "dunmere-cli: %s\n", refusal->c_str());
+    std::fputs(("dunmere-cli: " + *refusal + "\n").c_str(), err);
     return 2;
   }
   if (steps.empty()) {
@@ -118,7 +118,7 @@ int RunSearchMode(const CliOptions& options, const SearchPlatform& platform, FIL
   for (const SearchStep& step : steps) {
     const std::string failure = platform.openEndpoint({step.local, step.target});
     if (!failure.empty()) {
-      std::fprintf(err, "dunmere-cli: cannot set up the UDP endpoint: %s\n", failure.c_str());
+      std::fputs(("dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n").c_str(), err);
       return kEndpointFailed;
     }
     if (options.searchMode == SearchMode::kSweep)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "net/address_text.h"
 #include "net/client_tag.h"
 #include "net/link.h"
 #include "net/link_state.h"
@@ -115,8 +116,10 @@ void SendDatagram(SocketHandle from, const sockaddr_in& to, const uint8_t* bytes
     return;
   if (failedSends++ > 0) return;
   const std::string error = LastSocketErrorText();
-  sendFailure = std::string("sending to ") + inet_ntoa(to.sin_addr) + ":" +
-                std::to_string(kAdapterPort) + " failed: " + error;
+  char address[kAddressTextSize];
+  FormatAddressText(reinterpret_cast<const uint8_t*>(&to.sin_addr), address);
+  sendFailure = std::string("sending to ") + address + ":" + std::to_string(kAdapterPort) +
+                " failed: " + error;
 }
 
 class EndpointLink : public Link {
