@@ -44,8 +44,9 @@ const char kUsage[] =
     "them, and what to try. It sends nothing but these searches' requests.\n"
     "\n"
     "Exit status: 0 done (search, doctor: an adapter answered); 1 failed (no adapter\n"
-    "answered, a request could not be sent, or the adapter refused); 2 bad input;\n"
-    "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
+    "answered, or it refused; a request the system would not send is named on stderr);\n"
+    "2 bad input; 3 the UDP endpoint could not be set up (e.g. port 13579 held by another\n"
+    "program).\n";
 
 namespace {
 
