@@ -4,6 +4,7 @@
 
 #include "cli/found_adapters.h"
 #include "cli/report.h"
+#include "cli/search_modes.h"
 #include "forms/static_settings.h"
 #include "net/address_text.h"
 #include "net/commands.h"
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr int kEndpointFailed = 3;
-
-void Search(const CliOptions& options) {
-  if (options.listenMs)
-    ListenForAdapters(*options.listenMs);
-  else
-    SearchAdapters();
-}
 
 bool OpenEndpoint(const CliPlatform& platform, const EndpointConfig& config, std::ostream& err) {
   const std::string failure = platform.openEndpoint(config);
@@ -32,7 +26,7 @@ int ReportAdapters(const CliOptions& options, const FoundAdapters& adapters, std
                    std::ostream& err) {
   out << (options.json ? AdapterJson(adapters) : AdapterLines(adapters));
   if (adapters.empty()) err << "no adapter answered\n";
-  return 0;
+  return adapters.empty() ? 1 : 0;
 }
 
 // One search from each interface; an adapter that several find keeps the first one's address.
@@ -43,7 +37,8 @@ int RunSearchOnEveryInterface(const CliOptions& options, std::ostream& out, std:
   for (const AddressOctets& local : platform.interfaceAddresses()) {
     if (!CanStandForHost(local)) continue;
     if (!OpenEndpoint(platform, {local, options.targetAddress}, err)) return kEndpointFailed;
-    Search(options);
+    SearchOnce(options);
+    err << SendFailureLine();
     searched = true;
     char localText[kAddressTextSize];
     FormatAddressText(local.data(), localText);
@@ -58,7 +53,8 @@ int RunSearchOnEveryInterface(const CliOptions& options, std::ostream& out, std:
 
 // Searches, and makes the adapter found at the address the one that commands go to.
 bool SelectAdapter(const CliOptions& options, std::ostream& err) {
-  Search(options);
+  SearchOnce(options);
+  err << SendFailureLine();
   if (!FindAdapterByAddress(options.address.c_str())) {
     err << "no adapter at " << options.address << "\n";
     return false;
@@ -166,12 +162,13 @@ int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,
     return kEndpointFailed;
   switch (options.command) {
     case CliCommand::kSearch:
-      Search(options);
+      SearchOnce(options);
+      err << SendFailureLine();
       return ReportAdapters(options, TakeFoundAdapters(), out, err);
     case CliCommand::kShares: return RunShares(options, out, err);
     case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
     case CliCommand::kStatic: return RunStatic(options, out, err, platform);
-    default: break;  // help, and the drive jobs, which RunDriveJob runs
+    default: break;  // help, doctor, and the drive jobs, which RunDriveJob runs
   }
   return 2;
 }

@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "cli/actions.h"
+#include "cli/doctor.h"
 #include "cli/drive_jobs.h"
 #include "cli/options.h"
 #include "cli/password_prompt.h"
+#include "cli/search_modes.h"
 #include "cli/web_page_opener.h"
 #include "net/endpoint.h"
 
@@ -43,8 +45,16 @@ int main(int argc, char* argv[]) {
 #endif
   const CliPlatform platform{PromptForPassword, OpenEndpoint, InterfaceAddresses, OpenWebPage,
                              kHasNetworkDrives};
-  const int status = IsDriveJob(options.command) ? RunDriveJob(options, stdout, stderr, platform)
-                                                 : RunCli(options, std::cout, std::cerr, platform);
+  const SearchPlatform searchPlatform = PlatformSearch(OpenEndpoint);
+  int status;
+  if (IsDriveJob(options.command))
+    status = RunDriveJob(options, stdout, stderr, platform);
+  else if (options.command == CliCommand::kDoctor)
+    status = RunDoctor(options, searchPlatform, stdout);
+  else if (options.searchMode != SearchMode::kGroup)
+    status = RunSearchMode(options, searchPlatform, stdout, stderr);
+  else
+    status = RunCli(options, std::cout, std::cerr, platform);
   if (endpointOpen) NetworkShutdown();
   return status;
 }

@@ -10,7 +10,9 @@
 #include "net/link_state.h"
 
 const char kUsage[] =
-    "Usage: dunmere-cli search [--all-interfaces] [NETWORK OPTIONS] [--json]\n"
+    "Usage: dunmere-cli search [--all-interfaces | --broadcast | --sweep [CIDR]]"
+    " [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli doctor [--timeout S] [--json]\n"
     "  or:  dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli dhcp ADDR [--password P] [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P]"
@@ -50,8 +52,24 @@ const char kUsage[] =
     "  --timeout S       listen S seconds (0.2 to 600) and read every reply, however many\n"
     "  --target ADDR     send the requests to ADDR instead of the group (multicast dropped)\n"
     "\n"
-    "Exit status: 0 done; 1 failed (no adapter answered, it refused, or the system's drive or\n"
-    "opener call failed, with the system's error code); 2 bad input;\n"
+    "Searches for LANs that drop multicast (with --bind: from that interface only):\n"
+    "  --broadcast       search: the requests go to each interface's directed broadcast\n"
+    "                    address (such as 10.0.3.255) instead of the group\n"
+    "  --sweep [CIDR]    search: each request goes by unicast to every host address of each\n"
+    "                    interface's subnet, or of the network CIDR (such as 10.0.3.0/24, at\n"
+    "                    most a /16), paced at 1,000 datagrams a second (a /24: about 0.8 s);\n"
+    "                    listens until --timeout, and at least 1.2 s after the last request\n"
+    "Adapters answer to the group or to the searching host's address. Where the LAN drops\n"
+    "multicast both ways, only the adapters that answer the host's address can be found.\n"
+    "\n"
+    "doctor tells why adapters are not found: the interfaces, which one the group is routed\n"
+    "to (the window's search), whether port 13579 can be bound, a search by the group and one\n"
+    "by the broadcast address from each interface, adapters outside the subnet that heard\n"
+    "them, and what to try. It sends nothing but these searches' requests.\n"
+    "\n"
+    "Exit status: 0 done (search, doctor: an adapter answered); 1 failed (no adapter\n"
+    "answered, or it refused; a request the system would not send is named on stderr; or the\n"
+    "system's drive or opener call failed, with the system's error code); 2 bad input;\n"
     "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
 
 namespace {
@@ -85,6 +103,7 @@ std::optional<std::string> ParseTimeout(const std::string& text, std::optional<i
 size_t PositionalCount(CliCommand command) {
   switch (command) {
     case CliCommand::kSearch:
+    case CliCommand::kDoctor:
     case CliCommand::kDrives:
     case CliCommand::kHelp: return 0;
     case CliCommand::kMap: return 3;
@@ -95,6 +114,18 @@ size_t PositionalCount(CliCommand command) {
 bool Searches(CliCommand command) {
   return command != CliCommand::kUnmap && command != CliCommand::kDrives &&
          command != CliCommand::kOpen;
+}
+
+// A network of at most kWidestSweepPrefix, so that a sweep ends within minutes.
+std::optional<std::string> ParseSweepNetwork(const std::string& text, CliOptions& options) {
+  const std::optional<Ipv4Network> network = ParseNetwork(text);
+  if (!network) return "--sweep '" + text + "' is not a network such as 10.0.3.0/24";
+  if (network->prefix < kWidestSweepPrefix)
+    return "--sweep " + NetworkText(*network) + " is wider than a /" +
+           std::to_string(kWidestSweepPrefix) + " (65,534 addresses): give a part of it, such as " +
+           AddressString(network->network) + "/24";
+  options.sweepNetwork = network;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -149,6 +180,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     options.command = CliCommand::kDrives;
   else if (verb == "open")
     options.command = CliCommand::kOpen;
+  else if (verb == "doctor")
+    options.command = CliCommand::kDoctor;
   else
     return "unknown command '" + verb + "'";
 
@@ -173,13 +206,20 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     } else if (argument == "--bind" || argument == "--target") {
       error = value(text);
       if (!error)
-        error = ParseAddressOption(argument, text,
-                                   argument == "--bind" ? options.bindAddress : options.targetAddress);
+        error = ParseAddressOption(
+            argument, text, argument == "--bind" ? options.bindAddress : options.targetAddress);
     } else if (argument == "--timeout") {
       error = value(text);
       if (!error) error = ParseTimeout(text, options.listenMs);
     } else if (argument == "--all-interfaces" && options.command == CliCommand::kSearch) {
       options.allInterfaces = true;
+    } else if ((argument == "--broadcast" || argument == "--sweep") &&
+               options.command == CliCommand::kSearch) {
+      if (options.searchMode != SearchMode::kGroup)
+        return std::string("--broadcast and --sweep exclude each other");
+      options.searchMode = argument == "--sweep" ? SearchMode::kSweep : SearchMode::kBroadcast;
+      if (argument == "--sweep" && i + 1 < argc && argv[i + 1][0] != '-')
+        error = ParseSweepNetwork(argv[++i], options);
     } else if (argument == "--password" && takesPassword) {
       error = value(options.password.emplace());
     } else if (argument == "--password-file" && takesPassword) {
@@ -204,10 +244,15 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
 
   if (options.allInterfaces && options.bindAddress)
     return std::string("--all-interfaces and --bind exclude each other");
+  if (options.searchMode != SearchMode::kGroup && (options.allInterfaces || options.targetAddress))
+    return std::string("--broadcast and --sweep take neither --all-interfaces nor --target");
+  if (options.command == CliCommand::kDoctor && (options.bindAddress || options.targetAddress))
+    return std::string("doctor searches from every interface: it takes no --bind or --target");
   if (!Searches(options.command) &&
       (options.bindAddress || options.targetAddress || options.listenMs))
     return std::string(argv[1]) + " sends nothing on the LAN: no --bind, --target or --timeout";
-  if (options.command == CliCommand::kSearch || options.command == CliCommand::kDrives)
+  if (options.command == CliCommand::kSearch || options.command == CliCommand::kDoctor ||
+      options.command == CliCommand::kDrives)
     return std::nullopt;
   if (positionals.size() < PositionalCount(options.command)) {
     if (options.command == CliCommand::kMap) return std::string("map needs DRIVE ADDR SHARE");

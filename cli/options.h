@@ -4,9 +4,25 @@
 #include <optional>
 #include <string>
 
+#include "cli/ipv4_networks.h"
 #include "net/host_address.h"
 
-enum class CliCommand { kSearch, kShares, kDhcp, kStatic, kMap, kUnmap, kDrives, kOpen, kHelp };
+enum class CliCommand {
+  kSearch,
+  kShares,
+  kDhcp,
+  kStatic,
+  kDoctor,
+  kMap,
+  kUnmap,
+  kDrives,
+  kOpen,
+  kHelp
+};
+
+// Where the search requests go: the group (or --target), each interface's directed broadcast
+// address, or every host address of the local subnets or of one network.
+enum class SearchMode { kGroup, kBroadcast, kSweep };
 
 struct CliOptions {
   CliCommand command = CliCommand::kHelp;
@@ -22,6 +38,8 @@ struct CliOptions {
   std::optional<AddressOctets> targetAddress;  // --target
   bool allInterfaces = false;                  // --all-interfaces (search only)
   std::optional<int> listenMs;                 // --timeout, in milliseconds
+  SearchMode searchMode = SearchMode::kGroup;  // --broadcast, --sweep (search only)
+  std::optional<Ipv4Network> sweepNetwork;     // --sweep CIDR; none: the local subnets
 };
 
 // Fills options, or returns a one-line usage error.

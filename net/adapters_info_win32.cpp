@@ -7,16 +7,16 @@ namespace {
 using GetAdaptersInfoFunction = DWORD(WINAPI*)(IP_ADAPTER_INFO* adapters, ULONG* size);
 
 // Asks until the buffer is large enough (the list can grow between two calls).
-std::vector<AddressOctets> AskAdapters(GetAdaptersInfoFunction getAdaptersInfo) {
+void AskAdapters(GetAdaptersInfoFunction getAdaptersInfo,
+                 const std::function<void(const IP_ADAPTER_INFO*)>& visit) {
   std::vector<IP_ADAPTER_INFO> buffer(4);
   for (int attempt = 0; attempt < 3; ++attempt) {
     ULONG size = ULONG(buffer.size() * sizeof(IP_ADAPTER_INFO));
     const DWORD result = getAdaptersInfo(buffer.data(), &size);
-    if (result == ERROR_SUCCESS) return AdapterAddresses(buffer.data());
-    if (result != ERROR_BUFFER_OVERFLOW) return {};
+    if (result == ERROR_SUCCESS) return visit(buffer.data());
+    if (result != ERROR_BUFFER_OVERFLOW) return;
     buffer.resize(size / sizeof(IP_ADAPTER_INFO) + 1);
   }
-  return {};
 }
 
 }  // namespace
@@ -31,14 +31,18 @@ std::vector<AddressOctets> AdapterAddresses(const IP_ADAPTER_INFO* first) {
   return addresses;
 }
 
-std::vector<AddressOctets> AdaptersInfoAddresses() {
+void VisitAdaptersInfo(const std::function<void(const IP_ADAPTER_INFO* first)>& visit) {
   HMODULE library = LoadLibraryA("iphlpapi.dll");
-  if (!library) return {};
+  if (!library) return;
   // Through void (*)(): GetProcAddress's generic type is not the function's.
   const auto getAdaptersInfo = reinterpret_cast<GetAdaptersInfoFunction>(
       reinterpret_cast<void (*)()>(GetProcAddress(library, "GetAdaptersInfo")));
-  std::vector<AddressOctets> addresses;
-  if (getAdaptersInfo) addresses = AskAdapters(getAdaptersInfo);
+  if (getAdaptersInfo) AskAdapters(getAdaptersInfo, visit);
   FreeLibrary(library);
+}
+
+std::vector<AddressOctets> AdaptersInfoAddresses() {
+  std::vector<AddressOctets> addresses;
+  VisitAdaptersInfo([&](const IP_ADAPTER_INFO* first) { addresses = AdapterAddresses(first); });
   return addresses;
 }

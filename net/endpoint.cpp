@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "net/address_text.h"
 #include "net/client_tag.h"
 #include "net/link.h"
 #include "net/link_state.h"
@@ -33,6 +35,16 @@ SocketHandle receiveSocket = kNoSocket;
 sockaddr_in groupAddress;  // where requests go: the group unless a target was given
 sockaddr_in localBindAddress;
 std::string setupFailure;
+std::string sendFailure;
+int failedSends = 0;
+// dunmere-cli's sweep sends from sockets of its own, each bound as the send socket is.
+SocketHandle sweepSocket = kNoSocket;
+int sweepSocketSends = 0;
+std::optional<AddressOctets> sendSource;
+// A datagram to an address that no host claims waits in the system's neighbour queue for a few
+// seconds, charged to the buffer of the socket that sent it; a sweep of many such addresses
+// would fill one socket's buffer and stall. So the sweep moves to a fresh socket after this many.
+constexpr int kSweepSocketDatagrams = 100;
 
 #ifdef _WIN32
 // The system's text for a Winsock error code.
@@ -96,11 +108,24 @@ bool WaitReadable() {
 #endif
 }
 
+// One datagram; a refusal is counted and the first one kept, since the
+// exchanges go on as if it had left.
+void SendDatagram(SocketHandle from, const sockaddr_in& to, const uint8_t* bytes, int count) {
+  if (sendto(from, reinterpret_cast<const char*>(bytes), count, 0,
+             reinterpret_cast<const sockaddr*>(&to), sizeof to) >= 0)
+    return;
+  if (failedSends++ > 0) return;
+  const std::string error = LastSocketErrorText();
+  char address[kAddressTextSize];
+  FormatAddressText(reinterpret_cast<const uint8_t*>(&to.sin_addr), address);
+  sendFailure = std::string("sending to ") + address + ":" + std::to_string(kAdapterPort) +
+                " failed: " + error;
+}
+
 class EndpointLink : public Link {
  public:
   void Send(const uint8_t* bytes, int count) override {
-    sendto(sendSocket, reinterpret_cast<const char*>(bytes), count, 0,
-           reinterpret_cast<const sockaddr*>(&groupAddress), sizeof groupAddress);
+    SendDatagram(sendSocket, groupAddress, bytes, count);
   }
 
   PollResult Poll(ReceiveArea& area) override {
@@ -138,18 +163,22 @@ in_addr AddressOf(const AddressOctets& octets) {
   return address;
 }
 
-// Requests leave with the chosen address as their source and, to the group, by its interface.
-void BindSendSocket(const AddressOctets& local) {
+bool BindToSource(SocketHandle socketHandle, const AddressOctets& local) {
   sockaddr_in source;
   std::memset(&source, 0, sizeof source);
   source.sin_family = AF_INET;
   source.sin_addr = AddressOf(local);
-  NoteStep(bind(sendSocket, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0,
-           "bind of the send socket to the chosen address");
-  const in_addr interfaceAddress = source.sin_addr;
-  NoteStep(setsockopt(sendSocket, IPPROTO_IP, IP_MULTICAST_IF,
-                      reinterpret_cast<const char*>(&interfaceAddress), sizeof interfaceAddress) == 0,
-           "multicast interface (IP_MULTICAST_IF) of the send socket");
+  return bind(socketHandle, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0;
+}
+
+// Requests leave with the chosen address as their source and, to the group, by its interface.
+void BindSendSocket(const AddressOctets& local) {
+  NoteStep(BindToSource(sendSocket, local), "bind of the send socket to the chosen address");
+  const in_addr interfaceAddress = AddressOf(local);
+  NoteStep(
+      setsockopt(sendSocket, IPPROTO_IP, IP_MULTICAST_IF,
+                 reinterpret_cast<const char*>(&interfaceAddress), sizeof interfaceAddress) == 0,
+      "multicast interface (IP_MULTICAST_IF) of the send socket");
 }
 
 }  // namespace
@@ -163,8 +192,34 @@ const std::string& EndpointSetupFailure() {
   return setupFailure;
 }
 
+const std::string& EndpointSendFailure() {
+  return sendFailure;
+}
+
+int EndpointFailedSends() {
+  return failedSends;
+}
+
+void SendToAddress(const AddressOctets& to, const uint8_t* bytes, int count) {
+  sockaddr_in address;
+  std::memset(&address, 0, sizeof address);
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kAdapterPort);
+  address.sin_addr = AddressOf(to);
+  if (sweepSocket == kNoSocket || sweepSocketSends == kSweepSocketDatagrams) {
+    CloseSocket(sweepSocket);
+    sweepSocket = socket(AF_INET, SOCK_DGRAM, 0);
+    sweepSocketSends = 0;
+    if (sweepSocket != kNoSocket && sendSource) BindToSource(sweepSocket, *sendSource);
+  }
+  ++sweepSocketSends;
+  SendDatagram(sweepSocket, address, bytes, count);
+}
+
 bool NetworkStartup(const EndpointConfig& config) {
   setupFailure.clear();
+  sendFailure.clear();
+  failedSends = 0;
 #ifdef _WIN32
   static WSADATA socketLayer;
   // WSAStartup returns its error; WSAGetLastError needs the socket layer that did not start.
@@ -185,7 +240,19 @@ bool NetworkStartup(const EndpointConfig& config) {
   groupAddress.sin_family = AF_INET;
   groupAddress.sin_port = htons(kAdapterPort);
   groupAddress.sin_addr.s_addr = inet_addr(kGroupAddressText);
-  if (config.targetAddress) groupAddress.sin_addr = AddressOf(*config.targetAddress);
+  if (config.targetAddress) {
+    groupAddress.sin_addr = AddressOf(*config.targetAddress);
+    // The target may be a broadcast address, which a socket reaches only when allowed to.
+#ifdef _WIN32
+    const BOOL allowed = TRUE;
+#else
+    const int allowed = 1;
+#endif
+    NoteStep(setsockopt(sendSocket, SOL_SOCKET, SO_BROADCAST,
+                        reinterpret_cast<const char*>(&allowed), sizeof allowed) == 0,
+             "broadcast (SO_BROADCAST) on the send socket");
+  }
+  sendSource = config.bindAddress;
   if (config.bindAddress) BindSendSocket(*config.bindAddress);
 
   receiveSocket = socket(AF_INET, SOCK_DGRAM, 0);
@@ -205,9 +272,9 @@ bool NetworkStartup(const EndpointConfig& config) {
 #ifdef _WIN32
   // The window listens at the host's address. Replies to requests sent to one target come back
   // to whichever local address the route to it chose, so the CLI then listens at every one.
-  localBindAddress.sin_addr.s_addr =
-      config.targetAddress && !config.bindAddress ? htonl(INADDR_ANY)
-                                                  : inet_addr(g_link.localAddressText);
+  localBindAddress.sin_addr.s_addr = config.targetAddress && !config.bindAddress
+                                         ? htonl(INADDR_ANY)
+                                         : inet_addr(g_link.localAddressText);
 #else
   // A Linux socket bound to a unicast address hears nothing sent to the group.
   localBindAddress.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -230,6 +297,7 @@ bool NetworkStartup(const EndpointConfig& config) {
 }
 
 void NetworkShutdown() {
+  CloseSocket(sweepSocket);
   CloseSocket(sendSocket);
   CloseSocket(receiveSocket);
 #ifdef _WIN32

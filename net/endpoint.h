@@ -13,7 +13,8 @@ struct EndpointConfig {
   // A local address in place of the host's first one: g_link.clientTag's bytes 6 to 9, the group
   // membership of the receive socket, and the send socket's source and multicast interface.
   std::optional<AddressOctets> bindAddress;
-  // One address that every request goes to instead of the group, for links that drop multicast.
+  // One address that every request goes to instead of the group, for links that drop multicast;
+  // it may be a broadcast address (the send socket is then allowed to broadcast).
   std::optional<AddressOctets> targetAddress;
 };
 
@@ -27,6 +28,16 @@ struct EndpointConfig {
 // succeeded. NetworkStartup carries on past a failed socket step all the same, and the window
 // never asks: its exchanges then hear nothing. dunmere-cli reports it instead.
 const std::string& EndpointSetupFailure();
+
+// The first request since NetworkStartup that the system refused to send, with its text (such
+// as "sending to 10.77.0.255:13579 failed: Permission denied"), and how many it refused; empty
+// and 0 when every one left. The exchanges never ask; dunmere-cli reports them.
+const std::string& EndpointSendFailure();
+int EndpointFailedSends();
+
+// One datagram to an address at the adapters' port, for dunmere-cli's sweep: from a socket bound
+// as the send socket is, replaced every hundred datagrams; a refusal is kept as above.
+void SendToAddress(const AddressOctets& to, const uint8_t* bytes, int count);
 
 // Closes the send socket, then the receive socket, then ends the socket layer.
 void NetworkShutdown();

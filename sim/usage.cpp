@@ -4,7 +4,8 @@ const char kUsageText[] =
     R"(Usage: dunmere-sim [OPTION...] --adapter SETTINGS [--adapter SETTINGS ...]
 
 Answers the adapters' UDP protocol (port 13579, group 224.0.0.1) as one or more simulated
-adapters. Run it only where its datagrams cannot leave the machine: inside a namespace of
+adapters. A request sent to the group, to the broadcast address of the LAN or to any address of
+the simulator's namespace is answered alike, by every adapter. Run it only where its datagrams cannot leave the machine: inside a namespace of
 scripts/vlan, e.g.  scripts/vlan exec LAN adapters dunmere-sim --adapter name=NAS,ip=10.213.1.10
 
 Options:

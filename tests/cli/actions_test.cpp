@@ -141,7 +141,9 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
     options.command = CliCommand::kSearch;
     options.bindAddress = c.bind;
     options.targetAddress = c.target;
-    EXPECT_EQ(Run(options), 0);
+    EXPECT_EQ(Run(options), 1);  // no adapter answered
+    EXPECT_EQ(err.str(), "no adapter answered\n");
+    err.str("");
     ASSERT_EQ(openings.size(), 1u);
     EXPECT_EQ(openings[0].bindAddress, c.bind);
     EXPECT_EQ(openings[0].targetAddress, c.target);

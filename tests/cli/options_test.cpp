@@ -47,6 +47,24 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.listenMs, std::optional<int>(200));
   EXPECT_FALSE(o.allInterfaces);
 
+  ASSERT_FALSE(Parse({"search", "--broadcast", "--bind", "10.0.0.1"}, o));
+  EXPECT_EQ(o.searchMode, SearchMode::kBroadcast);
+  EXPECT_EQ(o.bindAddress, std::optional<AddressOctets>({10, 0, 0, 1}));
+
+  ASSERT_FALSE(Parse({"search", "--sweep", "--json"}, o));
+  EXPECT_EQ(o.searchMode, SearchMode::kSweep);
+  EXPECT_FALSE(o.sweepNetwork);
+  EXPECT_TRUE(o.json);
+
+  ASSERT_FALSE(Parse({"search", "--sweep", "10.0.3.9/16", "--timeout", "3"}, o));
+  ASSERT_TRUE(o.sweepNetwork);
+  EXPECT_EQ(NetworkText(*o.sweepNetwork), "10.0.0.0/16");
+  EXPECT_EQ(o.listenMs, std::optional<int>(3000));
+
+  ASSERT_FALSE(Parse({"doctor", "--json", "--timeout", "2"}, o));
+  EXPECT_EQ(o.command, CliCommand::kDoctor);
+  EXPECT_TRUE(o.json);
+
   ASSERT_FALSE(Parse({"shares", "--help"}, o));
   EXPECT_EQ(o.command, CliCommand::kHelp);
 
@@ -173,6 +191,25 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"open", "10.0.0.9", "--user", "bob"}, "unexpected argument '--user'"},
       {{"open", "10.0.0.9", "--target", "10.0.0.9"},
        "open sends nothing on the LAN: no --bind, --target or --timeout"},
+      {{"search", "--broadcast", "--sweep"}, "--broadcast and --sweep exclude each other"},
+      {{"search", "--sweep", "10.0.0.0/24", "--broadcast"},
+       "--broadcast and --sweep exclude each other"},
+      {{"search", "--broadcast", "--target", "10.0.0.255"},
+       "--broadcast and --sweep take neither --all-interfaces nor --target"},
+      {{"search", "--all-interfaces", "--sweep"},
+       "--broadcast and --sweep take neither --all-interfaces nor --target"},
+      {{"search", "--sweep", "10.0.0.0/15"},
+       "--sweep 10.0.0.0/15 is wider than a /16 (65,534 addresses): give a part of it, such as "
+       "10.0.0.0/24"},
+      {{"search", "--sweep", "0.0.0.0/0"},
+       "--sweep 0.0.0.0/0 is wider than a /16 (65,534 addresses): give a part of it, such as "
+       "0.0.0.0/24"},
+      {{"search", "--sweep", "10.0.0.0"},
+       "--sweep '10.0.0.0' is not a network such as 10.0.3.0/24"},
+      {{"shares", "10.0.0.9", "--sweep"}, "unexpected argument '--sweep'"},
+      {{"doctor", "--bind", "10.0.0.1"},
+       "doctor searches from every interface: it takes no --bind or --target"},
+      {{"doctor", "--broadcast"}, "unexpected argument '--broadcast'"},
   };
   for (const Case& c : cases) {
     std::string commandLine;

@@ -1,0 +1,48 @@
+#pragma once
+// What `dunmere-cli doctor` found, and the report it prints from it: plain text or JSON. Pure:
+// the searches that fill DoctorFindings are in doctor.cpp.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/found_adapters.h"
+#include "cli/local_interfaces.h"
+
+// One search from one interface.
+struct SearchFinding {
+  std::string target;   // "224.0.0.1" or the directed broadcast address
+  FoundAdapters found;  // each with the interface's address as localAddress
+  std::string failure;  // a request refused, or the endpoint not set up; empty when neither
+};
+
+struct InterfaceFindings {
+  LocalInterface local;
+  SearchFinding byGroup;
+  SearchFinding byBroadcast;
+};
+
+struct DoctorFindings {
+  std::vector<InterfaceFindings> interfaces;
+  // The address that the routing table picks for the group: where the window's search goes out.
+  std::optional<AddressOctets> groupRoute;
+  // Why port 13579 could not be bound; empty when it could. The searches then were not run.
+  std::string portFailure;
+};
+
+// An adapter whose address lies outside the subnet of the interface that heard it.
+struct ForeignAdapter {
+  FoundAdapter adapter;
+  LocalInterface heardOn;
+};
+
+std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings);
+
+// True when any search heard an adapter: doctor's exit status is 0 then.
+bool AnyAdapterAnswered(const DoctorFindings& findings);
+
+// What the findings mean and what to do, one paragraph each, most useful first.
+std::vector<std::string> Diagnosis(const DoctorFindings& findings);
+
+std::string DoctorText(const DoctorFindings& findings);
+std::string DoctorJson(const DoctorFindings& findings);

@@ -1,0 +1,57 @@
+#include "cli/doctor.h"
+
+#include "cli/ipv4_networks.h"
+#include "net/discovery.h"
+#include "net/address_text.h"
+#include "net/protocol.h"
+
+namespace {
+
+// Each search listens this long unless --timeout says otherwise: the window's time, with every
+// reply read.
+constexpr int kDoctorListenMs = 1200;
+
+SearchFinding SearchFrom(const CliOptions& options, const SearchPlatform& platform,
+                         const LocalInterface& local, const std::optional<AddressOctets>& target) {
+  SearchFinding finding;
+  finding.target = target ? AddressString(*target) : kGroupAddressText;
+  finding.failure = platform.openEndpoint({local.address, target});
+  if (!finding.failure.empty()) {
+    finding.failure = "the UDP endpoint could not be set up: " + finding.failure;
+    return finding;
+  }
+  ListenForAdapters(options.listenMs.value_or(kDoctorListenMs));
+  if (EndpointFailedSends() > 0) finding.failure = EndpointSendFailure();
+  finding.found = TakeFoundAdapters(AddressString(local.address));
+  return finding;
+}
+
+}  // namespace
+
+DoctorFindings Examine(const CliOptions& options, const SearchPlatform& platform) {
+  DoctorFindings findings;
+  AddressOctets group;
+  ParseAddressText(kGroupAddressText, group.data());
+  findings.groupRoute = platform.routeSource(group);
+
+  // The window's own endpoint: its bind is the one that another program's socket would block.
+  const std::string failure = platform.openEndpoint({});
+  if (failure.find("bind to port") != std::string::npos) findings.portFailure = failure;
+
+  for (const LocalInterface& local : platform.interfaces()) {
+    InterfaceFindings checked{local, {}, {}};
+    if (findings.portFailure.empty()) {
+      checked.byGroup = SearchFrom(options, platform, local, std::nullopt);
+      checked.byBroadcast = SearchFrom(options, platform, local,
+                                       BroadcastAddress(NetworkOf(local.address, local.netmask)));
+    }
+    findings.interfaces.push_back(checked);
+  }
+  return findings;
+}
+
+int RunDoctor(const CliOptions& options, const SearchPlatform& platform, FILE* out) {
+  const DoctorFindings findings = Examine(options, platform);
+  std::fputs((options.json ? DoctorJson(findings) : DoctorText(findings)).c_str(), out);
+  return AnyAdapterAnswered(findings) ? 0 : 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// IPv4 networks for the broadcast and sweep searches: a network given as A.B.C.D/N or by an
+// interface's address and netmask, its directed broadcast address and its host addresses.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/host_address.h"
+
+struct Ipv4Network {
+  AddressOctets network{};  // host bits zero
+  int prefix = 32;          // 0 to 32
+};
+
+// The widest network that --sweep takes: a /16 has 65,534 host addresses.
+constexpr int kWidestSweepPrefix = 16;
+
+// "A.B.C.D/N", N from 0 to 32; host bits given are cleared. Nothing for any other text.
+std::optional<Ipv4Network> ParseNetwork(const std::string& text);
+
+// The network that an interface address lies in, by the leading ones of its netmask.
+Ipv4Network NetworkOf(const AddressOctets& address, const AddressOctets& netmask);
+
+// True when the address lies in the network.
+bool NetworkHolds(const Ipv4Network& network, const AddressOctets& address);
+
+// The network's last address: the directed broadcast address of its subnet.
+AddressOctets BroadcastAddress(const Ipv4Network& network);
+
+// The addresses a host can have in the network: all but the first and the last, except in a
+// /31 (both) and a /32 (its one address). In ascending order.
+std::vector<AddressOctets> HostAddresses(const Ipv4Network& network);
+
+// "A.B.C.D/N".
+std::string NetworkText(const Ipv4Network& network);
+
+// "A.B.C.D".
+std::string AddressString(const AddressOctets& address);

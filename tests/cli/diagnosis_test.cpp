@@ -1,0 +1,113 @@
+// What doctor concludes from what its searches found: one case per trouble it names.
+#include "cli/diagnosis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const LocalInterface kNear{"vlan0", {10, 213, 1, 1}, {255, 255, 255, 0}};
+const LocalInterface kFar{"vlan1", {10, 214, 1, 1}, {255, 255, 255, 0}};
+
+FoundAdapter Adapter(const std::string& name, const std::string& ip, const std::string& local) {
+  return {name, ip, "255.255.255.0", "10.213.1.254", false, local};
+}
+
+InterfaceFindings Checked(const LocalInterface& local, FoundAdapters byGroup,
+                          FoundAdapters byBroadcast) {
+  const std::string broadcast = local.address[1] == 213 ? "10.213.1.255" : "10.214.1.255";
+  return {local, {"224.0.0.1", std::move(byGroup), ""}, {broadcast, std::move(byBroadcast), ""}};
+}
+
+std::string AllOf(const std::vector<std::string>& paragraphs) {
+  std::string all;
+  for (const std::string& p : paragraphs) all += p + "\n";
+  return all;
+}
+
+TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
+  const FoundAdapter alpha = Adapter("Alpha", "10.213.1.10", "10.213.1.1");
+  const FoundAdapter far = Adapter("Far", "10.214.1.20", "10.214.1.1");
+  const FoundAdapter foreign = Adapter("Lost", "10.99.0.5", "10.213.1.1");
+  const struct {
+    const char* trouble;
+    DoctorFindings findings;
+    bool answered;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"multicast dropped",
+       {{Checked(kNear, {}, {alpha})}, kNear.address, ""},
+       true,
+       {"From vlan0 (10.213.1.1) the search by the broadcast address found 1 adapter, the search "
+        "by the group none: the LAN drops multicast",
+        "dunmere-cli search --broadcast can."}},
+      {"adapters on the link the group is not routed to",
+       {{Checked(kNear, {}, {}), Checked(kFar, {far}, {far})}, kNear.address, ""},
+       true,
+       {"The adapters of vlan1 (10.214.1.1) answer, but the group is routed to vlan0 "
+        "(10.213.1.1), where the window searches. Search with dunmere-cli search --bind "
+        "10.214.1.1"}},
+      {"an adapter on a foreign subnet",
+       {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, ""},
+       true,
+       {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
+        "Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
+        "window disables Connect, Disconnect and Configuration for it. To move it into the "
+        "subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
+        "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
+      {"nothing answers",
+       {{Checked(kNear, {}, {})}, kNear.address, ""},
+       false,
+       {"No adapter answered any search. The likely causes, most likely first: (1) a firewall",
+        "Windows Firewall", "(2) the LAN filters multicast", "--sweep"}},
+      {"no route for the group",
+       {{Checked(kNear, {}, {alpha})}, std::nullopt, ""},
+       true,
+       {"No interface of this host is routed to the group 224.0.0.1"}},
+      {"the port held",
+       {{Checked(kNear, {}, {})}, kNear.address, "bind to port 13579 failed: Address in use"},
+       false,
+       {"UDP port 13579 cannot be bound (bind to port 13579 failed: Address in use): another "
+        "program holds it"}},
+  };
+  for (const auto& c : cases) {
+    const std::string said = AllOf(Diagnosis(c.findings));
+    for (const std::string& part : c.said)
+      EXPECT_NE(said.find(part), std::string::npos) << c.trouble << ": " << said;
+    EXPECT_EQ(AnyAdapterAnswered(c.findings), c.answered) << c.trouble;
+    // With the port held no search ran: the causes of silence are not guessed at.
+    const bool searchedInVain = !c.answered && c.findings.portFailure.empty();
+    EXPECT_EQ(said.find("No adapter answered any search") != std::string::npos, searchedInVain)
+        << c.trouble;
+  }
+}
+
+TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
+  const DoctorFindings findings{
+      {Checked(kNear, {}, {Adapter("Alpha", "10.213.1.10", "10.213.1.1")}), Checked(kFar, {}, {})},
+      kNear.address,
+      ""};
+  EXPECT_EQ(DoctorText(findings).substr(0, DoctorText(findings).find("Diagnosis:")),
+            "Interfaces (IPv4, up, not loopback):\n"
+            "  vlan0  10.213.1.1  netmask 255.255.255.0  <- the group 224.0.0.1 is routed here "
+            "(the window's search)\n"
+            "  vlan1  10.214.1.1  netmask 255.255.255.0\n"
+            "UDP port 13579: can be bound\n"
+            "Searches:\n"
+            "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
+            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10\n"
+            "  from vlan1 (10.214.1.1) to 224.0.0.1: no adapter\n"
+            "  from vlan1 (10.214.1.1) to 10.214.1.255: no adapter\n");
+  const std::string json = DoctorJson(findings);
+  EXPECT_NE(json.find("\"name\": \"vlan0\", \"address\": \"10.213.1.1\", \"netmask\": "
+                      "\"255.255.255.0\", \"groupRoute\": true, \"group\": {\"target\": "
+                      "\"224.0.0.1\", \"found\": []}, \"broadcast\": {\"target\": "
+                      "\"10.213.1.255\", \"found\": [{\"name\": \"Alpha\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"port\": {\"canBind\": true},"), std::string::npos);
+  EXPECT_NE(json.find("\"answered\": true"), std::string::npos);
+}
+
+}  // namespace

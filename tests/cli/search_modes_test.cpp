@@ -1,0 +1,133 @@
+// The pure parts of the broadcast and sweep searches: networks and their host addresses, and the
+// sweep's link, which paces a search's requests over every host and still reads every reply.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/ipv4_networks.h"
+#include "cli/sweep_link.h"
+#include "net/discovery.h"
+#include "tests/net/link_fixture.h"
+
+namespace {
+
+TEST(Ipv4Networks, ParsesNetworksAndRefusesAnythingElse) {
+  const struct {
+    const char* text;
+    const char* parsed;  // nullptr: refused
+  } cases[] = {
+      {"10.0.3.0/24", "10.0.3.0/24"},
+      {"10.0.3.77/24", "10.0.3.0/24"},
+      {"192.168.0.0/16", "192.168.0.0/16"},
+      {"10.1.2.3/32", "10.1.2.3/32"},
+      {"0.0.0.0/0", "0.0.0.0/0"},
+      {"10.0.3.0/33", nullptr},
+      {"10.0.3.0", nullptr},
+      {"10.0.3.0/", nullptr},
+      {"10.0.3.0/-1", nullptr},
+      {"10.0.3/24", nullptr},
+      {"10.0.3.0/2x", nullptr},
+      {"10.0.3.0/024", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto network = ParseNetwork(c.text);
+    if (c.parsed)
+      EXPECT_EQ(network ? NetworkText(*network) : "refused", c.parsed) << c.text;
+    else
+      EXPECT_FALSE(network) << c.text;
+  }
+}
+
+TEST(Ipv4Networks, HostAddressesAndBroadcastOfEachSize) {
+  const struct {
+    AddressOctets address, netmask;
+    size_t hosts;
+    const char* first;
+    const char* last;
+    const char* broadcast;
+  } cases[] = {
+      {{10, 213, 1, 1}, {255, 255, 255, 0}, 254, "10.213.1.1", "10.213.1.254", "10.213.1.255"},
+      {{172, 16, 9, 9}, {255, 255, 0, 0}, 65534, "172.16.0.1", "172.16.255.254", "172.16.255.255"},
+      {{10, 0, 0, 77}, {255, 255, 255, 248}, 6, "10.0.0.73", "10.0.0.78", "10.0.0.79"},
+      {{10, 0, 0, 5}, {255, 255, 255, 254}, 2, "10.0.0.4", "10.0.0.5", "10.0.0.5"},
+      {{10, 0, 0, 5}, {255, 255, 255, 255}, 1, "10.0.0.5", "10.0.0.5", "10.0.0.5"},
+  };
+  for (const auto& c : cases) {
+    const Ipv4Network network = NetworkOf(c.address, c.netmask);
+    const std::vector<AddressOctets> hosts = HostAddresses(network);
+    ASSERT_EQ(hosts.size(), c.hosts) << NetworkText(network);
+    EXPECT_EQ(AddressString(hosts.front()), c.first);
+    EXPECT_EQ(AddressString(hosts.back()), c.last);
+    EXPECT_EQ(AddressString(BroadcastAddress(network)), c.broadcast);
+    EXPECT_TRUE(NetworkHolds(network, c.address));
+  }
+  EXPECT_FALSE(NetworkHolds(*ParseNetwork("10.213.1.0/24"), {10, 213, 2, 1}));
+  EXPECT_TRUE(NetworkHolds(*ParseNetwork("10.213.0.0/16"), {10, 213, 2, 1}));
+}
+
+struct SweptDatagram {
+  AddressOctets to;
+  Bytes bytes;
+  int64_t atMs;
+};
+std::vector<SweptDatagram> swept;
+ScriptedLink* clock = nullptr;
+
+void RecordSweep(const AddressOctets& to, const uint8_t* bytes, int count) {
+  swept.push_back({to, Bytes(bytes, bytes + count), clock->NowMilliseconds()});
+}
+
+class SweepLinkTest : public LinkTest {
+ protected:
+  SweepLinkTest() {
+    swept.clear();
+    clock = &link;
+  }
+};
+
+TEST_F(SweepLinkTest, EachRequestGoesToEveryHostAtMostAThousandASecond) {
+  std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/23"));  // 510
+  SweepLink sweep(link, hosts, RecordSweep);
+  SetActiveLink(&sweep);
+  const int64_t sendingMs = SweepLink::SendingMs(hosts.size(), 3);
+  ListenForAdapters(int(sendingMs) + 1000);
+  SetActiveLink(&link);
+
+  EXPECT_TRUE(link.sent.empty()) << "nothing goes to the group";
+  const Bytes request = {1, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5};
+  ASSERT_EQ(swept.size(), hosts.size() * 3);
+  std::map<AddressOctets, int> perHost;
+  for (size_t i = 0; i < swept.size(); ++i) {
+    EXPECT_EQ(swept[i].bytes, request);
+    EXPECT_EQ(swept[i].to, hosts[i % hosts.size()]) << "rounds in host order";
+    ++perHost[swept[i].to];
+    // Within any one second from a datagram on, at most 1,000 datagrams.
+    if (i >= 1000) {
+      EXPECT_GE(swept[i].atMs - swept[i - 1000].atMs, 1000) << i;
+    }
+  }
+  EXPECT_EQ(perHost.size(), hosts.size());
+  for (const auto& host : perHost) EXPECT_EQ(host.second, 3);
+  EXPECT_LE(swept.back().atMs, sendingMs + 10);
+}
+
+TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
+  const std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/24"));
+  // Replies come while the first round is still being sent, and once it is over.
+  link.QueueNothing(5);
+  link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 1, 0, 20), "early"));
+  link.QueueDatagram(SearchReply(kForeignTag, DeviceTagFor(10, 1, 0, 21), "another instance"));
+  link.QueueNothing(70);
+  link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 1, 0, 200), "late"));
+  SweepLink sweep(link, hosts, RecordSweep);
+  SetActiveLink(&sweep);
+  ListenForAdapters(int(SweepLink::SendingMs(hosts.size(), 3)) + 1200);
+  SetActiveLink(&link);
+
+  EXPECT_EQ(NamesIn(g_link.adapterList), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(swept.size(), hosts.size() * 3);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# dunmere-cli doctor, --broadcast and --sweep on a host with two links: the group is routed to
+# the first link, where one adapter sits on a foreign subnet; the other adapters are on the far
+# link, answering the host's address. Then doctor with port 13579 held by another program.
+# Usage: doctor_test.sh native|wine CLI SIM HOLDER
+MODE=$1 CLI=$2 SIM=$3 HOLDER=$4
+source "$(dirname "$0")/lan_fixture.sh"
+
+start_lan
+"$vlan" far "$lan" || exit 1
+"$vlan" exec "$lan" far ip addr add 10.214.1.20/24 dev vlan0
+start_sim --adapter name=Lost,ip=10.99.0.5,netmask=255.255.0.0,gateway=10.99.0.1
+start_sim_on far "$work/far.log" --reply-to sender \
+  --adapter name=Far,ip=10.214.1.20,gateway=10.214.1.1 \
+  --adapter name=Farther,ip=10.214.1.21,gateway=10.214.1.1
+
+cli doctor
+expect_eq "doctor: status 0" 0 "$(cat "$work/status")"
+expect_true "doctor: both interfaces, the group routed to the first" \
+  grep -qzE 'Interfaces \(IPv4, up, not loopback\):
+  [^\n]+  10\.213\.1\.1  netmask 255\.255\.255\.0  <- the group 224\.0\.0\.1 is routed here \(the window.s search\)
+  [^\n]+  10\.214\.1\.1  netmask 255\.255\.255\.0
+UDP port 13579: can be bound
+' "$work/out"
+expect_true "doctor: the group search from the far link found both far adapters" \
+  grep -q '^  from .*(10\.214\.1\.1) to 224\.0\.0\.1: 2 adapters: Far 10\.214\.1\.20 Farther 10\.214\.1\.21$' "$work/out"
+expect_true "doctor: so does the broadcast search there" \
+  grep -q '^  from .*(10\.214\.1\.1) to 10\.214\.1\.255: 2 adapters' "$work/out"
+expect_true "doctor: the far adapters answer where the window does not search" \
+  grep -q "The adapters of .*(10\.214\.1\.1) answer, but the group is routed to .*(10\.213\.1\.1), where the window searches\. Search with dunmere-cli search --bind 10\.214\.1\.1" "$work/out"
+expect_true "doctor: the adapter on a foreign subnet, with the command that moves it" \
+  grep -q "Lost at 10\.99\.0\.5 lies outside the subnet 10\.213\.1\.0/24 of .*: the window disables Connect, Disconnect and Configuration for it\. To move it into the subnet: dunmere-cli static 10\.99\.0\.5 --ip <a free address in 10\.213\.1\.0/24> --netmask 255\.255\.255\.0 --gateway <the router of 10\.213\.1\.0/24> --bind 10\.213\.1\.1$" "$work/out"
+
+cli search --broadcast --json
+expect_eq "--broadcast: all three, each with the local address that heard it" "0|1|2" \
+  "$(cat "$work/status")|$(grep -c '"name": "Lost".*"local": "10.213.1.1"' "$work/out")|$(grep -c '"name": "Far.*"local": "10.214.1.1"' "$work/out")"
+
+cli search --broadcast --bind 10.214.1.1
+expect_eq "--broadcast --bind: the far link only" "0|Far,Farther" \
+  "$(cat "$work/status")|$(cut -f1 "$work/out" | sort | paste -sd,)"
+
+before=$(grep -c '^recv op=1 ' "$work/far.log")
+cli search --sweep --bind 10.214.1.1
+expect_eq "--sweep --bind: the far link's adapters" "0|Far,Farther" \
+  "$(cat "$work/status")|$(cut -f1 "$work/out" | sort | paste -sd,)"
+# The far side holds 10.214.1.2 and 10.214.1.20 of the swept /24.
+expect_eq "--sweep reached the far side's two addresses three times each" 6 \
+  "$(($(grep -c '^recv op=1 ' "$work/far.log") - before))"
+
+cli search --sweep 10.214.1.0/24
+expect_eq "--sweep of the far network leaves by the route to it" "0|Far,Farther|10.214.1.1" \
+  "$(cat "$work/status")|$(cut -f1 "$work/out" | sort | paste -sd,)|$(cut -f6 "$work/out" | sort -u)"
+
+cli search --bind 10.214.1.1 --sweep 10.214.1.0/30
+expect_eq "--sweep of a /30 reaches the one far address in it" "0|Far,Farther" \
+  "$(cat "$work/status")|$(cut -f1 "$work/out" | sort | paste -sd,)"
+
+"$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
+holder=$!
+for i in $(seq 100); do
+  grep -q '^ready' "$work/holder.log" && break
+  sleep 0.05
+done
+before=$(grep -c '^recv op=1 ' "$work/far.log")
+cli doctor --json
+expect_eq "doctor with the port held: status 1" 1 "$(cat "$work/status")"
+expect_true "doctor --json: the port cannot be bound, with the failed step" \
+  grep -q '"port": {"canBind": false, "failure": "bind to port 13579 failed: ' "$work/out"
+expect_true "doctor --json: another program holds it" \
+  grep -q 'another program holds it' "$work/out"
+expect_eq "and no search was sent" "$before" "$(grep -c '^recv op=1 ' "$work/far.log")"
+kill "$holder"
+wait "$holder" 2>/dev/null
+
+finish_test
