@@ -1,5 +1,5 @@
 // dunmere-cli: the storage adapters of the LAN from the command line.
-#include <iostream>
+#include <cstdio>
 
 #include "cli/actions.h"
 #include "cli/options.h"
@@ -27,15 +27,16 @@ std::vector<AddressOctets> InterfaceAddresses() {
 int main(int argc, char* argv[]) {
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
-    std::cerr << "dunmere-cli: " << *error << "\n" << kUsage;
+    std::fputs(("dunmere-cli: " + *error + "\n").c_str(), stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   if (options.command == CliCommand::kHelp) {
-    std::cout << kUsage;
+    std::fputs(kUsage, stdout);
     return 0;
   }
   const int status =
-      RunCli(options, std::cout, std::cerr, {PromptForPassword, OpenEndpoint, InterfaceAddresses});
+      RunCli(options, stdout, stderr, {PromptForPassword, OpenEndpoint, InterfaceAddresses});
   if (endpointOpen) NetworkShutdown();
   return status;
 }
