@@ -3,7 +3,7 @@
 // 0 done, 1 failed (one line on err says why), 2 bad input (nothing sent), 3 the UDP endpoint
 // could not be set up (nothing sent).
 
-#include <iosfwd>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,5 +27,5 @@ struct CliPlatform {
   bool hasNetworkDrives = false;
 };
 
-int RunCli(const CliOptions& options, std::ostream& out, std::ostream& err,
+int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err,
            const CliPlatform& platform);

@@ -1,5 +1,5 @@
 // dunmere-cli: the storage adapters of the LAN from the command line.
-#include <iostream>
+#include <cstdio>
 
 #include "cli/actions.h"
 #include "cli/doctor.h"
@@ -31,11 +31,12 @@ std::vector<AddressOctets> InterfaceAddresses() {
 int main(int argc, char* argv[]) {
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
-    std::cerr << "dunmere-cli: " << *error << "\n" << kUsage;
+    std::fputs(("dunmere-cli: " + *error + "\n").c_str(), stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   if (options.command == CliCommand::kHelp) {
-    std::cout << kUsage;
+    std::fputs(kUsage, stdout);
     return 0;
   }
 #ifdef _WIN32
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
   else if (options.searchMode != SearchMode::kGroup)
     status = RunSearchMode(options, searchPlatform, stdout, stderr);
   else
-    status = RunCli(options, std::cout, std::cerr, platform);
+    status = RunCli(options, stdout, stderr, platform);
   if (endpointOpen) NetworkShutdown();
   return status;
 }

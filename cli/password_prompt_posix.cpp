@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "cli/password_prompt.h"
+#include "cli/read_line.h"
 
 std::optional<std::string> PromptForPassword(const char* prompt) {
   if (!isatty(STDIN_FILENO)) return std::nullopt;
@@ -15,8 +15,7 @@ std::optional<std::string> PromptForPassword(const char* prompt) {
   termios silent = saved;
   silent.c_lflag &= ~tcflag_t(ECHO);
   tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-  std::string password;
-  std::getline(std::cin, password);
+  const std::string password = ReadLine(stdin);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   std::fputs("\n", stderr);
   return password;

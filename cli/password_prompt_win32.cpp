@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "cli/password_prompt.h"
+#include "cli/read_line.h"
 
 std::optional<std::string> PromptForPassword(const char* prompt) {
   // Only a console counts: the NUL device also passes _isatty.
@@ -13,8 +13,7 @@ std::optional<std::string> PromptForPassword(const char* prompt) {
   std::fputs(prompt, stderr);
   std::fflush(stderr);
   SetConsoleMode(input, saved & ~DWORD(ENABLE_ECHO_INPUT));
-  std::string password;
-  std::getline(std::cin, password);
+  const std::string password = ReadLine(stdin);
   SetConsoleMode(input, saved);
   std::fputs("\n", stderr);
   return password;

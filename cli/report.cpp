@@ -1,7 +1,5 @@
 #include "cli/report.h"
 
-#include <cstdio>
-
 std::string JsonString(const char* text) {
   std::string json = "\"";
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -9,9 +7,10 @@ std::string JsonString(const char* text) {
       json += '\\';
       json += char(*p);
     } else if (*p < 0x20 || *p >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(*p));
-      json += escaped;
+      const char hex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += hex[*p >> 4];
+      json += hex[*p & 0xF];
     } else {
       json += char(*p);
     }

@@ -1,6 +1,5 @@
 #include "mapped_drive_table.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "drive_system.h"
@@ -48,7 +47,9 @@ void RefreshMappedDrives() {
   char remoteName[kRemoteNameCapacity];
   for (int index = 0; index < kDriveLetterCount; ++index) {
     MappedDriveEntry& entry = MappedDriveTable[index];
-    std::snprintf(entry.drive, sizeof entry.drive, "%c:", 'A' + index);
+    entry.drive[0] = char('A' + index);
+    entry.drive[1] = ':';
+    entry.drive[2] = '\0';
     // A failed call may have written back a larger size, so each call starts from the real
     // capacity. The name is emptied first so that no earlier letter's name can be read back.
     uint32_t size = kRemoteNameCapacity;

@@ -26,20 +26,21 @@ BOOL CString::LoadString(UINT id) {
 }
 
 void CString::Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list probe;
-  va_copy(probe, args);
-  int length = std::vsnprintf(nullptr, 0, format, probe);
-  va_end(probe);
-  if (length < 0) {
-    m_text.clear();
-  } else {
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    m_text.assign(buffer.data(), length);
+  // msvcrt's _vsnprintf cannot measure a text before it is written: it returns -1, without a
+  // terminating zero, when the buffer is short. The buffer grows until the text fits, up to a
+  // size no text of the dialogs comes near; past it (or on a format it refuses) the text is empty.
+  constexpr std::size_t kLargest = std::size_t(1) << 20;
+  for (std::vector<char> buffer(256); buffer.size() <= kLargest; buffer.resize(buffer.size() * 2)) {
+    va_list args;
+    va_start(args, format);
+    const int length = ::_vsnprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    if (length >= 0 && std::size_t(length) < buffer.size()) {
+      m_text.assign(buffer.data(), std::size_t(length));
+      return;
+    }
   }
-  va_end(args);
+  m_text.clear();
 }
 
 int CString::Find(const char* part, int start) const {

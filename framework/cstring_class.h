@@ -17,8 +17,10 @@ class CString {
   // the text empty and returns FALSE.
   BOOL LoadString(UINT id);
 
-  // printf-style formatting of the whole text; the result is never truncated.
-  void Format(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+  // printf-style formatting of the whole text; the result is never truncated. The formatter is
+  // msvcrt.dll's, not MinGW's C99 one (some 20 KB of the exe), so the formats are held to what
+  // it knows: no %zu or %hhu, %I64d for 64 bits.
+  void Format(const char* format, ...) __attribute__((format(ms_printf, 2, 3)));
 
   int GetLength() const { return static_cast<int>(m_text.size()); }
   BOOL IsEmpty() const { return m_text.empty(); }

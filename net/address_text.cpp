@@ -1,11 +1,15 @@
 #include "net/address_text.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 void FormatAddressText(const uint8_t octets[4], char text[16]) {
-  std::snprintf(text, 16, "%u.%u.%u.%u", unsigned(octets[0]), unsigned(octets[1]),
-                unsigned(octets[2]), unsigned(octets[3]));
+  char* end = text;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) *end++ = '.';
+    end = std::to_chars(end, text + 15, unsigned(octets[i])).ptr;
+  }
+  *end = '\0';
 }
 
 bool ParseAddressText(const char* text, uint8_t octets[4]) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// "%d.%d.%d.%d" of four octets, each unsigned; at most 15 characters and the zero.
+// The four octets in decimal, joined by dots; at most 15 characters and the zero.
 void FormatAddressText(const uint8_t octets[4], char text[16]);
 
 // Strict dotted decimal: exactly four numbers 0 to 255, digits only, no leading sign or space.

@@ -1,6 +1,6 @@
 #include "cli/actions.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "cli/found_adapters.h"
 #include "cli/report.h"
@@ -25,6 +25,33 @@ std::vector<AddressOctets> Interfaces() {
   return interfaces;
 }
 
+// A C stream that RunCli writes to, read back as text.
+class CapturedStream {
+ public:
+  CapturedStream() : file_(std::tmpfile()) {}
+  ~CapturedStream() { std::fclose(file_); }
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+
+  std::FILE* file() const { return file_; }
+
+  // What was written since the start or the last clear().
+  std::string str() const {
+    std::string text;
+    std::rewind(file_);
+    for (int c = std::getc(file_); c != EOF; c = std::getc(file_)) text += char(c);
+    return text;
+  }
+
+  void clear() {
+    std::fclose(file_);
+    file_ = std::tmpfile();
+  }
+
+ private:
+  std::FILE* file_;
+};
+
 class CliActionTest : public LinkTest {
  protected:
   CliActionTest() {
@@ -43,11 +70,11 @@ class CliActionTest : public LinkTest {
 
   using Prompt = std::optional<std::string> (*)(const char*);
   int Run(CliOptions options, Prompt prompt = NoTerminal) {
-    return RunCli(options, out, err, {prompt, RecordOpening, Interfaces});
+    return RunCli(options, out.file(), err.file(), {prompt, RecordOpening, Interfaces});
   }
   static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }
 
-  std::ostringstream out, err;
+  CapturedStream out, err;
 };
 
 TEST_F(CliActionTest, StaticWithGatewayOutsideTheNewSubnetSendsNothing) {
@@ -215,7 +242,7 @@ TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
     fresh.QueueNothing(100);
     fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter, Text("music")));
-    out.str("");
+    out.clear();
     CliOptions options;
     options.command = CliCommand::kShares;
     options.address = "192.168.0.10";

@@ -7,6 +7,7 @@ set -uo pipefail
 objdump=$1; shift
 reviewed="$(cd "$(dirname "$0")" && pwd)/reviewed_imports.txt"
 releases=(95 NT4 98 ME 2000 XP)  # the releases the program is for, oldest first
+newest_allowed=98  # every exe loads on Windows 98 and NT 4.0: nothing may need a later release
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
@@ -56,6 +57,10 @@ for exe in "$@"; do
     fi
     rank=$(rank_of "$release")
     [ "$rank" -gt "$newest" ] && newest=$rank
+    if [ "$rank" -gt "$(rank_of "$newest_allowed")" ]; then
+      fail "$name imports $dll!$function, which Windows exports only from $release on"
+      continue
+    fi
     [ "$rank" -gt 0 ] && echo "note $name: $dll!$function from Windows $release${note_of["$dll $function"]:+ (${note_of["$dll $function"]})}"
   done < <(imports_of "$exe")
   [ "$count" -gt 0 ] || fail "$name: no imports read (is $objdump the MinGW objdump?)"
