@@ -170,7 +170,7 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
     options.targetAddress = c.target;
     EXPECT_EQ(Run(options), 1);  // no adapter answered
     EXPECT_EQ(err.str(), "no adapter answered\n");
-    err.str("");
+    err.clear();
     ASSERT_EQ(openings.size(), 1u);
     EXPECT_EQ(openings[0].bindAddress, c.bind);
     EXPECT_EQ(openings[0].targetAddress, c.target);

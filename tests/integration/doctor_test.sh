@@ -55,12 +55,7 @@ cli search --bind 10.214.1.1 --sweep 10.214.1.0/30
 expect_eq "--sweep of a /30 reaches the one far address in it" "0|Far,Farther" \
   "$(cat "$work/status")|$(cut -f1 "$work/out" | sort | paste -sd,)"
 
-"$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
-holder=$!
-for i in $(seq 100); do
-  grep -q '^ready' "$work/holder.log" && break
-  sleep 0.05
-done
+hold_port
 before=$(grep -c '^recv op=1 ' "$work/far.log")
 cli doctor --json
 expect_eq "doctor with the port held: status 1" 1 "$(cat "$work/status")"
@@ -69,7 +64,6 @@ expect_true "doctor --json: the port cannot be bound, with the failed step" \
 expect_true "doctor --json: another program holds it" \
   grep -q 'another program holds it' "$work/out"
 expect_eq "and no search was sent" "$before" "$(grep -c '^recv op=1 ' "$work/far.log")"
-kill "$holder"
-wait "$holder" 2>/dev/null
+release_port
 
 finish_test

@@ -9,12 +9,7 @@ source "$(dirname "$0")/lan_fixture.sh"
 start_lan
 start_sim --adapter name=Alpha,ip=10.213.1.10
 
-"$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
-holder=$!
-for i in $(seq 100); do
-  grep -q '^ready' "$work/holder.log" && break
-  sleep 0.05
-done
+hold_port
 expect_eq "the holder has the port" ready "$(cat "$work/holder.log")"
 
 cli search
@@ -31,8 +26,7 @@ else
     "$(cat "$work/err")"
 fi
 
-kill "$holder"
-wait "$holder" 2>/dev/null
+release_port
 cli search
 expect_eq "with the port free the search exits 0" 0 "$(cat "$work/status")"
 expect_eq "and lists the adapter" 1 "$(grep -c 'Alpha' "$work/out")"

@@ -45,6 +45,23 @@ start_sim_on() {
   exit 1
 }
 
+# Another program holds UDP port 13579 on the host side (udp_port_holder, $HOLDER) until
+# release_port; the holder's pid is in $holder.
+hold_port() {
+  "$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
+  holder=$!
+  local i
+  for i in $(seq 100); do
+    grep -q '^ready' "$work/holder.log" && return 0
+    sleep 0.05
+  done
+}
+
+release_port() {
+  kill "$holder"
+  wait "$holder" 2>/dev/null
+}
+
 # dunmere-cli on the host side; stdout, stderr and status land in $work/out, err, status.
 cli() { cli_as "" "$@"; }
 
