@@ -14,25 +14,12 @@ namespace {
 
 constexpr int kEndpointFailed = 3;
 
-// The output goes through fputs, not fprintf: MinGW's fprintf brings its own formatter (some
-// 20 KB) into the exe, where text joined as std::string needs none.
-void Write(std::FILE* to, const std::string& text) {
-  std::fputs(text.c_str(), to);
-}
-
 bool OpenEndpoint(const CliPlatform& platform, const EndpointConfig& config, std::FILE* err) {
   const std::string failure = platform.openEndpoint(config);
   if (failure.empty()) return true;
   // Without its sockets a search would only report that no adapter answered.
-  Write(err, "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n");
+  WriteText(err, EndpointFailureLine(failure));
   return false;
-}
-
-int ReportAdapters(const CliOptions& options, const FoundAdapters& adapters, std::FILE* out,
-                   std::FILE* err) {
-  Write(out, options.json ? AdapterJson(adapters) : AdapterLines(adapters));
-  if (adapters.empty()) Write(err, "no adapter answered\n");
-  return adapters.empty() ? 1 : 0;
 }
 
 // One search from each interface; an adapter that several find keeps the first one's address.
@@ -44,25 +31,25 @@ int RunSearchOnEveryInterface(const CliOptions& options, std::FILE* out, std::FI
     if (!CanStandForHost(local)) continue;
     if (!OpenEndpoint(platform, {local, options.targetAddress}, err)) return kEndpointFailed;
     SearchOnce(options);
-    Write(err, SendFailureLine());
+    WriteText(err, SendFailureLine());
     searched = true;
     char localText[kAddressTextSize];
     FormatAddressText(local.data(), localText);
     MergeFoundAdapters(found, TakeFoundAdapters(localText));
   }
   if (!searched) {
-    Write(err, "no IPv4 interface is up to search on\n");
+    WriteText(err, "no IPv4 interface is up to search on\n");
     return 1;
   }
-  return ReportAdapters(options, found, out, err);
+  return WriteFoundAdapters(options.json, found, out, err);
 }
 
 // Searches, and makes the adapter found at the address the one that commands go to.
 bool SelectAdapter(const CliOptions& options, std::FILE* err) {
   SearchOnce(options);
-  Write(err, SendFailureLine());
+  WriteText(err, SendFailureLine());
   if (!FindAdapterByAddress(options.address.c_str())) {
-    Write(err, "no adapter at " + options.address + "\n");
+    WriteText(err, "no adapter at " + options.address + "\n");
     return false;
   }
   CopyText(g_link.workingAddress, options.address.c_str());
@@ -70,8 +57,7 @@ bool SelectAdapter(const CliOptions& options, std::FILE* err) {
 }
 
 // "admin" with the empty password first, then with the given or typed password.
-bool LogInAsAdministrator(const CliOptions& options, std::FILE* err,
-                          const CliPlatform& platform) {
+bool LogInAsAdministrator(const CliOptions& options, std::FILE* err, const CliPlatform& platform) {
   CopyText(g_link.credentials.userName, "admin");
   CopyText(g_link.credentials.password, "");
   if (AdminLogin() != 0) return true;
@@ -79,34 +65,34 @@ bool LogInAsAdministrator(const CliOptions& options, std::FILE* err,
   const std::optional<std::string> password =
       options.password ? options.password : platform.prompt("Administrator password: ");
   if (const auto error = password ? PasswordLengthError(*password) : std::nullopt) {
-    Write(err, *error + "\n");
+    WriteText(err, *error + "\n");
     return false;
   }
   if (password) {
     CopyText(g_link.credentials.password, password->c_str());
     if (AdminLogin() != 0) return true;
   }
-  Write(err, "Wrong administrator password input!\n");
+  WriteText(err, "Wrong administrator password input!\n");
   return false;
 }
 
 void ReportAddressChange(const CliOptions& options, const char* message, std::FILE* out) {
   if (options.json) {
-    Write(out, "{\"message\": " + JsonString(message) +
-                   ", \"ip\": " + JsonString(g_link.workingAddress) + "}\n");
+    WriteText(out, "{\"message\": " + JsonString(message) +
+                       ", \"ip\": " + JsonString(g_link.workingAddress) + "}\n");
   } else {
-    Write(out, std::string(message) + " The adapter now answers at " + g_link.workingAddress +
-                   ".\n");
+    WriteText(
+        out, std::string(message) + " The adapter now answers at " + g_link.workingAddress + ".\n");
   }
 }
 
 int RunShares(const CliOptions& options, std::FILE* out, std::FILE* err) {
   if (!SelectAdapter(options, err)) return 1;
   if (!FetchShareList()) {
-    Write(err, "no share list from " + options.address + "\n");
+    WriteText(err, "no share list from " + options.address + "\n");
     return 1;
   }
-  Write(out, options.json ? ShareJson(g_link.shareList) : ShareLines(g_link.shareList));
+  WriteText(out, options.json ? ShareJson(g_link.shareList) : ShareLines(g_link.shareList));
   return 0;
 }
 
@@ -114,7 +100,7 @@ int RunDhcp(const CliOptions& options, std::FILE* out, std::FILE* err,
             const CliPlatform& platform) {
   if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, platform)) return 1;
   if (!EnableDhcp()) {
-    Write(err, "Set to dhcp client fail.\n");
+    WriteText(err, "Set to dhcp client fail.\n");
     return 1;
   }
   ReportAddressChange(options, "DHCP client enabled.", out);
@@ -133,12 +119,12 @@ bool CheckStaticSettings(const CliOptions& options, std::FILE* err) {
                 {options.newGateway, gateway, "--gateway"}};
   for (const auto& given : fields) {
     if (!ParseAddressText(given.text.c_str(), given.field.octets)) {
-      Write(err, std::string(given.name) + " '" + given.text + "' is not an IPv4 address\n");
+      WriteText(err, std::string(given.name) + " '" + given.text + "' is not an IPv4 address\n");
       return false;
     }
   }
   if (!GatewayInSubnet(ip, netmask, gateway)) {
-    Write(err, std::string(kGatewayOutsideSubnet) + "\n");
+    WriteText(err, std::string(kGatewayOutsideSubnet) + "\n");
     return false;
   }
   FormatAddressText(ip.octets, g_link.pendingSettings.newIp);
@@ -152,8 +138,8 @@ int RunStatic(const CliOptions& options, std::FILE* out, std::FILE* err,
   if (!CheckStaticSettings(options, err)) return 2;
   if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, platform)) return 1;
   if (!SetStaticAddress()) {
-    Write(err, std::string("the adapter did not confirm the new address ") +
-                   g_link.pendingSettings.newIp + "\n");
+    WriteText(err, std::string("the adapter did not confirm the new address ") +
+                       g_link.pendingSettings.newIp + "\n");
     return 1;
   }
   ReportAddressChange(options, "Static address set.", out);
@@ -162,8 +148,7 @@ int RunStatic(const CliOptions& options, std::FILE* out, std::FILE* err,
 
 }  // namespace
 
-int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err,
-           const CliPlatform& platform) {
+int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, const CliPlatform& platform) {
   if (options.command == CliCommand::kHelp) return 2;
   if (options.allInterfaces) return RunSearchOnEveryInterface(options, out, err, platform);
   if (!OpenEndpoint(platform, {options.bindAddress, options.targetAddress}, err))
@@ -171,8 +156,8 @@ int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err,
   switch (options.command) {
     case CliCommand::kSearch:
       SearchOnce(options);
-      Write(err, SendFailureLine());
-      return ReportAdapters(options, TakeFoundAdapters(), out, err);
+      WriteText(err, SendFailureLine());
+      return WriteFoundAdapters(options.json, TakeFoundAdapters(), out, err);
     case CliCommand::kShares: return RunShares(options, out, err);
     case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
     case CliCommand::kStatic: return RunStatic(options, out, err, platform);

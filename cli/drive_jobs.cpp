@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/report.h"
+#include "cli/search_modes.h"
 #include "drives/drive_combo.h"
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int kDone = 0, kFailed = 1, kBadInput = 2, kEndpointFailed = 3;
-
-// Output goes through fputs: in the Windows build the printf family is MinGW's own, which
-// imports msvcrt's _lock and _unlock, not reviewed for the older releases.
-void Put(FILE* stream, const std::string& text) {
-  std::fputs(text.c_str(), stream);
-}
 
 const char* CommandName(CliCommand command) {
   switch (command) {
@@ -36,18 +31,18 @@ const char* CommandName(CliCommand command) {
 int ReportDriveOutcome(const CliOptions& options, uint32_t result, const char* done,
                        const char* failed, const std::string& detail, FILE* out, FILE* err) {
   if (result != kNoError) {
-    Put(err, std::string(failed) + " (system error " + std::to_string(result) + ")\n");
+    WriteText(err, std::string(failed) + " (system error " + std::to_string(result) + ")\n");
     return kFailed;
   }
   if (options.json) {
     std::string json =
         "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
     if (!detail.empty()) json += ", \"remote\": " + JsonString(detail.c_str());
-    Put(out, json + "}\n");
+    WriteText(out, json + "}\n");
   } else if (detail.empty()) {
-    Put(out, std::string(done) + "\n");
+    WriteText(out, std::string(done) + "\n");
   } else {
-    Put(out, std::string(done) + " " + options.drive + " is " + detail + ".\n");
+    WriteText(out, std::string(done) + " " + options.drive + " is " + detail + ".\n");
   }
   return kDone;
 }
@@ -66,17 +61,14 @@ const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const Cli
                                  int& status) {
   const std::string failure = platform.openEndpoint({options.bindAddress, options.targetAddress});
   if (!failure.empty()) {
-    Put(err, "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n");
+    WriteText(err, EndpointFailureLine(failure));
     status = kEndpointFailed;
     return nullptr;
   }
-  if (options.listenMs)
-    ListenForAdapters(*options.listenMs);
-  else
-    SearchAdapters();
+  SearchOnce(options);
   const AdapterRecord* adapter = FindAdapterByAddress(options.address.c_str());
   if (!adapter) {
-    Put(err, "no adapter at " + options.address + "\n");
+    WriteText(err, "no adapter at " + options.address + "\n");
     status = kFailed;
   }
   return adapter;
@@ -87,8 +79,8 @@ const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const Cli
 // release, and the prompt is the password typed at the terminal.
 int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
   if (!OfferedForMapping(options.drive)) {
-    Put(err, options.drive +
-                 " is not a letter for a network drive (A: to C: and local disks are not)\n");
+    WriteText(err, options.drive +
+                       " is not a letter for a network drive (A: to C: and local disks are not)\n");
     return kBadInput;
   }
   int status = kDone;
@@ -109,7 +101,7 @@ int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& p
     const std::optional<std::string> typed = platform.prompt(question.c_str());
     if (!typed) return;
     if (const auto error = PasswordLengthError(*typed)) {
-      Put(err, *error + "\n");
+      WriteText(err, *error + "\n");
       return;
     }
     CopyText(g_link.credentials.password, typed->c_str());
@@ -128,18 +120,20 @@ int RunUnmap(const CliOptions& options, FILE* out, FILE* err) {
 int RunDrives(const CliOptions& options, FILE* out) {
   RefreshMappedDrives();
   const char* separator = "";
-  if (options.json) Put(out, "[");
+  if (options.json) WriteText(out, "[");
   for (const MappedDriveEntry& entry : MappedDriveTable) {
     if (!IsMapped(entry)) continue;
     if (options.json) {
-      Put(out, separator + ("{\"drive\": " + JsonString(entry.drive)) + ", \"server\": " +
-                   JsonString(entry.server) + ", \"share\": " + JsonString(entry.share) + "}");
+      WriteText(out, separator + ("{\"drive\": " + JsonString(entry.drive)) +
+                         ", \"server\": " + JsonString(entry.server) +
+                         ", \"share\": " + JsonString(entry.share) + "}");
       separator = ", ";
     } else {
-      Put(out, entry.drive + ("\t\\\\" + std::string(entry.server)) + "\\" + entry.share + "\n");
+      WriteText(out,
+                entry.drive + ("\t\\\\" + std::string(entry.server)) + "\\" + entry.share + "\n");
     }
   }
-  if (options.json) Put(out, "]\n");
+  if (options.json) WriteText(out, "]\n");
   return kDone;
 }
 
@@ -147,13 +141,13 @@ int RunOpen(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& 
   const std::string url = WebPageUrl(options.address.c_str());
   const std::string failure = platform.openWebPage(options.address.c_str());
   if (!failure.empty()) {
-    Put(err, "cannot open " + url + ": " + failure + "\n");
+    WriteText(err, "cannot open " + url + ": " + failure + "\n");
     return kFailed;
   }
   if (options.json)
-    Put(out, "{\"url\": " + JsonString(url.c_str()) + "}\n");
+    WriteText(out, "{\"url\": " + JsonString(url.c_str()) + "}\n");
   else
-    Put(out, url + " opened.\n");
+    WriteText(out, url + " opened.\n");
   return kDone;
 }
 
@@ -167,7 +161,8 @@ bool IsDriveJob(CliCommand command) {
 int RunDriveJob(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
   if (options.command == CliCommand::kOpen) return RunOpen(options, out, err, platform);
   if (!platform.hasNetworkDrives) {
-    Put(err, std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows\n");
+    WriteText(err,
+              std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows\n");
     return kBadInput;
   }
   switch (options.command) {

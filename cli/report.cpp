@@ -62,3 +62,17 @@ std::string ShareJson(const ShareList& shares) {
   });
   return json + "]\n";
 }
+
+void WriteText(std::FILE* to, const std::string& text) {
+  std::fputs(text.c_str(), to);
+}
+
+std::string EndpointFailureLine(const std::string& failure) {
+  return "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n";
+}
+
+int WriteFoundAdapters(bool json, const FoundAdapters& adapters, std::FILE* out, std::FILE* err) {
+  WriteText(out, json ? AdapterJson(adapters) : AdapterLines(adapters));
+  if (adapters.empty()) WriteText(err, "no adapter answered\n");
+  return adapters.empty() ? 1 : 0;
+}

@@ -1,11 +1,23 @@
 #pragma once
 // What dunmere-cli prints: adapters and shares as lines or as JSON.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/found_adapters.h"
 #include "net/link_state.h"
+
+// Writes text as it is. Through fputs, not fprintf: in the Windows build the printf family is
+// MinGW's own, which brings its formatter into the exe and imports msvcrt's _lock and _unlock.
+void WriteText(std::FILE* to, const std::string& text);
+
+// The line that says the UDP endpoint could not be set up, and why.
+std::string EndpointFailureLine(const std::string& failure);
+
+// The adapters of a search as lines or JSON on `out`, and "no adapter answered" on `err` when
+// there are none; returns the exit status: 1 when none answered, else 0.
+int WriteFoundAdapters(bool json, const FoundAdapters& adapters, std::FILE* out, std::FILE* err);
 
 // One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated. An
 // adapter with a local address ends its line with it, and has it as "local" in its JSON object.

@@ -107,7 +107,7 @@ std::string SendFailureLine() {
 int RunSearchMode(const CliOptions& options, const SearchPlatform& platform, FILE* out, FILE* err) {
   std::vector<SearchStep> steps;
   if (const auto refusal = PlanSearches(options, platform, steps)) {
-    std::fputs(("dunmere-cli: " + *refusal + "\n").c_str(), err);
+    WriteText(err, "dunmere-cli: " + *refusal + "\n");
     return 2;
   }
   if (steps.empty()) {
@@ -118,17 +118,15 @@ int RunSearchMode(const CliOptions& options, const SearchPlatform& platform, FIL
   for (const SearchStep& step : steps) {
     const std::string failure = platform.openEndpoint({step.local, step.target});
     if (!failure.empty()) {
-      std::fputs(("dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n").c_str(), err);
+      WriteText(err, EndpointFailureLine(failure));
       return kEndpointFailed;
     }
     if (options.searchMode == SearchMode::kSweep)
       Sweep(options, step.sweepHosts);
     else
       SearchOnce(options);
-    std::fputs(SendFailureLine().c_str(), err);
+    WriteText(err, SendFailureLine());
     MergeFoundAdapters(found, TakeFoundAdapters(AddressString(step.local)));
   }
-  std::fputs((options.json ? AdapterJson(found) : AdapterLines(found)).c_str(), out);
-  if (found.empty()) std::fputs("no adapter answered\n", err);
-  return found.empty() ? 1 : 0;
+  return WriteFoundAdapters(options.json, found, out, err);
 }
