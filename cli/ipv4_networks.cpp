@@ -68,6 +68,24 @@ std::vector<AddressOctets> HostAddresses(const Ipv4Network& network) {
   return hosts;
 }
 
+std::optional<std::string> UnsweepableRange(const Ipv4Network& network) {
+  static const struct {
+    Ipv4Network range;
+    const char* what;
+  } kRanges[] = {{{{0, 0, 0, 0}, 8}, "this network"},
+                 {{{127, 0, 0, 0}, 8}, "loopback"},
+                 {{{224, 0, 0, 0}, 4}, "multicast"},
+                 {{{240, 0, 0, 0}, 4}, "reserved"}};
+  for (const auto& reserved : kRanges) {
+    // Two networks overlap when the wider one holds the other's first address.
+    const bool overlaps = reserved.range.prefix <= network.prefix
+                              ? NetworkHolds(reserved.range, network.network)
+                              : NetworkHolds(network, reserved.range.network);
+    if (overlaps) return NetworkText(reserved.range) + " (" + reserved.what + ")";
+  }
+  return std::nullopt;
+}
+
 std::string NetworkText(const Ipv4Network& network) {
   return AddressString(network.network) + "/" + std::to_string(network.prefix);
 }

@@ -33,6 +33,10 @@ AddressOctets BroadcastAddress(const Ipv4Network& network);
 // /31 (both) and a /32 (its one address). In ascending order.
 std::vector<AddressOctets> HostAddresses(const Ipv4Network& network);
 
+// The range that no sweep may send into, as "224.0.0.0/4 (multicast)", when the network
+// overlaps one: 0.0.0.0/8, 127.0.0.0/8 (loopback), 224.0.0.0/4 (multicast) or 240.0.0.0/4.
+std::optional<std::string> UnsweepableRange(const Ipv4Network& network);
+
 // "A.B.C.D/N".
 std::string NetworkText(const Ipv4Network& network);
 

@@ -18,6 +18,8 @@ bool ParseAddressText(const char* text, uint8_t octets[4]) {
   for (int i = 0; i < 4; ++i) {
     unsigned value = 0;
     int digits = 0;
+    // "010" has one meaning here and another (octal) in a browser's URL: no leading zeros.
+    if (p[0] == '0' && p[1] >= '0' && p[1] <= '9') return false;
     while (*p >= '0' && *p <= '9') {
       value = value * 10 + unsigned(*p++ - '0');
       if (++digits > 3) return false;
