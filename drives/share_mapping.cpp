@@ -1,5 +1,7 @@
 #include "drives/share_mapping.h"
 
+#include <algorithm>
+
 #include "drives/drive_system.h"
 
 std::string DriveNameOf(const char* text) {
@@ -10,14 +12,41 @@ std::string RemoteNameOf(const char* adapterName, const char* shareName) {
   return std::string("\\\\") + adapterName + "\\" + shareName;
 }
 
+namespace {
+
+bool IsComputerNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '.';
+}
+
+bool IsPathCharacter(unsigned char c) {
+  return c >= 0x20 && c != 0x7F && c != '\\' && c != '/' && c != ':';
+}
+
+}  // namespace
+
+std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName) {
+  const std::string name = adapterName;
+  const std::string share = shareName;
+  if (name.empty() || name.size() > 63 || name[0] == '.' ||
+      !std::all_of(name.begin(), name.end(), IsComputerNameCharacter))
+    return std::string(
+        "the adapter's name is not a plain computer name (1 to 63 letters, digits, "
+        "'-', '_' and '.')");
+  for (const unsigned char c : share)
+    if (!IsPathCharacter(c))
+      return std::string("the share's name holds '\\', '/', ':' or a control byte");
+  if (share.empty()) return std::string("the share's name is empty");
+  return std::nullopt;
+}
+
 PromptOrder PromptOrderFor(const std::string& releaseName) {
   return releaseName.find("NT") != std::string::npos ? PromptOrder::kBeforeMapping
                                                      : PromptOrder::kAfterAFailure;
 }
 
 uint32_t MapShare(const std::string& driveName, const std::string& remoteName, PromptOrder order,
-                  const char* password, const char* userName,
-                  const std::function<void()>& prompt) {
+                  const char* password, const char* userName, const std::function<void()>& prompt) {
   DriveSystem& drives = ActiveDriveSystem();
   drives.CancelConnection(driveName.c_str(), kConnectUpdateProfile, false);
   const auto attempt = [&] {

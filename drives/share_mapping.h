@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // The letter and colon that begin a combo item or a Location text (such as "G:" of
@@ -12,6 +13,13 @@ std::string DriveNameOf(const char* text);
 
 // "\\adapter\share": the adapter by its name, not its address.
 std::string RemoteNameOf(const char* adapterName, const char* shareName);
+
+// Why "\\adapter\share" must not be connected to, or nothing when it may. Both names came from
+// the network (or the share from a user): the adapter's must be a plain computer name, 1 to 63
+// ASCII letters, digits, '-', '_' and '.', not starting with '.', since '\', '/', '@', ':' or a
+// control byte would lead the connection, and the credentials sent with it, to another server
+// or protocol; the share's must be non-empty, without '\', '/', ':' or a control byte.
+std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName);
 
 // NT 3.51 and 4 (the names that contain "NT") ask for credentials before mapping; every other
 // release first tries the credentials it has and asks only after that attempt failed.

@@ -32,6 +32,12 @@ void CMainDialog::OnConnect() {
   const CString linkName = m_pLinkList->GetItemText(linkRow, 0);
   const int letter = m_driveCombo.GetCurSel();
   if (letter < 0) return;
+  // The name came from a reply: a host posing as an adapter must not lead the connection, and
+  // the credentials typed for it, to another server. Nothing is cancelled or asked for then.
+  if (RemoteNameRefusal(adapterName, linkName)) {
+    MessageBox("Failed to map drive.", "Error", MB_OK | MB_ICONERROR);
+    return;
+  }
 
   const uint32_t mapped =
       MapShare(DriveNameOf(m_driveCombo.GetLBText(letter)), RemoteNameOf(adapterName, linkName),

@@ -18,11 +18,44 @@ TEST(ShareMappingTexts, DriveNameIsTheFirstTwoCharacters) {
   EXPECT_EQ(RemoteNameOf("NAS-STUDIO", "music"), "\\\\NAS-STUDIO\\music");
 }
 
+// A name from a reply becomes a server part only when it is a plain computer name: '\\', '/',
+// '@' (a UNC path over HTTP), ':' or a control byte would lead the connection elsewhere.
+TEST(ShareMappingTexts, OnlyPlainComputerNamesAndShareNamesMakeARemoteName) {
+  const struct {
+    const char* adapter;
+    const char* share;
+    bool allowed;
+  } cases[] = {
+      {"NAS-STUDIO", "music", true},
+      {"nas_2.lan", "My Music", true},
+      {"A", "\xE9t\xE9", true},  // share names in the ANSI code page
+      {"evil\\host", "music", false},
+      {"evil/host", "music", false},
+      {"evil@SSL@8443", "music", false},
+      {"evil:80", "music", false},
+      {"NAS\tX", "music", false},
+      {"NAS STUDIO", "music", false},
+      {"NAS\xE9", "music", false},
+      {".", "music", false},
+      {"", "music", false},
+      {"NAS", "", false},
+      {"NAS", "music\\..\\x", false},
+      {"NAS", "a/b", false},
+      {"NAS", "c:", false},
+      {"NAS", "mu\x1b]0;sic", false},
+      {"NAS", "mu\x7Fsic", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!RemoteNameRefusal(c.adapter, c.share), c.allowed) << c.adapter << " " << c.share;
+  EXPECT_TRUE(!RemoteNameRefusal(std::string(63, 'N').c_str(), "s"));
+  EXPECT_FALSE(!RemoteNameRefusal(std::string(64, 'N').c_str(), "s"));
+}
+
 TEST(ShareMappingTexts, OnlyTheNtNamesPromptBeforeMapping) {
   for (const char* release : {"Windows NT 3.51", "Windows NT 4"})
     EXPECT_EQ(PromptOrderFor(release), PromptOrder::kBeforeMapping) << release;
-  for (const char* release : {"Windows 2000", "Windows XP", "Windows 98", "Windows 95",
-                              "unknown Windows version"})
+  for (const char* release :
+       {"Windows 2000", "Windows XP", "Windows 98", "Windows 95", "unknown Windows version"})
     EXPECT_EQ(PromptOrderFor(release), PromptOrder::kAfterAFailure) << release;
 }
 

@@ -146,6 +146,25 @@ TEST_F(ShareConnectionTest, OnXpTheFirstAttemptUsesTheCredentialsHeldAndTheListS
   EXPECT_TRUE(promptsSeen.empty());
 }
 
+// A host posing as an adapter names itself so that \\NAME\SHARE leads elsewhere: over HTTP
+// with '@', to another server with '\\' or '/'. Connect refuses before cancelling or asking.
+TEST_F(ShareConnectionTest, AnAdapterNameThatIsNoPlainComputerNameIsNeverMapped) {
+  RunProgram([this](CMainDialog& window) {
+    for (const char* name : {"attacker@SSL@443\\DavWWWRoot", "attacker\\x", "a/b", "NAS\x1b]0;"}) {
+      boxes.clear();
+      PickShare(window, 0, "G:");
+      window.m_adapterList.SetItemText(kStudio, 0, name);  // as a hostile reply would name it
+      Click(window, IDC_CONNECT);
+      ASSERT_EQ(boxes.size(), 1u) << name;
+      EXPECT_TRUE(boxes[0] == kNotMapped) << name;
+    }
+    EXPECT_TRUE(drives.CallsOf(Kind::kCancelConnection).empty()) << "nothing cancelled";
+    EXPECT_TRUE(drives.CallsOf(Kind::kAddConnection).empty()) << "nothing mapped";
+    EXPECT_EQ(ChosenLetter(window), "G:");
+  });
+  EXPECT_TRUE(promptsSeen.empty());
+}
+
 TEST_F(ShareConnectionTest, OnXpAFailedAttemptBringsThePromptAndOneRetry) {
   drives.RequireCredentials("alice", "secret");
   AnswerPrompt(Credentials{"alice", "secret"});
