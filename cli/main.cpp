@@ -35,6 +35,8 @@ int main(int argc, char* argv[]) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (!options.passwordFileWarning.empty())
+    std::fputs(("dunmere-cli: warning: " + options.passwordFileWarning + "\n").c_str(), stderr);
   if (options.command == CliCommand::kHelp) {
     std::fputs(kUsage, stdout);
     return 0;
