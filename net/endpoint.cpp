@@ -259,12 +259,18 @@ bool NetworkStartup(const EndpointConfig& config) {
   NoteStep(receiveSocket != kNoSocket, "opening the receive socket");
 #ifdef _WIN32
   const char reuse = 1;  // Winsock 1.1 width: one byte
-#else
-  const int reuse = 1;
-#endif
   NoteStep(setsockopt(receiveSocket, SOL_SOCKET, SO_REUSEADDR,
                       reinterpret_cast<const char*>(&reuse), sizeof reuse) == 0,
            "address reuse (SO_REUSEADDR) on the receive socket");
+#else
+  // Port reuse, not address reuse: the system lets only sockets of the same user share the
+  // port then, so that two dunmere-cli of one user can search at once while another user's
+  // program, which could take the adapters' unicast replies unseen, cannot bind it beside
+  // ours (a port it holds already shows as a failed bind).
+  const int reuse = 1;
+  NoteStep(setsockopt(receiveSocket, SOL_SOCKET, SO_REUSEPORT, &reuse, sizeof reuse) == 0,
+           "port reuse (SO_REUSEPORT) on the receive socket");
+#endif
 
   std::memset(&localBindAddress, 0, sizeof localBindAddress);
   localBindAddress.sin_family = AF_INET;

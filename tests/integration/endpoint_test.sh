@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# dunmere-cli when port 13579 on the host side is held by a program without address reuse: one
-# line on stderr saying so and status 3, not "no adapter answered"; with the port free again the
-# same search finds the adapter.
+# dunmere-cli when port 13579 on the host side is held by another program (natively also by
+# another user's program that asks for reuse): one line on stderr saying so and status 3, not
+# "no adapter answered"; with the port free again the same search finds the adapter.
 # Usage: endpoint_test.sh native|wine CLI SIM HOLDER
 MODE=$1 CLI=$2 SIM=$3 HOLDER=$4
 source "$(dirname "$0")/lan_fixture.sh"
@@ -27,6 +27,20 @@ else
 fi
 
 release_port
+
+if [ "$MODE" = native ]; then
+  # Another user's program that asks for address and port reuse: on Linux the CLI asks for port
+  # reuse only, which the system grants among one user's sockets, so the two cannot share the
+  # port and the other cannot take the adapters' unicast replies unseen.
+  hold_port --reuse --uid 65534
+  expect_eq "another user's holder with address reuse has the port" ready "$(cat "$work/holder.log")"
+  cli search
+  expect_eq "search beside it exits 3 and names the failed bind" \
+    "3|dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use" \
+    "$(cat "$work/status")|$(cat "$work/err")"
+  release_port
+fi
+
 cli search
 expect_eq "with the port free the search exits 0" 0 "$(cat "$work/status")"
 expect_eq "and lists the adapter" 1 "$(grep -c 'Alpha' "$work/out")"

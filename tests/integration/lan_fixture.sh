@@ -45,10 +45,10 @@ start_sim_on() {
   exit 1
 }
 
-# Another program holds UDP port 13579 on the host side (udp_port_holder, $HOLDER) until
-# release_port; the holder's pid is in $holder.
+# Another program holds UDP port 13579 on the host side (udp_port_holder, $HOLDER, with the
+# options given) until release_port; the holder's pid is in $holder.
 hold_port() {
-  "$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
+  "$vlan" exec "$lan" host "$HOLDER" 13579 "$@" >"$work/holder.log" 2>&1 &
   holder=$!
   local i
   for i in $(seq 100); do
