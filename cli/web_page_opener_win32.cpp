@@ -3,9 +3,11 @@
 
 #include "cli/web_page_opener.h"
 #include "forms/web_page.h"
+#include "net/system_folders_win32.h"
 
 std::string OpenWebPage(const char* adapterIp) {
-  const std::string commandLine = WebPageCommandLine(adapterIp);
+  const std::string commandLine =
+      WebPageCommandLine(PathInFolder(WindowsFolder(), "explorer.exe"), adapterIp);
   // WinExec's results up to 31 are its error codes.
   const UINT result = WinExec(commandLine.c_str(), SW_HIDE);
   if (result > 31) return {};

@@ -4,6 +4,6 @@ std::string WebPageUrl(const char* adapterIp) {
   return std::string("http://") + adapterIp;
 }
 
-std::string WebPageCommandLine(const char* adapterIp) {
-  return "explorer " + WebPageUrl(adapterIp);
+std::string WebPageCommandLine(const std::string& explorerPath, const char* adapterIp) {
+  return "\"" + explorerPath + "\" " + WebPageUrl(adapterIp);
 }

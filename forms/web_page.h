@@ -6,5 +6,6 @@
 // "http://" and the adapter's IP text.
 std::string WebPageUrl(const char* adapterIp);
 
-// The Windows command line that opens the page: the system's explorer with the URL.
-std::string WebPageCommandLine(const char* adapterIp);
+// The Windows command line that opens the page: the system's explorer, by its full path in the
+// Windows folder (a bare "explorer" is looked for in the current folder first), with the URL.
+std::string WebPageCommandLine(const std::string& explorerPath, const char* adapterIp);

@@ -1,6 +1,7 @@
 #include "net/adapters_info_win32.h"
 
 #include "net/address_text.h"
+#include "net/system_folders_win32.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ std::vector<AddressOctets> AdapterAddresses(const IP_ADAPTER_INFO* first) {
 }
 
 void VisitAdaptersInfo(const std::function<void(const IP_ADAPTER_INFO* first)>& visit) {
-  HMODULE library = LoadLibraryA("iphlpapi.dll");
+  // By full path: a bare name is looked for in the current folder first.
+  HMODULE library = LoadLibraryA(PathInFolder(SystemFolder(), "iphlpapi.dll").c_str());
   if (!library) return;
   // Through void (*)(): GetProcAddress's generic type is not the function's.
   const auto getAdaptersInfo = reinterpret_cast<GetAdaptersInfoFunction>(

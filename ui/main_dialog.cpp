@@ -6,6 +6,7 @@
 #include "net/discovery.h"
 #include "net/endpoint.h"
 #include "net/link_state.h"
+#include "net/system_folders_win32.h"
 #include "ui/about_dialog.h"
 #include "ui/program_launcher.h"
 #include "ui/res/resource.h"
@@ -208,7 +209,10 @@ void CMainDialog::OnConfiguration() {
     MessageBox("Please select an adapter to configure.", "Warning", MB_OK | MB_ICONWARNING);
     return;
   }
-  LaunchProgram(WebPageCommandLine(m_pAdapterList->GetItemText(selectedRow, 1)).c_str(), SW_HIDE);
+  LaunchProgram(WebPageCommandLine(PathInFolder(WindowsFolder(), "explorer.exe"),
+                                   m_pAdapterList->GetItemText(selectedRow, 1))
+                    .c_str(),
+                SW_HIDE);
 }
 
 void CMainDialog::OnExit() {

@@ -163,6 +163,15 @@ TEST_F(WindowTest, ConfigurationWithoutASelectionWarnsAndStartsNothing) {
   EXPECT_TRUE(launches.empty());
 }
 
+// The command line of the adapter's page: explorer by its full path in the Windows folder, never
+// by its bare name, which is looked for in the current folder first.
+std::string ExplorerCommand(const std::string& ip) {
+  char folder[MAX_PATH];
+  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+  EXPECT_TRUE(length > 2 && folder[1] == ':') << "an absolute path";
+  return "\"" + std::string(folder, length) + "\\explorer.exe\" http://" + ip;
+}
+
 TEST_F(WindowTest, ConfigurationOpensTheSelectedAdaptersPage) {
   const std::vector<int> rows = {0, 2, int(kLanAdapters.size()) - 1};
   RunProgram([&rows](CMainDialog& window) {
@@ -175,7 +184,7 @@ TEST_F(WindowTest, ConfigurationOpensTheSelectedAdaptersPage) {
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(launches.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(launches[i].commandLine, std::string("explorer http://") + kLanAdapters[rows[i]].ip);
+    EXPECT_EQ(launches[i].commandLine, ExplorerCommand(kLanAdapters[rows[i]].ip));
     EXPECT_EQ(launches[i].showCommand, 0u);
   }
 }
@@ -206,7 +215,7 @@ TEST_F(WindowTest, ASelectionScrolledAboveTheTopCountsAsNone) {
     Click(window, IDC_CONFIGURATION);
     EXPECT_EQ(boxes.size(), 1u);
     ASSERT_EQ(launches.size(), 1u);
-    EXPECT_EQ(launches[0].commandLine, "explorer http://10.213.1.10");
+    EXPECT_EQ(launches[0].commandLine, ExplorerCommand("10.213.1.10"));
   });
 }
 
