@@ -26,22 +26,22 @@ bool OpenEndpoint(const CliPlatform& platform, const EndpointConfig& config, std
 int RunSearchOnEveryInterface(const CliOptions& options, std::FILE* out, std::FILE* err,
                               const CliPlatform& platform) {
   FoundAdapters found;
-  bool searched = false;
+  bool searched = false, full = false;
   for (const AddressOctets& local : platform.interfaceAddresses()) {
     if (!CanStandForHost(local)) continue;
     if (!OpenEndpoint(platform, {local, options.targetAddress}, err)) return kEndpointFailed;
-    SearchOnce(options);
+    full |= SearchOnce(options);
     WriteText(err, SendFailureLine());
     searched = true;
     char localText[kAddressTextSize];
     FormatAddressText(local.data(), localText);
-    MergeFoundAdapters(found, TakeFoundAdapters(localText));
+    full |= MergeFoundAdapters(found, TakeFoundAdapters(localText));
   }
   if (!searched) {
     WriteText(err, "no IPv4 interface is up to search on\n");
     return 1;
   }
-  return WriteFoundAdapters(options.json, found, out, err);
+  return WriteFoundAdapters(options.json, found, full, out, err);
 }
 
 // Searches, and makes the adapter found at the address the one that commands go to.
@@ -154,10 +154,11 @@ int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, const CliP
   if (!OpenEndpoint(platform, {options.bindAddress, options.targetAddress}, err))
     return kEndpointFailed;
   switch (options.command) {
-    case CliCommand::kSearch:
-      SearchOnce(options);
+    case CliCommand::kSearch: {
+      const bool full = SearchOnce(options);
       WriteText(err, SendFailureLine());
-      return WriteFoundAdapters(options.json, TakeFoundAdapters(), out, err);
+      return WriteFoundAdapters(options.json, TakeFoundAdapters(), full, out, err);
+    }
     case CliCommand::kShares: return RunShares(options, out, err);
     case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
     case CliCommand::kStatic: return RunStatic(options, out, err, platform);

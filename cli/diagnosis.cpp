@@ -1,6 +1,7 @@
 #include "cli/diagnosis.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::string Describe(const LocalInterface& local) {
-  return local.name + " (" + AddressString(local.address) + ")";
+  return EscapedText(local.name) + " (" + AddressString(local.address) + ")";
 }
 
 std::string CountOf(size_t count) {
@@ -20,7 +21,8 @@ std::string CountOf(size_t count) {
 std::string FoundText(const SearchFinding& search) {
   if (search.found.empty()) return "no adapter";
   std::string text = CountOf(search.found.size()) + ":";
-  for (const FoundAdapter& adapter : search.found) text += " " + adapter.name + " " + adapter.ip;
+  for (const FoundAdapter& adapter : search.found)
+    text += " " + EscapedText(adapter.name) + " " + adapter.ip;
   return text;
 }
 
@@ -39,14 +41,17 @@ AddressOctets OctetsOfText(const std::string& text) {
 std::string ForeignAdvice(const ForeignAdapter& foreign) {
   const LocalInterface& local = foreign.heardOn;
   const std::string network = NetworkText(NetworkOf(local.address, local.netmask));
-  return foreign.adapter.name + " at " + foreign.adapter.ip + " lies outside the subnet " +
-         network + " of " + Describe(local) +
+  return EscapedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
+         " lies outside the subnet " + network + " of " + Describe(local) +
          ": the window disables Connect, Disconnect and Configuration for it. To move it into "
          "the subnet: dunmere-cli static " +
          foreign.adapter.ip + " --ip <a free address in " + network + "> --netmask " +
          AddressString(local.netmask) + " --gateway <the router of " + network + "> --bind " +
          AddressString(local.address);
 }
+
+// Advice for this many adapters outside their subnet at most; the JSON lists them all.
+constexpr size_t kForeignAdviceLimit = 10;
 
 const char* const kNothingAnswered =
     "No adapter answered any search. The likely causes, most likely first: (1) a firewall on "
@@ -62,14 +67,12 @@ const char* const kNothingAnswered =
 
 std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings) {
   std::vector<ForeignAdapter> foreign;
+  std::unordered_set<std::string> listed;
   for (const InterfaceFindings& checked : findings.interfaces) {
     const Ipv4Network subnet = NetworkOf(checked.local.address, checked.local.netmask);
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast}) {
       for (const FoundAdapter& adapter : search->found) {
-        const bool listed =
-            std::any_of(foreign.begin(), foreign.end(),
-                        [&](const ForeignAdapter& f) { return f.adapter.ip == adapter.ip; });
-        if (!listed && !NetworkHolds(subnet, OctetsOfText(adapter.ip)))
+        if (!NetworkHolds(subnet, OctetsOfText(adapter.ip)) && listed.insert(adapter.ip).second)
           foreign.push_back({adapter, checked.local});
       }
     }
@@ -108,6 +111,10 @@ std::vector<std::string> Diagnosis(const DoctorFindings& findings) {
       if (!search->failure.empty())
         diagnosis.push_back("From " + Describe(checked.local) + " a request to " + search->target +
                             " could not be sent: " + search->failure + ".");
+    for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+      if (search->full)
+        diagnosis.push_back("From " + Describe(checked.local) + " to " + search->target + ": " +
+                            ListFullText() + ".");
     if (checked.byGroup.found.empty() && !checked.byBroadcast.found.empty()) {
       diagnosis.push_back(
           "From " + Describe(checked.local) + " the search by the broadcast address found " +
@@ -127,8 +134,13 @@ std::vector<std::string> Diagnosis(const DoctorFindings& findings) {
                           CountOf(checked.byGroup.found.size()) + ".");
     }
   }
-  for (const ForeignAdapter& foreign : ForeignAdapters(findings))
-    diagnosis.push_back(ForeignAdvice(foreign));
+  const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
+  for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
+    diagnosis.push_back(ForeignAdvice(foreign[i]));
+  if (foreign.size() > kForeignAdviceLimit)
+    diagnosis.push_back("And " + CountOf(foreign.size() - kForeignAdviceLimit) +
+                        " more outside the subnet of the interface that heard them (doctor --json "
+                        "lists them all).");
   if (!AnyAdapterAnswered(findings)) diagnosis.push_back(kNothingAnswered);
   return diagnosis;
 }
@@ -137,8 +149,8 @@ std::string DoctorText(const DoctorFindings& findings) {
   std::string text = "Interfaces (IPv4, up, not loopback):\n";
   if (findings.interfaces.empty()) text += "  none\n";
   for (const InterfaceFindings& checked : findings.interfaces) {
-    text += "  " + checked.local.name + "  " + AddressString(checked.local.address) + "  netmask " +
-            AddressString(checked.local.netmask);
+    text += "  " + EscapedText(checked.local.name) + "  " + AddressString(checked.local.address) +
+            "  netmask " + AddressString(checked.local.netmask);
     if (findings.groupRoute && *findings.groupRoute == checked.local.address)
       text += std::string("  <- the group ") + kGroupAddressText +
               " is routed here (the window's search)";

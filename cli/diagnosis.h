@@ -14,6 +14,7 @@ struct SearchFinding {
   std::string target;   // "224.0.0.1" or the directed broadcast address
   FoundAdapters found;  // each with the interface's address as localAddress
   std::string failure;  // a request refused, or the endpoint not set up; empty when neither
+  bool full = false;    // more adapters answered than `found` keeps
 };
 
 struct InterfaceFindings {

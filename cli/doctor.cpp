@@ -20,7 +20,7 @@ SearchFinding SearchFrom(const CliOptions& options, const SearchPlatform& platfo
     finding.failure = "the UDP endpoint could not be set up: " + finding.failure;
     return finding;
   }
-  ListenForAdapters(options.listenMs.value_or(kDoctorListenMs));
+  finding.full = ListenForAdapters(options.listenMs.value_or(kDoctorListenMs));
   if (EndpointFailedSends() > 0) finding.failure = EndpointSendFailure();
   finding.found = TakeFoundAdapters(AddressString(local.address));
   return finding;

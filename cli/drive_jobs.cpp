@@ -26,10 +26,17 @@ const char* CommandName(CliCommand command) {
   }
 }
 
+// \\SERVER\SHARE for text output, each part escaped, the separators as they are.
+std::string ShownRemoteName(const char* server, const char* share) {
+  return "\\\\" + EscapedText(server) + "\\" + EscapedText(share);
+}
+
 // The outcome of a drive call as one line: the window's text, and the system's code, which the
 // window does not show, after a failure.
+// `remote` goes into JSON as it is, `shownRemote` into text.
 int ReportDriveOutcome(const CliOptions& options, uint32_t result, const char* done,
-                       const char* failed, const std::string& detail, FILE* out, FILE* err) {
+                       const char* failed, const std::string& remote,
+                       const std::string& shownRemote, FILE* out, FILE* err) {
   if (result != kNoError) {
     WriteText(err, std::string(failed) + " (system error " + std::to_string(result) + ")\n");
     return kFailed;
@@ -37,12 +44,12 @@ int ReportDriveOutcome(const CliOptions& options, uint32_t result, const char* d
   if (options.json) {
     std::string json =
         "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
-    if (!detail.empty()) json += ", \"remote\": " + JsonString(detail.c_str());
+    if (!remote.empty()) json += ", \"remote\": " + JsonString(remote.c_str());
     WriteText(out, json + "}\n");
-  } else if (detail.empty()) {
+  } else if (remote.empty()) {
     WriteText(out, std::string(done) + "\n");
   } else {
-    WriteText(out, std::string(done) + " " + options.drive + " is " + detail + ".\n");
+    WriteText(out, std::string(done) + " " + options.drive + " is " + shownRemote + ".\n");
   }
   return kDone;
 }
@@ -86,6 +93,12 @@ int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& p
   int status = kDone;
   const AdapterRecord* adapter = FindAdapter(options, err, platform, status);
   if (!adapter) return status;
+  const std::string shownName = ShownRemoteName(adapter->name, options.share.c_str());
+  if (const auto refusal = RemoteNameRefusal(adapter->name, options.share.c_str())) {
+    // The name came from a reply: it must not lead the connection, or the password, elsewhere.
+    WriteText(err, "dunmere-cli: not mapped: " + *refusal + ": " + shownName + "\n");
+    return kFailed;
+  }
   const std::string remoteName = RemoteNameOf(adapter->name, options.share.c_str());
 
   CopyText(g_link.credentials.userName, options.user.c_str());
@@ -95,7 +108,7 @@ int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& p
   GetWindowsVersion(release, code);
   const PromptOrder order =
       options.password ? PromptOrder::kBeforeMapping : PromptOrderFor(release);
-  const std::string question = "Password for " + remoteName + ": ";
+  const std::string question = "Password for " + shownName + ": ";
   const auto prompt = [&] {
     if (options.password) return;
     const std::optional<std::string> typed = platform.prompt(question.c_str());
@@ -109,12 +122,12 @@ int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& p
   const uint32_t result = MapShare(options.drive, remoteName, order, g_link.credentials.password,
                                    g_link.credentials.userName, prompt);
   return ReportDriveOutcome(options, result, "Successfully mapped drive.", "Failed to map drive.",
-                            remoteName, out, err);
+                            remoteName, shownName, out, err);
 }
 
 int RunUnmap(const CliOptions& options, FILE* out, FILE* err) {
   return ReportDriveOutcome(options, UnmapDrive(options.drive), "Umount Disk OK!",
-                            "Unable to disconnect this drive.", "", out, err);
+                            "Unable to disconnect this drive.", "", "", out, err);
 }
 
 int RunDrives(const CliOptions& options, FILE* out) {
@@ -129,8 +142,7 @@ int RunDrives(const CliOptions& options, FILE* out) {
                          ", \"share\": " + JsonString(entry.share) + "}");
       separator = ", ";
     } else {
-      WriteText(out,
-                entry.drive + ("\t\\\\" + std::string(entry.server)) + "\\" + entry.share + "\n");
+      WriteText(out, entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
     }
   }
   if (options.json) WriteText(out, "]\n");

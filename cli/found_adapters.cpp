@@ -1,6 +1,7 @@
 #include "cli/found_adapters.h"
 
-#include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "net/discovery.h"
 
@@ -13,10 +14,18 @@ FoundAdapters TakeFoundAdapters(const std::string& localAddress) {
   return found;
 }
 
-void MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more) {
+bool MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more) {
+  std::unordered_set<std::string> listed;
+  for (const FoundAdapter& adapter : adapters) listed.insert(adapter.ip);
+  bool full = false;
   for (const FoundAdapter& adapter : more) {
-    const bool known = std::any_of(adapters.begin(), adapters.end(),
-                                   [&](const FoundAdapter& a) { return a.ip == adapter.ip; });
-    if (!known) adapters.push_back(adapter);
+    if (listed.count(adapter.ip)) continue;
+    if (adapters.size() >= kListenedAdaptersLimit) {
+      full = true;
+      continue;
+    }
+    listed.insert(adapter.ip);
+    adapters.push_back(adapter);
   }
+  return full;
 }

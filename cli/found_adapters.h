@@ -21,5 +21,6 @@ using FoundAdapters = std::vector<FoundAdapter>;
 FoundAdapters TakeFoundAdapters(const std::string& localAddress = {});
 
 // Appends the adapters of `more` at an address that `adapters` does not hold yet: an adapter
-// that several searches heard keeps the local address of the first.
-void MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more);
+// that several searches heard keeps the local address of the first. The list holds at most
+// kListenedAdaptersLimit; returns true when adapters of `more` were dropped for that.
+bool MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more);

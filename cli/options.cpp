@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/password_file.h"
 #include "net/address_text.h"
 #include "net/link_state.h"
 
@@ -28,14 +29,22 @@ const char kUsage[] =
     "then with --password, or with a password typed at the terminal.\n"
     "\n"
     "Passwords: where --password P is taken, --password-file FILE takes P from the file's\n"
-    "first line instead. --password shows P to every user of this machine in the process\n"
-    "list; --password-file and the password typed at the terminal do not. The adapters'\n"
-    "login carries the password in clear text to every host on the LAN.\n"
+    "first line instead (a regular file, read no further than a password can be long).\n"
+    "--password shows P to every user of this machine in the process list; --password-file\n"
+    "and the password typed at the terminal do not. The adapters' login carries the\n"
+    "password in clear text to every host on the LAN.\n"
+    "\n"
+    "Output: names and share names come from the network, so text output shows them escaped:\n"
+    "printable ASCII as it is but the backslash, every other byte (and the backslash) as \\xNN;\n"
+    "a netmask or gateway that is no dotted address shows as (not an address). --json gives\n"
+    "every text as it came, as a JSON string. Addresses are read and written without leading\n"
+    "zeros (010.0.0.1 is refused).\n"
     "\n"
     "Network drives (Windows only: elsewhere map, unmap and drives end with status 2):\n"
     "  map     maps SHARE to DRIVE (such as Q:) as the window's Connect does: \\\\NAME\\SHARE\n"
     "          with the adapter's NAME as a search finds it at ADDR, remembered for later\n"
-    "          logons, DRIVE's old connection cancelled first. Without a password the empty one\n"
+    "          logons, DRIVE's old connection cancelled first; a NAME that is no plain computer\n"
+    "          name (letters, digits, '-', '_', '.') is refused. Without a password the empty one\n"
     "          is tried first, and one is asked for at the terminal after a refusal (NT 4 asks\n"
     "          first). A: to C: and local disks are never mapped.\n"
     "  unmap   cancels DRIVE's connection as Disconnect does (not while files are open on it)\n"
@@ -49,7 +58,8 @@ const char kUsage[] =
     "                    carry it, replies are heard there\n"
     "  --all-interfaces  search: one search from each up, non-loopback IPv4 interface; each\n"
     "                    adapter is listed with the local address that found it (first wins)\n"
-    "  --timeout S       listen S seconds (0.2 to 600) and read every reply, however many\n"
+    "  --timeout S       listen S seconds (0.2 to 600) and read every reply: up to 4,096\n"
+    "                    adapters are listed, and stderr says when more answered\n"
     "  --target ADDR     send the requests to ADDR instead of the group (multicast dropped)\n"
     "\n"
     "Searches for LANs that drop multicast (with --bind: from that interface only):\n"
@@ -57,8 +67,9 @@ const char kUsage[] =
     "                    address (such as 10.0.3.255) instead of the group\n"
     "  --sweep [CIDR]    search: each request goes by unicast to every host address of each\n"
     "                    interface's subnet, or of the network CIDR (such as 10.0.3.0/24, at\n"
-    "                    most a /16), paced at 1,000 datagrams a second (a /24: about 0.8 s);\n"
-    "                    listens until --timeout, and at least 1.2 s after the last request\n"
+    "                    most a /16, not in 0/8, 127/8, 224/4 or 240/4), paced at 1,000\n"
+    "                    datagrams a second (a /24: about 0.8 s); listens until --timeout,\n"
+    "                    and at least 1.2 s after the last request\n"
     "Adapters answer to the group or to the searching host's address. Where the LAN drops\n"
     "multicast both ways, only the adapters that answer the host's address can be found.\n"
     "\n"
@@ -124,6 +135,9 @@ std::optional<std::string> ParseSweepNetwork(const std::string& text, CliOptions
     return "--sweep " + NetworkText(*network) + " is wider than a /" +
            std::to_string(kWidestSweepPrefix) + " (65,534 addresses): give a part of it, such as " +
            AddressString(network->network) + "/24";
+  if (const auto range = UnsweepableRange(*network))
+    return "--sweep " + NetworkText(*network) + " lies in " + *range +
+           ": a sweep sends only to unicast host addresses";
   options.sweepNetwork = network;
   return std::nullopt;
 }
@@ -135,22 +149,6 @@ std::optional<std::string> DriveNameFromArgument(const std::string& text) {
   const char letter = text[0] >= 'a' && text[0] <= 'z' ? char(text[0] - 'a' + 'A') : text[0];
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   return std::string{letter, ':'};
-}
-
-std::optional<std::string> ReadPasswordFile(const std::string& path, std::string& password) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return "cannot read the password file '" + path + "': " + std::strerror(errno);
-  password.clear();
-  int c;
-  while ((c = std::getc(file)) != EOF && c != '\n') password += static_cast<char>(c);
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) return "cannot read the password file '" + path + "'";
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  // A login carries the password as a zero-terminated text: it would end at the byte.
-  if (password.find('\0') != std::string::npos)
-    return "the password in '" + path + "' holds a zero byte";
-  return std::nullopt;
 }
 
 std::optional<std::string> PasswordLengthError(const std::string& password) {
@@ -224,7 +222,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       error = value(options.password.emplace());
     } else if (argument == "--password-file" && takesPassword) {
       error = value(text);
-      if (!error) error = ReadPasswordFile(text, options.password.emplace());
+      if (!error)
+        error = ReadPasswordFile(text, options.password.emplace(), options.passwordFileWarning);
     } else if (argument == "--user" && options.command == CliCommand::kMap) {
       error = value(options.user);
     } else if (options.command == CliCommand::kStatic && argument == "--ip") {

@@ -32,6 +32,7 @@ struct CliOptions {
   std::string user;     // map: --user
   std::string newIp, newNetmask, newGateway;
   std::optional<std::string> password;  // --password, or the first line of --password-file
+  std::string passwordFileWarning;      // other users can read the --password-file
   bool json = false;
   // The network options; none given means the window's behaviour.
   std::optional<AddressOctets> bindAddress;    // --bind
@@ -50,9 +51,6 @@ extern const char kUsage[];
 
 // "Q:" from "Q", "q" or "Q:"; nothing when the text is not one letter with an optional colon.
 std::optional<std::string> DriveNameFromArgument(const std::string& text);
-
-// The first line of the file, without its line end; or the reason it cannot be read.
-std::optional<std::string> ReadPasswordFile(const std::string& path, std::string& password);
 
 // The error for a password longer than a login carries (kCredentialChars), or nothing.
 std::optional<std::string> PasswordLengthError(const std::string& password);

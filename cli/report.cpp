@@ -1,5 +1,36 @@
 #include "cli/report.h"
 
+#include "net/address_text.h"
+#include "net/discovery.h"
+
+const char kNotAnAddress[] = "(not an address)";
+
+namespace {
+
+const char kHexDigits[] = "0123456789abcdef";
+
+}  // namespace
+
+std::string EscapedText(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const unsigned char byte : bytes) {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      text += char(byte);
+    } else {
+      text += "\\x";
+      text += kHexDigits[byte >> 4];
+      text += kHexDigits[byte & 0xF];
+    }
+  }
+  return text;
+}
+
+std::string AddressFieldText(const std::string& field) {
+  uint8_t octets[4];
+  return ParseAddressText(field.c_str(), octets) ? field : kNotAnAddress;
+}
+
 std::string JsonString(const char* text) {
   std::string json = "\"";
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -7,10 +38,9 @@ std::string JsonString(const char* text) {
       json += '\\';
       json += char(*p);
     } else if (*p < 0x20 || *p >= 0x7F) {
-      const char hex[] = "0123456789abcdef";
       json += "\\u00";
-      json += hex[*p >> 4];
-      json += hex[*p & 0xF];
+      json += kHexDigits[*p >> 4];
+      json += kHexDigits[*p & 0xF];
     } else {
       json += char(*p);
     }
@@ -32,8 +62,8 @@ std::string AdapterObject(const FoundAdapter& adapter) {
 std::string AdapterLines(const FoundAdapters& adapters) {
   std::string lines;
   for (const FoundAdapter& a : adapters) {
-    lines += a.name + '\t' + a.ip + '\t' + a.netmask + '\t' + a.gateway + '\t' +
-             (a.dhcpClient ? "dhcp" : "static");
+    lines += EscapedText(a.name) + '\t' + a.ip + '\t' + AddressFieldText(a.netmask) + '\t' +
+             AddressFieldText(a.gateway) + '\t' + (a.dhcpClient ? "dhcp" : "static");
     if (!a.localAddress.empty()) lines += '\t' + a.localAddress;
     lines += '\n';
   }
@@ -49,7 +79,7 @@ std::string AdapterJson(const FoundAdapters& adapters) {
 
 std::string ShareLines(const ShareList& shares) {
   std::string lines;
-  ForEachRecord(shares, [&](const ShareRecord& s) { lines += std::string(s.name) + '\n'; });
+  ForEachRecord(shares, [&](const ShareRecord& s) { lines += EscapedText(s.name) + '\n'; });
   return lines;
 }
 
@@ -71,8 +101,16 @@ std::string EndpointFailureLine(const std::string& failure) {
   return "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n";
 }
 
-int WriteFoundAdapters(bool json, const FoundAdapters& adapters, std::FILE* out, std::FILE* err) {
+std::string ListFullText() {
+  const std::string limit = std::to_string(kListenedAdaptersLimit);
+  return "more than " + limit + " adapters answered: only the first " + limit +
+         " are listed (a host that answers with ever new addresses poses as adapters)";
+}
+
+int WriteFoundAdapters(bool json, const FoundAdapters& adapters, bool full, std::FILE* out,
+                       std::FILE* err) {
   WriteText(out, json ? AdapterJson(adapters) : AdapterLines(adapters));
+  if (full) WriteText(err, "dunmere-cli: " + ListFullText() + "\n");
   if (adapters.empty()) WriteText(err, "no adapter answered\n");
   return adapters.empty() ? 1 : 0;
 }

@@ -16,8 +16,24 @@ void WriteText(std::FILE* to, const std::string& text);
 std::string EndpointFailureLine(const std::string& failure);
 
 // The adapters of a search as lines or JSON on `out`, and "no adapter answered" on `err` when
-// there are none; returns the exit status: 1 when none answered, else 0.
-int WriteFoundAdapters(bool json, const FoundAdapters& adapters, std::FILE* out, std::FILE* err);
+// there are none, or a line saying that the list is full when `full`; returns the exit status: 1
+// when none answered, else 0.
+int WriteFoundAdapters(bool json, const FoundAdapters& adapters, bool full, std::FILE* out,
+                       std::FILE* err);
+
+// Says that more adapters answered than a list keeps (kListenedAdaptersLimit).
+std::string ListFullText();
+
+// Bytes that came from the network as text output shows them: printable ASCII (0x20 to 0x7E) as
+// it is, but for the backslash; every other byte and the backslash as \xNN, two lower-case hex
+// digits. Reversible, and no byte reaches a terminal as a control (C0, DEL, C1 raw or in UTF-8)
+// or a script as a TAB or line end. Every text writer passes such bytes through it.
+std::string EscapedText(const std::string& bytes);
+
+// A netmask or gateway field as text output shows it: the field when it holds a dotted address,
+// else kNotAnAddress.
+extern const char kNotAnAddress[];
+std::string AddressFieldText(const std::string& field);
 
 // One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated. An
 // adapter with a local address ends its line with it, and has it as "local" in its JSON object.

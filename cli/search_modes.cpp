@@ -75,12 +75,14 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const SearchP
   return std::nullopt;
 }
 
-void Sweep(const CliOptions& options, const std::vector<AddressOctets>& hosts) {
+bool Sweep(const CliOptions& options, const std::vector<AddressOctets>& hosts) {
   SweepLink sweep(SocketLink(), hosts, SendToAddress);
   Link* const previous = SetActiveLink(&sweep);
   const int64_t quietFrom = SweepLink::SendingMs(hosts.size(), kSearchRequests) + kSweepQuietMs;
-  ListenForAdapters(int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom)));
+  const bool full =
+      ListenForAdapters(int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom)));
   SetActiveLink(previous);
+  return full;
 }
 
 }  // namespace
@@ -89,11 +91,10 @@ SearchPlatform PlatformSearch(std::string (*openEndpoint)(const EndpointConfig& 
   return {openEndpoint, LocalInterfaces, RouteSourceFor};
 }
 
-void SearchOnce(const CliOptions& options) {
-  if (options.listenMs)
-    ListenForAdapters(*options.listenMs);
-  else
-    SearchAdapters();
+bool SearchOnce(const CliOptions& options) {
+  if (options.listenMs) return ListenForAdapters(*options.listenMs);
+  SearchAdapters();
+  return false;
 }
 
 std::string SendFailureLine() {
@@ -115,18 +116,17 @@ int RunSearchMode(const CliOptions& options, const SearchPlatform& platform, FIL
     return 1;
   }
   FoundAdapters found;
+  bool full = false;
   for (const SearchStep& step : steps) {
     const std::string failure = platform.openEndpoint({step.local, step.target});
     if (!failure.empty()) {
       WriteText(err, EndpointFailureLine(failure));
       return kEndpointFailed;
     }
-    if (options.searchMode == SearchMode::kSweep)
-      Sweep(options, step.sweepHosts);
-    else
-      SearchOnce(options);
+    full |= options.searchMode == SearchMode::kSweep ? Sweep(options, step.sweepHosts)
+                                                     : SearchOnce(options);
     WriteText(err, SendFailureLine());
-    MergeFoundAdapters(found, TakeFoundAdapters(AddressString(step.local)));
+    full |= MergeFoundAdapters(found, TakeFoundAdapters(AddressString(step.local)));
   }
-  return WriteFoundAdapters(options.json, found, out, err);
+  return WriteFoundAdapters(options.json, found, full, out, err);
 }

@@ -23,8 +23,8 @@ struct SearchPlatform {
 SearchPlatform PlatformSearch(std::string (*openEndpoint)(const EndpointConfig& config));
 
 // The search exchange the options ask for on the open endpoint: the window's, or with --timeout
-// the one that reads every reply.
-void SearchOnce(const CliOptions& options);
+// the one that reads every reply. True when more adapters answered than the list keeps.
+bool SearchOnce(const CliOptions& options);
 
 // The endpoint's refused sends since it opened, as one line for err; empty when none.
 std::string SendFailureLine();

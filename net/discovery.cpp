@@ -1,6 +1,8 @@
 #include "net/discovery.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "net/client_tag.h"
 #include "net/exchange_limits.h"
@@ -12,9 +14,8 @@ namespace {
 // A search reply for this instance; a datagram shorter than the tag must not be completed by an
 // earlier one's bytes.
 bool IsOwnSearchReply(const PollResult& result, const ReceiveArea& receive) {
-  return result.outcome == PollOutcome::kDatagram &&
-         result.length >= kClientTagOffset + kTagSize && receive[0] == kSearchReply &&
-         MatchClientTag(receive);
+  return result.outcome == PollOutcome::kDatagram && result.length >= kClientTagOffset + kTagSize &&
+         receive[0] == kSearchReply && MatchClientTag(receive);
 }
 
 }  // namespace
@@ -42,8 +43,22 @@ void SearchAdapters() {
   }
 }
 
-void ListenForAdapters(int listenMs) {
+bool ListenForAdapters(int listenMs) {
   ClearAdapterList(g_link.adapterList);
+  // The addresses listed, so that a flood of replies costs a lookup each, not a walk of the list.
+  std::unordered_set<std::string> listed;
+  bool overflowed = false;
+  const auto take = [&](const uint8_t* datagram, int length) {
+    SearchReplyFields fields;
+    if (!ReadSearchReply(datagram, length, fields) || listed.count(fields.ip)) return;
+    if (g_link.adapterList.count >= kListenedAdaptersLimit) {
+      overflowed = true;
+      return;
+    }
+    listed.insert(fields.ip);
+    AppendAdapter(fields.name, fields.ip, fields.netmask, fields.gateway, fields.dhcpFlag,
+                  fields.deviceTag);
+  };
 
   uint8_t request[kPacketAreaSize] = {};
   ReceiveArea receive = {};
@@ -63,10 +78,10 @@ void ListenForAdapters(int listenMs) {
       SendRequest(request, requestLength);
       nextSendMs += kSearchSendPausesMs[sent++];
     } else if (sent == kSends && elapsed >= listenMs) {
-      return;
+      return overflowed;
     } else {
       const PollResult result = PollReply(receive);
-      if (IsOwnSearchReply(result, receive)) HandleSearchReply(receive, result.length);
+      if (IsOwnSearchReply(result, receive)) take(receive, result.length);
     }
   }
 }

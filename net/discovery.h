@@ -10,10 +10,15 @@
 // g_link.adapterList from them in order of first arrival.
 void SearchAdapters();
 
+// The most adapters that ListenForAdapters lists: far more than a LAN holds, few enough that a
+// host answering with ever new addresses cannot exhaust memory or time.
+constexpr uint32_t kListenedAdaptersLimit = 4096;
+
 // dunmere-cli's search with --timeout: the same three requests at the same times, then every
-// datagram taken until listenMs after the first request (at least until the third is sent), with
-// no limit on their number, so any number of adapters is found.
-void ListenForAdapters(int listenMs);
+// datagram taken until listenMs after the first request (at least until the third is sent), so
+// that any number of adapters up to kListenedAdaptersLimit is found. Returns true when replies
+// with further addresses came after the list was full (they were dropped).
+bool ListenForAdapters(int listenMs);
 
 std::unique_ptr<AdapterRecord> NewAdapterRecord();
 int AdapterListIsEmpty();

@@ -110,6 +110,9 @@ TEST(CliOptions, PasswordFileGivesItsFirstLine) {
        "the password in 'cli_options_password.txt' holds a zero byte"},
       {"0123456789abcdef\n", 17, "0123456789abcdef", std::nullopt},
       {"0123456789abcdefg\n", 18, std::nullopt, "the password has more than 16 characters"},
+      {"0123456789abcdefghij", 20, std::nullopt,
+       "the first line of 'cli_options_password.txt' is longer than a password (16 characters)"},
+      {"0123456789abcdef\r\n", 18, "0123456789abcdef", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
@@ -207,6 +210,25 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"search", "--sweep", "10.0.0.0"},
        "--sweep '10.0.0.0' is not a network such as 10.0.3.0/24"},
       {{"shares", "10.0.0.9", "--sweep"}, "unexpected argument '--sweep'"},
+      {{"search", "--sweep", "224.0.0.0/30"},
+       "--sweep 224.0.0.0/30 lies in 224.0.0.0/4 (multicast): a sweep sends only to unicast host "
+       "addresses"},
+      {{"search", "--sweep", "239.255.0.0/16"},
+       "--sweep 239.255.0.0/16 lies in 224.0.0.0/4 (multicast): a sweep sends only to unicast "
+       "host addresses"},
+      {{"search", "--sweep", "127.0.0.0/30"},
+       "--sweep 127.0.0.0/30 lies in 127.0.0.0/8 (loopback): a sweep sends only to unicast host "
+       "addresses"},
+      {{"search", "--sweep", "0.0.1.0/24"},
+       "--sweep 0.0.1.0/24 lies in 0.0.0.0/8 (this network): a sweep sends only to unicast host "
+       "addresses"},
+      {{"search", "--sweep", "255.255.255.255/32"},
+       "--sweep 255.255.255.255/32 lies in 240.0.0.0/4 (reserved): a sweep sends only to unicast "
+       "host addresses"},
+      {{"open", "010.010.010.010"}, "'010.010.010.010' is not an IPv4 address"},
+      {{"search", "--bind", "10.0.0.01"}, "--bind '10.0.0.01' is not an IPv4 address"},
+      {{"search", "--sweep", "010.0.0.0/24"},
+       "--sweep '010.0.0.0/24' is not a network such as 10.0.3.0/24"},
       {{"doctor", "--bind", "10.0.0.1"},
        "doctor searches from every interface: it takes no --bind or --target"},
       {{"doctor", "--broadcast"}, "unexpected argument '--broadcast'"},
