@@ -1,0 +1,160 @@
+// A host that poses as adapters, for the integration tests: it answers each search request
+// with the replies of a file, whatever bytes they carry, and can flood the asker with replies
+// from ever new addresses. Replies go to the request's source address at the port.
+//
+// Usage: hostile_peer PORT [--replies FILE] [--flood]
+//   FILE: one reply a line, five TAB-separated fields: the address (dotted), the netmask field,
+//   the gateway field, the name and the DHCP flag byte; the three texts take \xNN for any byte
+//   (the fields are zero-padded to 16 bytes, so a field of 16 bytes has no zero byte).
+//   --flood: from the first search request on, replies with a new address each, as fast as the
+//   socket takes them, to the latest asker, until ended by a signal.
+// Writes "ready" on standard output once listening, then "search" for each search request.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Unescaped(const std::string& text) {
+  Bytes bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
+      bytes.push_back((unsigned char)std::strtoul(text.substr(i + 2, 2).c_str(), nullptr, 16));
+      i += 3;
+    } else {
+      bytes.push_back((unsigned char)text[i]);
+    }
+  }
+  return bytes;
+}
+
+struct Reply {
+  in_addr address;
+  Bytes netmask, gateway, name;
+  unsigned char dhcp;
+};
+
+std::vector<Reply> ReadReplies(const char* path) {
+  std::vector<Reply> replies;
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    if (fields.size() != 5) continue;
+    Reply reply{};
+    inet_pton(AF_INET, fields[0].c_str(), &reply.address);
+    reply.netmask = Unescaped(fields[1]);
+    reply.gateway = Unescaped(fields[2]);
+    reply.name = Unescaped(fields[3]);
+    reply.dhcp = fields[4].empty() ? '0' : (unsigned char)fields[4][0];
+    replies.push_back(reply);
+  }
+  return replies;
+}
+
+// A search reply: opcode, the asker's client tag, six identity bytes and the address, the DHCP
+// flag, the two 16-byte fields, the name's length and the name.
+Bytes SearchReply(const unsigned char* clientTag, const Reply& reply) {
+  Bytes datagram(60, 0);
+  datagram[0] = 2;
+  std::memcpy(&datagram[1], clientTag, 10);
+  const unsigned char identity[6] = {0x02, 0xba, 0xd0, 0, 0, 1};
+  std::memcpy(&datagram[11], identity, 6);
+  std::memcpy(&datagram[17], &reply.address, 4);
+  datagram[21] = reply.dhcp;
+  std::memcpy(&datagram[24], reply.netmask.data(), std::min<size_t>(16, reply.netmask.size()));
+  std::memcpy(&datagram[40], reply.gateway.data(), std::min<size_t>(16, reply.gateway.size()));
+  const uint32_t length = uint32_t(reply.name.size());
+  for (int i = 0; i < 4; ++i) datagram[56 + i] = (unsigned char)(length >> (8 * i));
+  datagram.insert(datagram.end(), reply.name.begin(), reply.name.end());
+  return datagram;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: hostile_peer PORT [--replies FILE] [--flood]\n");
+    return 2;
+  }
+  const uint16_t port = uint16_t(std::atoi(argv[1]));
+  std::vector<Reply> replies;
+  bool flood = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--replies") == 0 && i + 1 < argc) replies = ReadReplies(argv[++i]);
+    if (std::strcmp(argv[i], "--flood") == 0) flood = true;
+  }
+
+  const int peer = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in local = {};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(port);
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  ip_mreq membership = {};
+  membership.imr_multiaddr.s_addr = inet_addr("224.0.0.1");
+  if (peer < 0 || bind(peer, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      setsockopt(peer, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+    std::perror("hostile_peer");
+    return 1;
+  }
+  fcntl(peer, F_SETFL, O_NONBLOCK);
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  unsigned char clientTag[10] = {};
+  sockaddr_in asker = {};
+  bool asked = false;
+  uint32_t floodAddress = 0x0A000000;  // 10.0.0.0, counting up
+  for (;;) {
+    pollfd waiting = {peer, POLLIN, 0};
+    poll(&waiting, 1, flood && asked ? 0 : 100);
+    unsigned char request[4096];
+    sockaddr_in from = {};
+    socklen_t fromLength = sizeof from;
+    const ssize_t length =
+        recvfrom(peer, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (length >= 11 && request[0] == 1) {
+      std::printf("search\n");
+      std::fflush(stdout);
+      std::memcpy(clientTag, request + 1, 10);
+      asker = from;
+      asker.sin_port = htons(port);
+      asked = true;
+      for (const Reply& reply : replies) {
+        const Bytes datagram = SearchReply(clientTag, reply);
+        sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
+               sizeof asker);
+      }
+    }
+    if (!flood || !asked) continue;
+    for (int burst = 0; burst < 64; ++burst) {
+      Reply reply{};
+      reply.address.s_addr = htonl(++floodAddress);
+      reply.netmask = Unescaped("255.0.0.0");
+      reply.gateway = Unescaped("10.0.0.1");
+      reply.name = Unescaped("FLOOD");
+      reply.dhcp = '0';
+      const Bytes datagram = SearchReply(clientTag, reply);
+      if (sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
+                 sizeof asker) < 0)
+        break;
+    }
+  }
+}
