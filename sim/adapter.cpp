@@ -42,6 +42,7 @@ AdapterDescription SimulatedAdapter::Description() const {
 }
 
 Response SimulatedAdapter::Handle(const Request& request, int64_t nowMs) {
+  logins_.DropExpired(nowMs);
   if (request.kind == RequestKind::kSearch) return Search(request);
   if (request.deviceTag != DeviceTag()) return {};
   if (settings_.knobs.silentToCommands) return {{}, settings_.name + ": silent to commands"};
@@ -64,9 +65,9 @@ Response SimulatedAdapter::Search(const Request& request) {
 Response SimulatedAdapter::Login(const Request& request, int64_t nowMs) {
   const bool accepted = request.user == "admin" && request.password == settings_.adminPassword;
   if (accepted) {
-    loginTimes_[request.clientTag] = nowMs;
+    logins_.Accept(request.clientTag, nowMs);
   } else {
-    loginTimes_.erase(request.clientTag);
+    logins_.End(request.clientTag);
   }
   const uint8_t result = accepted ? settings_.knobs.loginResult : 0;
   return {Shape(EncodeLoginReply(request.clientTag, DeviceTag(), result),
@@ -81,16 +82,11 @@ Response SimulatedAdapter::ShareList(const Request& request) {
           {}};
 }
 
-bool SimulatedAdapter::LoggedIn(const Tag& clientTag, int64_t nowMs) const {
-  const auto found = loginTimes_.find(clientTag);
-  return found != loginTimes_.end() && nowMs - found->second <= kLoginLifetimeMs;
-}
-
 Response SimulatedAdapter::ChangeAddress(const Request& request, int64_t nowMs) {
   const AdapterKnobs& knobs = settings_.knobs;
   // Unanswered rather than answered with the old address: the client takes any address reply
   // to a DHCP command as success.
-  if (knobs.loginRequired && !LoggedIn(request.clientTag, nowMs))
+  if (knobs.loginRequired && !logins_.Active(request.clientTag, nowMs))
     return {
         {},
         settings_.name + ": address command refused, no login from this client in the last minute"};

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "sim/address.h"
+#include "sim/login_table.h"
 #include "sim/replies.h"
 #include "sim/requests.h"
 
@@ -24,7 +24,7 @@ struct AdapterKnobs {
   bool silentToCommands = false;  // never answers logins, share lists or address commands
   bool reportOldAddress = false;  // address commands are ignored, but answered with the old address
   int foreignFirstOpcode = -1;    // before each reply, a copy of it with this opcode; -1: none
-  int floodMs = 0;  // before each command reply, datagrams of floodOpcode for this long
+  int floodMs = 0;        // before each command reply, datagrams of floodOpcode for this long
   int searchFloodMs = 0;  // the same before each search reply
   int floodOpcode = 7;
   uint8_t loginResult = 1;    // the result byte of an accepted login
@@ -56,7 +56,6 @@ struct Response {
   std::string note;                 // what the adapter did, for the log; empty when nothing
 };
 
-constexpr int64_t kLoginLifetimeMs = 60 * 1000;
 constexpr int kFloodIntervalMs = 2;
 
 class SimulatedAdapter {
@@ -69,13 +68,13 @@ class SimulatedAdapter {
   const std::string& Name() const { return settings_.name; }
   Tag DeviceTag() const;
   AdapterDescription Description() const;
+  const LoginTable& Logins() const { return logins_; }
 
  private:
   Response Search(const Request& request);
   Response Login(const Request& request, int64_t nowMs);
   Response ShareList(const Request& request);
   Response ChangeAddress(const Request& request, int64_t nowMs);
-  bool LoggedIn(const Tag& clientTag, int64_t nowMs) const;
   // Applies the output knobs and the delays to one reply.
   std::vector<Outgoing> Shape(Datagram reply, int delayMs, bool isCommand) const;
 
@@ -85,5 +84,5 @@ class SimulatedAdapter {
   Ipv4 gateway_;
   bool dhcp_;
   int searchesAnswered_ = 0;
-  std::map<Tag, int64_t> loginTimes_;  // client tag -> time of its last accepted login
+  LoginTable logins_;
 };

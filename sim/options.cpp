@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "sim/send_queue.h"
+
 namespace {
 
 struct BadInput : std::runtime_error {
@@ -18,6 +20,8 @@ struct BadInput : std::runtime_error {
 
 constexpr int kMaxDelayMs = 600000;
 constexpr int kMaxFloodMs = 60000;  // a flood is queued whole: one datagram per 2 ms
+static_assert(kMaxFloodMs / kFloodIntervalMs + 2 <= kSendQueueMaxDatagrams,
+              "the longest flood, its foreign datagram and its reply fit in the send queue");
 constexpr size_t kMaxNameBytes = kPacketAreaSize - kTextOffset;
 constexpr size_t kMaxSharesBytes = kPacketAreaSize - kDataOffset;
 constexpr int kMaxOverlong = 60000;  // keeps every reply inside one UDP datagram

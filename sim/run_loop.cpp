@@ -39,9 +39,17 @@ void Take(const SimOptions& options, Lan& lan, UdpEndpoint& endpoint, EventLog& 
   for (const std::string& note : response.notes) log.Write("note " + note);
   const uint32_t destination =
       options.replyTo == ReplyTarget::kSender ? source : inet_addr(kGroupAddressText);
+  size_t dropped = 0;
   for (LanOutgoing& datagram : response.datagrams)
-    queue.Add(now + datagram.delayMs, std::move(datagram.bytes), destination,
-              std::move(datagram.adapter));
+    if (!queue.Add(now + datagram.delayMs, std::move(datagram.bytes), destination,
+                   std::move(datagram.adapter)))
+      ++dropped;
+  if (dropped > 0)
+    log.Write("drop " + std::to_string(dropped) + " of " +
+              std::to_string(response.datagrams.size()) +
+              " datagrams for this request: send queue full (at most " +
+              std::to_string(kSendQueueMaxDatagrams) + " datagrams, " +
+              std::to_string(kSendQueueMaxBytes) + " bytes)");
 }
 
 void SendDue(const SimOptions& options, UdpEndpoint& endpoint, EventLog& log, SendQueue& queue) {

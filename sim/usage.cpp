@@ -55,6 +55,14 @@ Knobs for tests (per adapter; times in milliseconds):
   login-required=0     accept address commands without a login (default: they need an
                        accepted login from the same client tag within the last minute)
 
+Limits, which keep the simulator's memory bounded whatever clients send:
+  logins               each adapter keeps at most 1024 logins: one older than a minute is
+                       forgotten, and when 1024 other clients have logged in since a client's
+                       login, that login gives way
+  send queue           the datagrams of all adapters waiting to be sent: at most 32768, and at
+                       most 16777216 bytes (a whole 60000 ms flood fits); what does not fit is
+                       not sent, with one drop line per request
+
 The adapters' addresses need not belong to any interface: replies leave from the socket's own
 address, and the client reads the adapter's address from the reply, never from its source.
 
@@ -68,7 +76,8 @@ Log: one line per event, flushed at once:
   recv op=OP len=N from=A.B.C.D:PORT [hex=...]
   send op=OP len=N to=A.B.C.D:PORT adapter=NAME
   note TEXT            (what an adapter did: logins, address changes, refusals)
-  drop TEXT            (a datagram that is not a request, or a malformed one)
+  drop TEXT            (a datagram that is not a request, or a malformed one; or the
+                       datagrams for one request that the send queue had no room for)
   error TEXT           (a reply the system refused to send)
   stop
 Exit status: 0 after SIGTERM or SIGINT, 1 when the socket cannot be set up, 2 on bad input.

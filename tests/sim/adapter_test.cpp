@@ -203,6 +203,45 @@ TEST(Adapter, AddressCommandsNeedALoginFromTheSameClientWithinAMinute) {
   }
 }
 
+// Clients with ever new tags: the adapter keeps the latest logins and forgets expired ones. The
+// old-address knob answers the address commands of logged-in clients without moving the adapter.
+TEST(Adapter, KeepsTheLatestLoginsOfManyClients) {
+  AdapterKnobs knobs;
+  knobs.reportOldAddress = true;
+  SimulatedAdapter adapter(Settings(knobs));
+  constexpr size_t kBeyond = 10;
+  const auto client = [](size_t number) {
+    Tag tag = kClient;
+    tag[0] = uint8_t(number);
+    tag[1] = uint8_t(number >> 8);
+    return tag;
+  };
+  for (size_t i = 0; i < kMaxLogins + kBeyond; ++i)
+    ASSERT_EQ(Only(Login(adapter, "secret", 1000, client(i)))[28], 1);
+  EXPECT_EQ(adapter.Logins().Size(), kMaxLogins);
+
+  const struct {
+    const char* what;
+    size_t client;
+    int64_t at;
+    bool answered;
+  } cases[] = {
+      {"the first, given way", 0, 1000, false},
+      {"the last given way", kBeyond - 1, 1000, false},
+      {"the oldest kept", kBeyond, 1000, true},
+      {"the newest, a minute on", kMaxLogins + kBeyond - 1, 1000 + kLoginLifetimeMs, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MoveTo(adapter, "10.213.2.20", c.at, client(c.client)).datagrams.empty(), !c.answered)
+        << c.what;
+
+  ASSERT_EQ(adapter.Logins().Size(), kMaxLogins);
+  adapter.Handle(Decode(simtest::SearchRequest(kClient)), 1001 + kLoginLifetimeMs);
+  EXPECT_EQ(adapter.Logins().Size(), 0u) << "any request drops the expired logins";
+  EXPECT_TRUE(MoveTo(adapter, "10.213.2.20", 1001 + kLoginLifetimeMs, client(kMaxLogins))
+                  .datagrams.empty());
+}
+
 TEST(Adapter, ARefusedLoginEndsTheEarlierOne) {
   SimulatedAdapter adapter(Settings());
   Only(Login(adapter, "secret", 0));

@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "sim/adapter.h"
 #include "sim/event_log.h"
+#include "sim/send_queue.h"
 #include "tests/sim/probe_client.h"
 #include "tests/sim/request_builders.h"
 #include "tests/sim/virtual_lan.h"
@@ -156,6 +158,24 @@ TEST_F(SimulatorOnLan, LateRepliesComeAfterTheirFloodAndForeignDatagram) {
   for (size_t i = 0; i + 2 < rest.size(); ++i) EXPECT_EQ(rest[i][0], 7);
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(firstFlood - sent).count(), 250)
       << "the flood waits for the command delay";
+}
+
+// Two floods of a minute for one search are more than the send queue holds: it takes what fits
+// and the log counts the rest in one line.
+TEST_F(SimulatorOnLan, RepliesBeyondTheSendQueueAreDroppedWithOneLogLine) {
+  Start({"--adapter", "name=A,ip=10.213.1.10,search-flood=60000", "--adapter",
+         "name=B,ip=10.213.1.11,search-flood=60000"});
+  simtest::ProbeClient client;
+  ASSERT_TRUE(client.ok());
+  client.Send(simtest::SearchRequest(kClient));
+  const size_t perAdapter = 60000 / kFloodIntervalMs + 1;
+  const std::string dropped = "drop " + std::to_string(2 * perAdapter - kSendQueueMaxDatagrams) +
+                              " of " + std::to_string(2 * perAdapter) +
+                              " datagrams for this request: send queue full";
+  EXPECT_TRUE(sim_.WaitForLog(dropped, 2000)) << dropped;
+  EXPECT_TRUE(client.WaitFor(Opcode(7), 1000)) << "what fits is sent";
+  const std::string log = sim_.Log();
+  EXPECT_EQ(log.find("\ndrop "), log.rfind("\ndrop ")) << "one line for the request";
 }
 
 TEST_F(SimulatorOnLan, MalformedRequestsAreLoggedAndDropped) {

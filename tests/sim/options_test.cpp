@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/options.h"
+#include "sim/send_queue.h"
 
 namespace {
 
@@ -209,12 +210,16 @@ TEST(Program, BadInputExitsWithStatus2AndAMessage) {
   }
 }
 
-TEST(Program, HelpDescribesTheOptionsAndKnobs) {
+TEST(Program, HelpDescribesTheOptionsKnobsAndLimits) {
   const ProgramRun run = RunSimulator({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* word : {"--adapter", "--reply-to sender", "--config", "--log",
                            "search-answers=", "flood=", "login-required=0", "ready port="})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  for (const std::string& limit : {"at most " + std::to_string(kMaxLogins) + " logins",
+                                   "at most " + std::to_string(kSendQueueMaxDatagrams) + ",",
+                                   "most " + std::to_string(kSendQueueMaxBytes) + " bytes"})
+    EXPECT_NE(run.out.find(limit), std::string::npos) << limit;
 }
 
 }  // namespace
