@@ -1,168 +1,117 @@
 #include "cli/actions.h"
 
-#include <cstdio>
-
 #include "cli/found_adapters.h"
+#include "cli/ipv4_networks.h"
 #include "cli/report.h"
-#include "cli/search_modes.h"
-#include "forms/static_settings.h"
+#include "cli/static_checks.h"
 #include "net/address_text.h"
 #include "net/commands.h"
 #include "net/discovery.h"
 
 namespace {
 
-constexpr int kEndpointFailed = 3;
-
-bool OpenEndpoint(const CliPlatform& platform, const EndpointConfig& config, std::FILE* err) {
-  const std::string failure = platform.openEndpoint(config);
-  if (failure.empty()) return true;
-  // Without its sockets a search would only report that no adapter answered.
-  WriteText(err, EndpointFailureLine(failure));
-  return false;
+// One search from each interface; an adapter that several find keeps the first one's address.
+ExitStatus SearchOnEveryInterface(Session& session) {
+  const CliOptions& options = session.Options();
+  FoundAdapters found;
+  bool searched = false;
+  for (const LocalInterface& local : session.Platform().interfaces()) {
+    if (!CanStandForHost(local.address)) continue;
+    if (const ExitStatus status = session.Open({local.address, options.targetAddress}))
+      return status;
+    session.Search();
+    searched = true;
+    session.Collect(found, TakeFoundAdapters(AddressString(local.address)));
+  }
+  if (!searched) return session.Fail(kFailed, "no IPv4 interface is up to search on");
+  return session.ReportFound(found);
 }
 
-// One search from each interface; an adapter that several find keeps the first one's address.
-int RunSearchOnEveryInterface(const CliOptions& options, std::FILE* out, std::FILE* err,
-                              const CliPlatform& platform) {
-  FoundAdapters found;
-  bool searched = false, full = false;
-  for (const AddressOctets& local : platform.interfaceAddresses()) {
-    if (!CanStandForHost(local)) continue;
-    if (!OpenEndpoint(platform, {local, options.targetAddress}, err)) return kEndpointFailed;
-    full |= SearchOnce(options);
-    WriteText(err, SendFailureLine());
-    searched = true;
-    char localText[kAddressTextSize];
-    FormatAddressText(local.data(), localText);
-    full |= MergeFoundAdapters(found, TakeFoundAdapters(localText));
-  }
-  if (!searched) {
-    WriteText(err, "no IPv4 interface is up to search on\n");
-    return 1;
-  }
-  return WriteFoundAdapters(options.json, found, full, out, err);
+ExitStatus Search(Session& session) {
+  if (session.Options().allInterfaces) return SearchOnEveryInterface(session);
+  if (const ExitStatus status = session.OpenAndSearch()) return status;
+  return session.ReportFound(TakeFoundAdapters(g_link.localAddressText));
 }
 
 // Searches, and makes the adapter found at the address the one that commands go to.
-bool SelectAdapter(const CliOptions& options, std::FILE* err) {
-  SearchOnce(options);
-  WriteText(err, SendFailureLine());
-  if (!FindAdapterByAddress(options.address.c_str())) {
-    WriteText(err, "no adapter at " + options.address + "\n");
-    return false;
-  }
-  CopyText(g_link.workingAddress, options.address.c_str());
-  return true;
+ExitStatus SelectAdapter(Session& session) {
+  if (const ExitStatus status = session.OpenAndSearch()) return status;
+  const std::string& address = session.Options().address;
+  if (!FindAdapterByAddress(address.c_str()))
+    return session.Fail(kFailed, "no adapter at " + address);
+  CopyText(g_link.workingAddress, address.c_str());
+  return kDone;
 }
 
 // "admin" with the empty password first, then with the given or typed password.
-bool LogInAsAdministrator(const CliOptions& options, std::FILE* err, const CliPlatform& platform) {
+ExitStatus LogInAsAdministrator(Session& session) {
+  const CliOptions& options = session.Options();
   CopyText(g_link.credentials.userName, "admin");
   CopyText(g_link.credentials.password, "");
-  if (AdminLogin() != 0) return true;
+  if (AdminLogin() != 0) return kDone;
 
   const std::optional<std::string> password =
-      options.password ? options.password : platform.prompt("Administrator password: ");
-  if (const auto error = password ? PasswordLengthError(*password) : std::nullopt) {
-    WriteText(err, *error + "\n");
-    return false;
-  }
-  if (password) {
-    CopyText(g_link.credentials.password, password->c_str());
-    if (AdminLogin() != 0) return true;
-  }
-  WriteText(err, "Wrong administrator password input!\n");
-  return false;
+      options.password ? options.password : session.Platform().prompt("Administrator password: ");
+  if (!password)
+    return session.Fail(kFailed,
+                        "dunmere-cli: the adapter refused the empty administrator password; give "
+                        "its password with --password-file FILE, --password P, or at a terminal");
+  if (const auto error = PasswordLengthError(*password)) return session.Fail(kFailed, *error);
+  CopyText(g_link.credentials.password, password->c_str());
+  if (AdminLogin() != 0) return kDone;
+  return session.Fail(kFailed, "Wrong administrator password input!");
 }
 
-void ReportAddressChange(const CliOptions& options, const char* message, std::FILE* out) {
-  if (options.json) {
-    WriteText(out, "{\"message\": " + JsonString(message) +
-                       ", \"ip\": " + JsonString(g_link.workingAddress) + "}\n");
-  } else {
-    WriteText(
-        out, std::string(message) + " The adapter now answers at " + g_link.workingAddress + ".\n");
-  }
+ExitStatus ReportAddressChange(const Session& session, const char* message) {
+  if (session.Options().json)
+    session.Out("{\"message\": " + JsonString(message) +
+                ", \"ip\": " + JsonString(g_link.workingAddress) + "}\n");
+  else
+    session.Out(std::string(message) + " The adapter now answers at " + g_link.workingAddress +
+                ".\n");
+  return kDone;
 }
 
-int RunShares(const CliOptions& options, std::FILE* out, std::FILE* err) {
-  if (!SelectAdapter(options, err)) return 1;
-  if (!FetchShareList()) {
-    WriteText(err, "no share list from " + options.address + "\n");
-    return 1;
-  }
-  WriteText(out, options.json ? ShareJson(g_link.shareList) : ShareLines(g_link.shareList));
-  return 0;
+ExitStatus Shares(Session& session) {
+  if (const ExitStatus status = SelectAdapter(session)) return status;
+  if (!FetchShareList())
+    return session.Fail(kFailed, "no share list from " + session.Options().address);
+  session.Out(session.Options().json ? ShareJson(g_link.shareList) : ShareLines(g_link.shareList));
+  return kDone;
 }
 
-int RunDhcp(const CliOptions& options, std::FILE* out, std::FILE* err,
-            const CliPlatform& platform) {
-  if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, platform)) return 1;
-  if (!EnableDhcp()) {
-    WriteText(err, "Set to dhcp client fail.\n");
-    return 1;
-  }
-  ReportAddressChange(options, "DHCP client enabled.", out);
-  return 0;
+ExitStatus Dhcp(Session& session) {
+  if (const ExitStatus status = SelectAdapter(session)) return status;
+  if (const ExitStatus status = LogInAsAdministrator(session)) return status;
+  if (!EnableDhcp()) return session.Fail(kFailed, "Set to dhcp client fail.");
+  return ReportAddressChange(session, "DHCP client enabled.");
 }
 
-// The three addresses must be dotted addresses, and the gateway must lie in the new subnet.
-bool CheckStaticSettings(const CliOptions& options, std::FILE* err) {
-  AddressField ip{}, netmask{}, gateway{};
-  const struct {
-    const std::string& text;
-    AddressField& field;
-    const char* name;
-  } fields[] = {{options.newIp, ip, "--ip"},
-                {options.newNetmask, netmask, "--netmask"},
-                {options.newGateway, gateway, "--gateway"}};
-  for (const auto& given : fields) {
-    if (!ParseAddressText(given.text.c_str(), given.field.octets)) {
-      WriteText(err, std::string(given.name) + " '" + given.text + "' is not an IPv4 address\n");
-      return false;
-    }
-  }
-  if (!GatewayInSubnet(ip, netmask, gateway)) {
-    WriteText(err, std::string(kGatewayOutsideSubnet) + "\n");
-    return false;
-  }
-  FormatAddressText(ip.octets, g_link.pendingSettings.newIp);
-  FormatAddressText(netmask.octets, g_link.pendingSettings.newNetmask);
-  FormatAddressText(gateway.octets, g_link.pendingSettings.newGateway);
-  return true;
-}
-
-int RunStatic(const CliOptions& options, std::FILE* out, std::FILE* err,
-              const CliPlatform& platform) {
-  if (!CheckStaticSettings(options, err)) return 2;
-  if (!SelectAdapter(options, err) || !LogInAsAdministrator(options, err, platform)) return 1;
-  if (!SetStaticAddress()) {
-    WriteText(err, std::string("the adapter did not confirm the new address ") +
-                       g_link.pendingSettings.newIp + "\n");
-    return 1;
-  }
-  ReportAddressChange(options, "Static address set.", out);
-  return 0;
+ExitStatus Static(Session& session) {
+  const CliOptions& options = session.Options();
+  StaticSettings settings;
+  if (const auto error =
+          CheckStaticSettings(options.newIp, options.newNetmask, options.newGateway, settings))
+    return session.Fail(kBadInput, "dunmere-cli: " + *error);
+  FormatAddressText(settings.ip.data(), g_link.pendingSettings.newIp);
+  FormatAddressText(settings.netmask.data(), g_link.pendingSettings.newNetmask);
+  FormatAddressText(settings.gateway.data(), g_link.pendingSettings.newGateway);
+  if (const ExitStatus status = SelectAdapter(session)) return status;
+  if (const ExitStatus status = LogInAsAdministrator(session)) return status;
+  if (!SetStaticAddress())
+    return session.Fail(kFailed, std::string("the adapter did not confirm the new address ") +
+                                     g_link.pendingSettings.newIp);
+  return ReportAddressChange(session, "Static address set.");
 }
 
 }  // namespace
 
-int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, const CliPlatform& platform) {
-  if (options.command == CliCommand::kHelp) return 2;
-  if (options.allInterfaces) return RunSearchOnEveryInterface(options, out, err, platform);
-  if (!OpenEndpoint(platform, {options.bindAddress, options.targetAddress}, err))
-    return kEndpointFailed;
-  switch (options.command) {
-    case CliCommand::kSearch: {
-      const bool full = SearchOnce(options);
-      WriteText(err, SendFailureLine());
-      return WriteFoundAdapters(options.json, TakeFoundAdapters(), full, out, err);
-    }
-    case CliCommand::kShares: return RunShares(options, out, err);
-    case CliCommand::kDhcp: return RunDhcp(options, out, err, platform);
-    case CliCommand::kStatic: return RunStatic(options, out, err, platform);
-    default: break;  // help, doctor, and the drive jobs, which RunDriveJob runs
+ExitStatus RunDeviceCommand(Session& session) {
+  switch (session.Options().command) {
+    case CliCommand::kSearch: return Search(session);
+    case CliCommand::kShares: return Shares(session);
+    case CliCommand::kDhcp: return Dhcp(session);
+    case CliCommand::kStatic: return Static(session);
+    default: return kBadInput;  // the other commands have runners of their own
   }
-  return 2;
 }

@@ -11,7 +11,7 @@ namespace {
 // reply read.
 constexpr int kDoctorListenMs = 1200;
 
-SearchFinding SearchFrom(const CliOptions& options, const SearchPlatform& platform,
+SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
                          const LocalInterface& local, const std::optional<AddressOctets>& target) {
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
@@ -28,7 +28,7 @@ SearchFinding SearchFrom(const CliOptions& options, const SearchPlatform& platfo
 
 }  // namespace
 
-DoctorFindings Examine(const CliOptions& options, const SearchPlatform& platform) {
+DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
   DoctorFindings findings;
   AddressOctets group;
   ParseAddressText(kGroupAddressText, group.data());
@@ -50,8 +50,8 @@ DoctorFindings Examine(const CliOptions& options, const SearchPlatform& platform
   return findings;
 }
 
-int RunDoctor(const CliOptions& options, const SearchPlatform& platform, FILE* out) {
-  const DoctorFindings findings = Examine(options, platform);
-  std::fputs((options.json ? DoctorJson(findings) : DoctorText(findings)).c_str(), out);
-  return AnyAdapterAnswered(findings) ? 0 : 1;
+ExitStatus RunDoctor(Session& session) {
+  const DoctorFindings findings = Examine(session.Options(), session.Platform());
+  session.Out(session.Options().json ? DoctorJson(findings) : DoctorText(findings));
+  return AnyAdapterAnswered(findings) ? kDone : kFailed;
 }

@@ -2,15 +2,11 @@
 // dunmere-cli doctor: the interfaces, the group's route, port 13579, and a search by the group
 // and one by the directed broadcast address from each interface; then the report of diagnosis.h.
 
-#include <cstdio>
-
 #include "cli/diagnosis.h"
-#include "cli/options.h"
-#include "cli/search_modes.h"
+#include "cli/session.h"
 
 // Runs the checks and searches; sends nothing but the searches' requests.
-DoctorFindings Examine(const CliOptions& options, const SearchPlatform& platform);
+DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform);
 
-// Prints the report (text, or JSON with --json) on out; returns 0 when an adapter answered,
-// 1 when none did.
-int RunDoctor(const CliOptions& options, const SearchPlatform& platform, FILE* out);
+// Prints the report (text, or JSON with --json); kDone when an adapter answered, else kFailed.
+ExitStatus RunDoctor(Session& session);

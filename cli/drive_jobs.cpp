@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cli/report.h"
-#include "cli/search_modes.h"
 #include "drives/drive_combo.h"
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
@@ -14,8 +13,6 @@
 #include "net/link_state.h"
 
 namespace {
-
-constexpr int kDone = 0, kFailed = 1, kBadInput = 2, kEndpointFailed = 3;
 
 const char* CommandName(CliCommand command) {
   switch (command) {
@@ -34,22 +31,22 @@ std::string ShownRemoteName(const char* server, const char* share) {
 // The outcome of a drive call as one line: the window's text, and the system's code, which the
 // window does not show, after a failure.
 // `remote` goes into JSON as it is, `shownRemote` into text.
-int ReportDriveOutcome(const CliOptions& options, uint32_t result, const char* done,
-                       const char* failed, const std::string& remote,
-                       const std::string& shownRemote, FILE* out, FILE* err) {
-  if (result != kNoError) {
-    WriteText(err, std::string(failed) + " (system error " + std::to_string(result) + ")\n");
-    return kFailed;
-  }
+ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const char* done,
+                              const char* failed, const std::string& remote,
+                              const std::string& shownRemote) {
+  const CliOptions& options = session.Options();
+  if (result != kNoError)
+    return session.Fail(kFailed,
+                        std::string(failed) + " (system error " + std::to_string(result) + ")");
   if (options.json) {
     std::string json =
         "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
     if (!remote.empty()) json += ", \"remote\": " + JsonString(remote.c_str());
-    WriteText(out, json + "}\n");
+    session.Out(json + "}\n");
   } else if (remote.empty()) {
-    WriteText(out, std::string(done) + "\n");
+    session.Out(std::string(done) + "\n");
   } else {
-    WriteText(out, std::string(done) + " " + options.drive + " is " + shownRemote + ".\n");
+    session.Out(std::string(done) + " " + options.drive + " is " + shownRemote + ".\n");
   }
   return kDone;
 }
@@ -63,41 +60,32 @@ bool OfferedForMapping(const std::string& drive) {
   return false;
 }
 
-// The adapter at the address as a search finds it, for its name; nullptr after a message.
-const AdapterRecord* FindAdapter(const CliOptions& options, FILE* err, const CliPlatform& platform,
-                                 int& status) {
-  const std::string failure = platform.openEndpoint({options.bindAddress, options.targetAddress});
-  if (!failure.empty()) {
-    WriteText(err, EndpointFailureLine(failure));
-    status = kEndpointFailed;
-    return nullptr;
-  }
-  SearchOnce(options);
-  const AdapterRecord* adapter = FindAdapterByAddress(options.address.c_str());
-  if (!adapter) {
-    WriteText(err, "no adapter at " + options.address + "\n");
-    status = kFailed;
-  }
+// The adapter at the address as a search finds it, for its name; nullptr after a failure, whose
+// status is in `status`.
+const AdapterRecord* FindAdapter(Session& session, ExitStatus& status) {
+  if ((status = session.OpenAndSearch())) return nullptr;
+  const std::string& address = session.Options().address;
+  const AdapterRecord* adapter = FindAdapterByAddress(address.c_str());
+  if (!adapter) status = session.Fail(kFailed, "no adapter at " + address);
   return adapter;
 }
 
 // Maps with the credentials of the command line. Given a password, the credentials are known
 // before the mapping and one attempt is made; without one, the order is the window's for this
 // release, and the prompt is the password typed at the terminal.
-int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
-  if (!OfferedForMapping(options.drive)) {
-    WriteText(err, options.drive +
-                       " is not a letter for a network drive (A: to C: and local disks are not)\n");
-    return kBadInput;
-  }
-  int status = kDone;
-  const AdapterRecord* adapter = FindAdapter(options, err, platform, status);
+ExitStatus RunMap(Session& session) {
+  const CliOptions& options = session.Options();
+  if (!OfferedForMapping(options.drive))
+    return session.Fail(
+        kBadInput,
+        options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
+  ExitStatus status = kDone;
+  const AdapterRecord* adapter = FindAdapter(session, status);
   if (!adapter) return status;
   const std::string shownName = ShownRemoteName(adapter->name, options.share.c_str());
   if (const auto refusal = RemoteNameRefusal(adapter->name, options.share.c_str())) {
     // The name came from a reply: it must not lead the connection, or the password, elsewhere.
-    WriteText(err, "dunmere-cli: not mapped: " + *refusal + ": " + shownName + "\n");
-    return kFailed;
+    return session.Fail(kFailed, "dunmere-cli: not mapped: " + *refusal + ": " + shownName);
   }
   const std::string remoteName = RemoteNameOf(adapter->name, options.share.c_str());
 
@@ -111,76 +99,68 @@ int RunMap(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& p
   const std::string question = "Password for " + shownName + ": ";
   const auto prompt = [&] {
     if (options.password) return;
-    const std::optional<std::string> typed = platform.prompt(question.c_str());
+    const std::optional<std::string> typed = session.Platform().prompt(question.c_str());
     if (!typed) return;
     if (const auto error = PasswordLengthError(*typed)) {
-      WriteText(err, *error + "\n");
+      session.Err(*error + "\n");
       return;
     }
     CopyText(g_link.credentials.password, typed->c_str());
   };
   const uint32_t result = MapShare(options.drive, remoteName, order, g_link.credentials.password,
                                    g_link.credentials.userName, prompt);
-  return ReportDriveOutcome(options, result, "Successfully mapped drive.", "Failed to map drive.",
-                            remoteName, shownName, out, err);
+  return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
+                            remoteName, shownName);
 }
 
-int RunUnmap(const CliOptions& options, FILE* out, FILE* err) {
-  return ReportDriveOutcome(options, UnmapDrive(options.drive), "Umount Disk OK!",
-                            "Unable to disconnect this drive.", "", "", out, err);
+ExitStatus RunUnmap(const Session& session) {
+  return ReportDriveOutcome(session, UnmapDrive(session.Options().drive), "Umount Disk OK!",
+                            "Unable to disconnect this drive.", "", "");
 }
 
-int RunDrives(const CliOptions& options, FILE* out) {
+ExitStatus RunDrives(const Session& session) {
+  const CliOptions& options = session.Options();
   RefreshMappedDrives();
   const char* separator = "";
-  if (options.json) WriteText(out, "[");
+  if (options.json) session.Out("[");
   for (const MappedDriveEntry& entry : MappedDriveTable) {
     if (!IsMapped(entry)) continue;
     if (options.json) {
-      WriteText(out, separator + ("{\"drive\": " + JsonString(entry.drive)) +
-                         ", \"server\": " + JsonString(entry.server) +
-                         ", \"share\": " + JsonString(entry.share) + "}");
+      session.Out(separator + ("{\"drive\": " + JsonString(entry.drive)) + ", \"server\": " +
+                  JsonString(entry.server) + ", \"share\": " + JsonString(entry.share) + "}");
       separator = ", ";
     } else {
-      WriteText(out, entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
+      session.Out(entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
     }
   }
-  if (options.json) WriteText(out, "]\n");
+  if (options.json) session.Out("]\n");
   return kDone;
 }
 
-int RunOpen(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
+ExitStatus RunOpen(const Session& session) {
+  const CliOptions& options = session.Options();
   const std::string url = WebPageUrl(options.address.c_str());
-  const std::string failure = platform.openWebPage(options.address.c_str());
-  if (!failure.empty()) {
-    WriteText(err, "cannot open " + url + ": " + failure + "\n");
-    return kFailed;
-  }
+  const std::string failure = session.Platform().openWebPage(options.address.c_str());
+  if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
   if (options.json)
-    WriteText(out, "{\"url\": " + JsonString(url.c_str()) + "}\n");
+    session.Out("{\"url\": " + JsonString(url.c_str()) + "}\n");
   else
-    WriteText(out, url + " opened.\n");
+    session.Out(url + " opened.\n");
   return kDone;
 }
 
 }  // namespace
 
-bool IsDriveJob(CliCommand command) {
-  return command == CliCommand::kMap || command == CliCommand::kUnmap ||
-         command == CliCommand::kDrives || command == CliCommand::kOpen;
-}
-
-int RunDriveJob(const CliOptions& options, FILE* out, FILE* err, const CliPlatform& platform) {
-  if (options.command == CliCommand::kOpen) return RunOpen(options, out, err, platform);
-  if (!platform.hasNetworkDrives) {
-    WriteText(err,
-              std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows\n");
-    return kBadInput;
-  }
+ExitStatus RunDriveJob(Session& session) {
+  const CliOptions& options = session.Options();
+  if (options.command == CliCommand::kOpen) return RunOpen(session);
+  if (!session.Platform().hasNetworkDrives)
+    return session.Fail(
+        kBadInput, std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows");
   switch (options.command) {
-    case CliCommand::kMap: return RunMap(options, out, err, platform);
-    case CliCommand::kUnmap: return RunUnmap(options, out, err);
-    case CliCommand::kDrives: return RunDrives(options, out);
+    case CliCommand::kMap: return RunMap(session);
+    case CliCommand::kUnmap: return RunUnmap(session);
+    case CliCommand::kDrives: return RunDrives(session);
     default: return kBadInput;
   }
 }

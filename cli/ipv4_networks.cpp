@@ -47,6 +47,10 @@ Ipv4Network NetworkOf(const AddressOctets& address, const AddressOctets& netmask
   return {FromNumber(ToNumber(address) & MaskOfPrefix(prefix)), prefix};
 }
 
+AddressOctets MaskOf(const Ipv4Network& network) {
+  return FromNumber(MaskOfPrefix(network.prefix));
+}
+
 bool NetworkHolds(const Ipv4Network& network, const AddressOctets& address) {
   return (ToNumber(address) & MaskOfPrefix(network.prefix)) == ToNumber(network.network);
 }
@@ -68,7 +72,7 @@ std::vector<AddressOctets> HostAddresses(const Ipv4Network& network) {
   return hosts;
 }
 
-std::optional<std::string> UnsweepableRange(const Ipv4Network& network) {
+std::optional<std::string> NonUnicastRange(const Ipv4Network& network) {
   static const struct {
     Ipv4Network range;
     const char* what;

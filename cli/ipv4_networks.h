@@ -23,6 +23,9 @@ std::optional<Ipv4Network> ParseNetwork(const std::string& text);
 // The network that an interface address lies in, by the leading ones of its netmask.
 Ipv4Network NetworkOf(const AddressOctets& address, const AddressOctets& netmask);
 
+// The netmask of the network's prefix.
+AddressOctets MaskOf(const Ipv4Network& network);
+
 // True when the address lies in the network.
 bool NetworkHolds(const Ipv4Network& network, const AddressOctets& address);
 
@@ -33,9 +36,10 @@ AddressOctets BroadcastAddress(const Ipv4Network& network);
 // /31 (both) and a /32 (its one address). In ascending order.
 std::vector<AddressOctets> HostAddresses(const Ipv4Network& network);
 
-// The range that no sweep may send into, as "224.0.0.0/4 (multicast)", when the network
-// overlaps one: 0.0.0.0/8, 127.0.0.0/8 (loopback), 224.0.0.0/4 (multicast) or 240.0.0.0/4.
-std::optional<std::string> UnsweepableRange(const Ipv4Network& network);
+// The range of addresses that are no unicast host's, as "224.0.0.0/4 (multicast)", when the
+// network overlaps one: 0.0.0.0/8, 127.0.0.0/8 (loopback), 224.0.0.0/4 (multicast) or
+// 240.0.0.0/4 (reserved). No sweep sends there, and no adapter is given such an address.
+std::optional<std::string> NonUnicastRange(const Ipv4Network& network);
 
 // "A.B.C.D/N".
 std::string NetworkText(const Ipv4Network& network);

@@ -1,12 +1,11 @@
 // dunmere-cli: the storage adapters of the LAN from the command line.
 #include <cstdio>
+#include <cstring>
 
-#include "cli/actions.h"
-#include "cli/doctor.h"
-#include "cli/drive_jobs.h"
+#include "cli/local_interfaces.h"
 #include "cli/options.h"
 #include "cli/password_prompt.h"
-#include "cli/search_modes.h"
+#include "cli/session.h"
 #include "cli/web_page_opener.h"
 #include "net/endpoint.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 bool endpointOpen = false;
 
-// --all-interfaces opens the endpoint once per interface: the previous one is closed first.
+// Searches from several interfaces open the endpoint once each: the previous one is closed first.
 std::string OpenEndpoint(const EndpointConfig& config) {
   if (endpointOpen) NetworkShutdown();
   // A socket layer that did not start is not shut down; its failure is in the text.
@@ -22,42 +21,42 @@ std::string OpenEndpoint(const EndpointConfig& config) {
   return EndpointSetupFailure();
 }
 
-std::vector<AddressOctets> InterfaceAddresses() {
-  return PlatformHostAddressLookups().interfaceAddresses();
+// Whether the command line asks for JSON, even one that could not be parsed.
+bool AsksForJson(int argc, char* argv[]) {
+  for (int i = 2; i < argc; ++i)
+    if (std::strcmp(argv[i], "--json") == 0) return true;
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  CliOptions options;
-  if (const auto error = ParseCommandLine(argc, argv, options)) {
-    std::fputs(("dunmere-cli: " + *error + "\n").c_str(), stderr);
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!options.passwordFileWarning.empty())
-    std::fputs(("dunmere-cli: warning: " + options.passwordFileWarning + "\n").c_str(), stderr);
-  if (options.command == CliCommand::kHelp) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
 #ifdef _WIN32
   constexpr bool kHasNetworkDrives = true;
 #else
   constexpr bool kHasNetworkDrives = false;
 #endif
-  const CliPlatform platform{PromptForPassword, OpenEndpoint, InterfaceAddresses, OpenWebPage,
-                             kHasNetworkDrives};
-  const SearchPlatform searchPlatform = PlatformSearch(OpenEndpoint);
-  int status;
-  if (IsDriveJob(options.command))
-    status = RunDriveJob(options, stdout, stderr, platform);
-  else if (options.command == CliCommand::kDoctor)
-    status = RunDoctor(options, searchPlatform, stdout);
-  else if (options.searchMode != SearchMode::kGroup)
-    status = RunSearchMode(options, searchPlatform, stdout, stderr);
-  else
-    status = RunCli(options, stdout, stderr, platform);
+  const CliPlatform platform{PromptForPassword, OpenEndpoint, LocalInterfaces,
+                             RouteSourceFor,    OpenWebPage,  kHasNetworkDrives};
+  CliOptions options;
+  if (const auto error = ParseCommandLine(argc, argv, options)) {
+    options.json = AsksForJson(argc, argv);
+    const ExitStatus status =
+        Session(options, platform, stdout, stderr).Fail(kBadInput, "dunmere-cli: " + *error);
+    std::fputs("See dunmere-cli --help.\n", stderr);
+    return status;
+  }
+  if (options.command == CliCommand::kHelp) {
+    std::fputs(kUsage, stdout);
+    return kDone;
+  }
+  if (options.command == CliCommand::kVersion) {
+    std::fputs("dunmere-cli " DUNMERE_VERSION_TEXT "\n", stdout);
+    return kDone;
+  }
+  if (!options.passwordFileWarning.empty())
+    std::fputs(("dunmere-cli: warning: " + options.passwordFileWarning + "\n").c_str(), stderr);
+  const ExitStatus status = RunCommand(options, platform, stdout, stderr);
   if (endpointOpen) NetworkShutdown();
   return status;
 }

@@ -1,9 +1,7 @@
 #include "cli/options.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "cli/password_file.h"
@@ -15,18 +13,25 @@ const char kUsage[] =
     " [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli doctor [--timeout S] [--json]\n"
     "  or:  dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
-    "  or:  dunmere-cli dhcp ADDR [--password P] [NETWORK OPTIONS] [--json]\n"
-    "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G [--password P]"
-    " [NETWORK OPTIONS] [--json]\n"
-    "  or:  dunmere-cli map DRIVE ADDR SHARE [--user U] [--password P]"
+    "  or:  dunmere-cli dhcp ADDR [--password P | --password-file FILE] [NETWORK OPTIONS]"
+    " [--json]\n"
+    "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G"
+    " [--password P | --password-file FILE] [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli map DRIVE ADDR SHARE [--user U] [--password P | --password-file FILE]"
     " [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli unmap DRIVE [--json]\n"
     "  or:  dunmere-cli drives [--json]\n"
     "  or:  dunmere-cli open ADDR [--json]\n"
+    "  or:  dunmere-cli --help | --version\n"
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
     "address as a search lists it. Address changes log in as admin with the empty password,\n"
     "then with --password, or with a password typed at the terminal.\n"
+    "\n"
+    "search lists one adapter a line, in six tab-separated columns, whatever the options:\n"
+    "NAME, IP, NETMASK, GATEWAY, dhcp or static, and the local address whose search heard\n"
+    "it. With --json, an array of objects with the same fields (name, ip, netmask, gateway,\n"
+    "dhcp, local). A failure with --json prints {\"error\": TEXT, \"status\": N} on stdout.\n"
     "\n"
     "Passwords: where --password P is taken, --password-file FILE takes P from the file's\n"
     "first line instead (a regular file, read no further than a password can be long).\n"
@@ -127,6 +132,44 @@ bool Searches(CliCommand command) {
          command != CliCommand::kOpen;
 }
 
+const std::vector<std::string> kCommandNames = {"search", "doctor", "shares", "dhcp", "static",
+                                                "map",    "unmap",  "drives", "open"};
+const std::vector<std::string> kOptionNames = {
+    "--json",      "--bind",    "--target",   "--timeout",       "--all-interfaces",
+    "--broadcast", "--sweep",   "--password", "--user",          "--ip",
+    "--netmask",   "--gateway", "--help",     "--password-file", "--version"};
+
+// The edits (insertions, deletions, substitutions, swaps of neighbours) from a to b.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// ": did you mean 'X'?" for the nearest name within two edits of a text that is none of them,
+// else nothing.
+std::string DidYouMean(const std::string& text, const std::vector<std::string>& names) {
+  if (std::find(names.begin(), names.end(), text) != names.end()) return {};
+  const std::string* nearest = nullptr;
+  size_t best = 3;
+  for (const std::string& name : names) {
+    const size_t distance = EditDistance(text, name);
+    if (distance < best) {
+      best = distance;
+      nearest = &name;
+    }
+  }
+  return nearest ? ": did you mean '" + *nearest + "'?" : "";
+}
+
 // A network of at most kWidestSweepPrefix, so that a sweep ends within minutes.
 std::optional<std::string> ParseSweepNetwork(const std::string& text, CliOptions& options) {
   const std::optional<Ipv4Network> network = ParseNetwork(text);
@@ -135,7 +178,7 @@ std::optional<std::string> ParseSweepNetwork(const std::string& text, CliOptions
     return "--sweep " + NetworkText(*network) + " is wider than a /" +
            std::to_string(kWidestSweepPrefix) + " (65,534 addresses): give a part of it, such as " +
            AddressString(network->network) + "/24";
-  if (const auto range = UnsweepableRange(*network))
+  if (const auto range = NonUnicastRange(*network))
     return "--sweep " + NetworkText(*network) + " lies in " + *range +
            ": a sweep sends only to unicast host addresses";
   options.sweepNetwork = network;
@@ -162,6 +205,10 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   if (argc < 2) return std::string("missing command");
   const std::string verb = argv[1];
   if (verb == "--help" || verb == "-h" || verb == "help") return std::nullopt;
+  if (verb == "--version") {
+    options.command = CliCommand::kVersion;
+    return std::nullopt;
+  }
   if (verb == "search")
     options.command = CliCommand::kSearch;
   else if (verb == "shares")
@@ -181,7 +228,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   else if (verb == "doctor")
     options.command = CliCommand::kDoctor;
   else
-    return "unknown command '" + verb + "'";
+    return "unknown command '" + verb + "'" + DidYouMean(verb, kCommandNames);
 
   const bool takesPassword = options.command == CliCommand::kDhcp ||
                              options.command == CliCommand::kStatic ||
@@ -236,7 +283,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
                positionals.size() < PositionalCount(options.command)) {
       positionals.push_back(argument);
     } else {
-      return "unexpected argument '" + argument + "'";
+      return "unexpected argument '" + argument + "'" +
+             (argument.rfind("--", 0) == 0 ? DidYouMean(argument, kOptionNames) : "");
     }
     if (error) return error;
   }

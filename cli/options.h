@@ -17,7 +17,8 @@ enum class CliCommand {
   kUnmap,
   kDrives,
   kOpen,
-  kHelp
+  kHelp,
+  kVersion
 };
 
 // Where the search requests go: the group (or --target), each interface's directed broadcast

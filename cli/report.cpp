@@ -64,8 +64,7 @@ std::string AdapterLines(const FoundAdapters& adapters) {
   for (const FoundAdapter& a : adapters) {
     lines += EscapedText(a.name) + '\t' + a.ip + '\t' + AddressFieldText(a.netmask) + '\t' +
              AddressFieldText(a.gateway) + '\t' + (a.dhcpClient ? "dhcp" : "static");
-    if (!a.localAddress.empty()) lines += '\t' + a.localAddress;
-    lines += '\n';
+    lines += '\t' + a.localAddress + '\n';
   }
   return lines;
 }
@@ -97,20 +96,8 @@ void WriteText(std::FILE* to, const std::string& text) {
   std::fputs(text.c_str(), to);
 }
 
-std::string EndpointFailureLine(const std::string& failure) {
-  return "dunmere-cli: cannot set up the UDP endpoint: " + failure + "\n";
-}
-
 std::string ListFullText() {
   const std::string limit = std::to_string(kListenedAdaptersLimit);
   return "more than " + limit + " adapters answered: only the first " + limit +
          " are listed (a host that answers with ever new addresses poses as adapters)";
-}
-
-int WriteFoundAdapters(bool json, const FoundAdapters& adapters, bool full, std::FILE* out,
-                       std::FILE* err) {
-  WriteText(out, json ? AdapterJson(adapters) : AdapterLines(adapters));
-  if (full) WriteText(err, "dunmere-cli: " + ListFullText() + "\n");
-  if (adapters.empty()) WriteText(err, "no adapter answered\n");
-  return adapters.empty() ? 1 : 0;
 }

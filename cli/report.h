@@ -12,15 +12,6 @@
 // MinGW's own, which brings its formatter into the exe and imports msvcrt's _lock and _unlock.
 void WriteText(std::FILE* to, const std::string& text);
 
-// The line that says the UDP endpoint could not be set up, and why.
-std::string EndpointFailureLine(const std::string& failure);
-
-// The adapters of a search as lines or JSON on `out`, and "no adapter answered" on `err` when
-// there are none, or a line saying that the list is full when `full`; returns the exit status: 1
-// when none answered, else 0.
-int WriteFoundAdapters(bool json, const FoundAdapters& adapters, bool full, std::FILE* out,
-                       std::FILE* err);
-
 // Says that more adapters answered than a list keeps (kListenedAdaptersLimit).
 std::string ListFullText();
 
@@ -35,8 +26,9 @@ std::string EscapedText(const std::string& bytes);
 extern const char kNotAnAddress[];
 std::string AddressFieldText(const std::string& field);
 
-// One line per adapter: name, IP, netmask, gateway, "dhcp" or "static", tab-separated. An
-// adapter with a local address ends its line with it, and has it as "local" in its JSON object.
+// One line per adapter, six tab-separated columns in every mode: name, IP, netmask, gateway,
+// "dhcp" or "static", and the local address whose search heard it (empty when not told). In
+// JSON, an object per adapter, with "local" when the local address is told.
 std::string AdapterLines(const FoundAdapters& adapters);
 std::string AdapterJson(const FoundAdapters& adapters);
 

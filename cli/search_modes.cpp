@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "cli/ipv4_networks.h"
-#include "cli/report.h"
 #include "cli/sweep_link.h"
 #include "net/discovery.h"
 #include "net/exchange_limits.h"
 
 namespace {
 
-constexpr int kEndpointFailed = 3;
 // How long the sweep listens after its last request when --timeout asks for less: the
 // window's listening time after its last request, with room for a reply's way back.
 constexpr int kSweepQuietMs = 1200;
@@ -30,7 +28,7 @@ std::string SweepTooWide(const Ipv4Network& network, const std::string& interfac
 }
 
 // The searches the options ask for, or the reason for refusing them (bad input).
-std::optional<std::string> PlanSearches(const CliOptions& options, const SearchPlatform& platform,
+std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlatform& platform,
                                         std::vector<SearchStep>& steps) {
   std::vector<LocalInterface> interfaces = platform.interfaces();
   std::vector<AddressOctets> localAddresses;
@@ -87,46 +85,20 @@ bool Sweep(const CliOptions& options, const std::vector<AddressOctets>& hosts) {
 
 }  // namespace
 
-SearchPlatform PlatformSearch(std::string (*openEndpoint)(const EndpointConfig& config)) {
-  return {openEndpoint, LocalInterfaces, RouteSourceFor};
-}
-
-bool SearchOnce(const CliOptions& options) {
-  if (options.listenMs) return ListenForAdapters(*options.listenMs);
-  SearchAdapters();
-  return false;
-}
-
-std::string SendFailureLine() {
-  const int failed = EndpointFailedSends();
-  if (failed == 0) return {};
-  std::string line = "dunmere-cli: " + EndpointSendFailure();
-  if (failed > 1) line += " (and " + std::to_string(failed - 1) + " more requests not sent)";
-  return line + "\n";
-}
-
-int RunSearchMode(const CliOptions& options, const SearchPlatform& platform, FILE* out, FILE* err) {
+ExitStatus RunSearchMode(Session& session) {
+  const CliOptions& options = session.Options();
   std::vector<SearchStep> steps;
-  if (const auto refusal = PlanSearches(options, platform, steps)) {
-    WriteText(err, "dunmere-cli: " + *refusal + "\n");
-    return 2;
-  }
-  if (steps.empty()) {
-    std::fputs("no IPv4 interface is up to search on\n", err);
-    return 1;
-  }
+  if (const auto refusal = PlanSearches(options, session.Platform(), steps))
+    return session.Fail(kBadInput, "dunmere-cli: " + *refusal);
+  if (steps.empty()) return session.Fail(kFailed, "no IPv4 interface is up to search on");
   FoundAdapters found;
-  bool full = false;
   for (const SearchStep& step : steps) {
-    const std::string failure = platform.openEndpoint({step.local, step.target});
-    if (!failure.empty()) {
-      WriteText(err, EndpointFailureLine(failure));
-      return kEndpointFailed;
-    }
-    full |= options.searchMode == SearchMode::kSweep ? Sweep(options, step.sweepHosts)
-                                                     : SearchOnce(options);
-    WriteText(err, SendFailureLine());
-    full |= MergeFoundAdapters(found, TakeFoundAdapters(AddressString(step.local)));
+    if (const ExitStatus status = session.Open({step.local, step.target})) return status;
+    if (options.searchMode == SearchMode::kSweep)
+      session.Search([&] { return Sweep(options, step.sweepHosts); });
+    else
+      session.Search();
+    session.Collect(found, TakeFoundAdapters(AddressString(step.local)));
   }
-  return WriteFoundAdapters(options.json, found, full, out, err);
+  return session.ReportFound(found);
 }

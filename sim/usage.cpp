@@ -5,8 +5,16 @@ const char kUsageText[] =
 
 Answers the adapters' UDP protocol (port 13579, group 224.0.0.1) as one or more simulated
 adapters. A request sent to the group, to the broadcast address of the LAN or to any address of
-the simulator's namespace is answered alike, by every adapter. Run it only where its datagrams cannot leave the machine: inside a namespace of
-scripts/vlan, e.g.  scripts/vlan exec LAN adapters dunmere-sim --adapter name=NAS,ip=10.213.1.10
+the simulator's namespace is answered alike, by every adapter. Run it only where its datagrams
+cannot leave the machine: in a network namespace of its own, joined to the client's by a veth
+pair, for instance (as root):
+  ip netns add sim && ip netns add client
+  ip link add veth-c netns client type veth peer name veth-s netns sim
+  ip -n sim addr add 10.213.1.2/24 dev veth-s && ip -n sim link set veth-s up
+  ip -n client addr add 10.213.1.1/24 dev veth-c && ip -n client link set veth-c up
+  ip -n sim route add 224.0.0.0/4 dev veth-s && ip -n client route add 224.0.0.0/4 dev veth-c
+  ip netns exec sim dunmere-sim --adapter name=NAS,ip=10.213.1.10 &
+  ip netns exec client dunmere-cli search
 
 Options:
   --adapter SETTINGS   one adapter, as comma-separated key=value pairs (below)

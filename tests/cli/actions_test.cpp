@@ -1,16 +1,15 @@
-#include "cli/actions.h"
-
 #include <cstdio>
 
 #include "cli/found_adapters.h"
 #include "cli/report.h"
+#include "cli/session.h"
 #include "net/discovery.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
 
-// The platform that RunCli sees: openings are recorded, and one with a chosen address leaves the
-// tag that the real endpoint would make for it.
+// The platform that the commands see: openings are recorded, and one with a chosen address leaves
+// the tag that the real endpoint would make for it.
 std::vector<EndpointConfig> openings;
 std::string openFailure;
 std::vector<AddressOctets> interfaces;
@@ -21,11 +20,17 @@ std::string RecordOpening(const EndpointConfig& config) {
   return openFailure;
 }
 
-std::vector<AddressOctets> Interfaces() {
-  return interfaces;
+std::vector<LocalInterface> Interfaces() {
+  std::vector<LocalInterface> up;
+  for (const AddressOctets& address : interfaces) up.push_back({"eth", address, {255, 0, 0, 0}});
+  return up;
 }
 
-// A C stream that RunCli writes to, read back as text.
+std::optional<AddressOctets> NoRoute(const AddressOctets&) {
+  return std::nullopt;
+}
+
+// A C stream that the commands write to, read back as text.
 class CapturedStream {
  public:
   CapturedStream() : file_(std::tmpfile()) {}
@@ -70,7 +75,8 @@ class CliActionTest : public LinkTest {
 
   using Prompt = std::optional<std::string> (*)(const char*);
   int Run(CliOptions options, Prompt prompt = NoTerminal) {
-    return RunCli(options, out.file(), err.file(), {prompt, RecordOpening, Interfaces});
+    const CliPlatform platform{prompt, RecordOpening, Interfaces, NoRoute, nullptr, false};
+    return RunCommand(options, platform, out.file(), err.file());
   }
   static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }
 
@@ -85,8 +91,53 @@ TEST_F(CliActionTest, StaticWithGatewayOutsideTheNewSubnetSendsNothing) {
   options.newNetmask = "255.0.0.0";
   options.newGateway = "11.0.0.1";
   EXPECT_EQ(Run(options), 2);
-  EXPECT_EQ(err.str(), "Gateway address input error!\n");
+  EXPECT_EQ(err.str(), "dunmere-cli: gateway 11.0.0.1 is outside 10.0.0.0/8\n");
   EXPECT_TRUE(link.sent.empty());
+}
+
+// Each bad field is named with the reason; nothing is sent for any of them.
+TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
+  const struct {
+    const char *ip, *netmask, *gateway, *message;
+  } cases[] = {
+      {"10.77.1.5", "255.0.255.0", "10.77.1.1",
+       "netmask 255.0.255.0 is not contiguous: its ones must all come before its zeros"},
+      {"10.77.1.5", "255.255.255.255", "10.77.1.1", "gateway 10.77.1.1 is outside 10.77.1.5/32"},
+      {"224.0.0.1", "255.255.255.0", "224.0.0.2",
+       "address 224.0.0.1 is no host address: it lies in 224.0.0.0/4 (multicast)"},
+      {"127.0.0.1", "255.0.0.0", "127.0.0.2",
+       "address 127.0.0.1 is no host address: it lies in 127.0.0.0/8 (loopback)"},
+      {"0.0.0.0", "255.255.255.0", "0.0.0.1",
+       "address 0.0.0.0 is no host address: it lies in 0.0.0.0/8 (this network)"},
+      {"255.255.255.255", "255.255.255.0", "10.77.1.1",
+       "address 255.255.255.255 is no host address: it lies in 240.0.0.0/4 (reserved)"},
+      {"10.77.1.5", "255.255.255.0", "10.88.1.1", "gateway 10.88.1.1 is outside 10.77.1.0/24"},
+      {"10.77.1.5", "255.255.255.0", "010.77.1.1", "--gateway '010.77.1.1' is not an IPv4 address"},
+  };
+  for (const auto& c : cases) {
+    err.clear();
+    CliOptions options;
+    options.command = CliCommand::kStatic;
+    options.address = "192.168.0.10";
+    options.newIp = c.ip;
+    options.newNetmask = c.netmask;
+    options.newGateway = c.gateway;
+    EXPECT_EQ(Run(options), 2) << c.message;
+    EXPECT_EQ(err.str(), "dunmere-cli: " + std::string(c.message) + "\n");
+  }
+  EXPECT_TRUE(link.sent.empty());
+}
+
+// With --json a failure is one object on stdout, beside the line on stderr.
+TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
+  CliOptions options;
+  options.command = CliCommand::kShares;
+  options.address = "192.168.0.11";
+  options.json = true;
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(out.str(), "{\"error\": \"no adapter at 192.168.0.11\", \"status\": 1}\n");
+  EXPECT_EQ(err.str(), "no adapter at 192.168.0.11\n");
 }
 
 TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
@@ -114,6 +165,20 @@ TEST_F(CliActionTest, RefusedTwiceReportsTheWrongPassword) {
   const Bytes& second = link.sent.back();
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
             Concat({12, 0, 0, 0}, Text("admin\x55\xAAguess")));
+}
+
+// Without a password and without a terminal, nobody typed the refused one: the empty one it was.
+TEST_F(CliActionTest, TheEmptyPasswordRefusedWithoutATerminalSaysHowToGiveOne) {
+  CliOptions options;
+  options.command = CliCommand::kDhcp;
+  options.address = "192.168.0.10";
+  AdapterAnswersTheSearch();
+  link.QueueDatagram(LoginReply(0));
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(err.str(),
+            "dunmere-cli: the adapter refused the empty administrator password; give its password "
+            "with --password-file FILE, --password P, or at a terminal\n");
+  EXPECT_EQ(link.sent.size(), 4u);  // three searches and the one login
 }
 
 TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
@@ -169,7 +234,7 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
     options.bindAddress = c.bind;
     options.targetAddress = c.target;
     EXPECT_EQ(Run(options), 1);  // no adapter answered
-    EXPECT_EQ(err.str(), "no adapter answered\n");
+    EXPECT_EQ(err.str(), "no adapter answered (dunmere-cli doctor tells why)\n");
     err.clear();
     ASSERT_EQ(openings.size(), 1u);
     EXPECT_EQ(openings[0].bindAddress, c.bind);
@@ -187,6 +252,16 @@ TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
             "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
             "already in use\n");
   EXPECT_TRUE(link.sent.empty());
+
+  // A --bind address that is no interface's is named as such, not as a failed socket call.
+  interfaces = {{10, 213, 1, 1}};
+  openFailure = "bind of the send socket to the chosen address failed: Cannot assign requested";
+  err.clear();
+  options.bindAddress = AddressOctets{10, 9, 9, 9};
+  EXPECT_EQ(Run(options), 3);
+  EXPECT_EQ(err.str(),
+            "dunmere-cli: cannot set up the UDP endpoint: --bind 10.9.9.9 is not the address of an "
+            "up interface of this host\n");
 }
 
 TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
@@ -254,7 +329,8 @@ TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
 
 using CliFoundAdapters = LinkTest;
 
-// A search's adapters are taken in list order; the local address shows only where one was given.
+// A search's adapters are taken in list order, always in six columns; the local address is
+// empty in text, and absent in JSON, where none was given.
 TEST_F(CliFoundAdapters, CarryTheirLocalAddressIntoLinesAndJson) {
   link.QueueDatagram(
       SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A", "255.0.0.0", "10.0.0.1", '1'));
@@ -262,8 +338,8 @@ TEST_F(CliFoundAdapters, CarryTheirLocalAddressIntoLinesAndJson) {
   SearchAdapters();
 
   EXPECT_EQ(AdapterLines(TakeFoundAdapters()),
-            "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\n"
-            "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\n");
+            "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\n"
+            "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t\n");
   EXPECT_EQ(AdapterJson(TakeFoundAdapters("10.0.0.1")),
             "[\n  {\"name\": \"A\", \"ip\": \"10.0.0.20\", \"netmask\": \"255.0.0.0\", "
             "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\"},\n"

@@ -60,7 +60,21 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        {{Checked(kNear, {}, {})}, kNear.address, ""},
        false,
        {"No adapter answered any search. The likely causes, most likely first: (1) a firewall",
-        "Windows Firewall", "(2) the LAN filters multicast", "--sweep"}},
+        "Windows Firewall", "(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
+      {"an adapter outside the subnet, heard from two interfaces",
+       {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})}, kNear.address, ""},
+       true,
+       {"Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1)"}},
+      {"a request that the system refused to send",
+       {{{kNear,
+          {"224.0.0.1", {}, "sending to 224.0.0.1:13579 failed: Network is unreachable"},
+          {"10.213.1.255", {alpha}, ""}}},
+        kNear.address,
+        ""},
+       true,
+       {"From vlan0 (10.213.1.1) a request to 224.0.0.1 could not be sent: sending to "
+        "224.0.0.1:13579 failed: Network is unreachable."}},
+      {"no interface up", {{}, std::nullopt, ""}, false, {"No IPv4 interface is up"}},
       {"no route for the group",
        {{Checked(kNear, {}, {alpha})}, std::nullopt, ""},
        true,
@@ -73,11 +87,19 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
   };
   for (const auto& c : cases) {
     const std::string said = AllOf(Diagnosis(c.findings));
-    for (const std::string& part : c.said)
-      EXPECT_NE(said.find(part), std::string::npos) << c.trouble << ": " << said;
+    const std::string json = DoctorJson(c.findings);
+    for (const std::string& part : c.said) {
+      // Said once, in the text and in the JSON alike.
+      const size_t at = said.find(part);
+      EXPECT_NE(at, std::string::npos) << c.trouble << ": " << said;
+      EXPECT_EQ(said.find(part, at + 1), std::string::npos) << c.trouble << " twice: " << said;
+      EXPECT_NE(json.find(part), std::string::npos) << c.trouble << ": " << json;
+    }
     EXPECT_EQ(AnyAdapterAnswered(c.findings), c.answered) << c.trouble;
-    // With the port held no search ran: the causes of silence are not guessed at.
-    const bool searchedInVain = !c.answered && c.findings.portFailure.empty();
+    // With the port held, or no interface, no search ran: the causes of silence are not guessed
+    // at.
+    const bool searchedInVain =
+        !c.answered && c.findings.portFailure.empty() && !c.findings.interfaces.empty();
     EXPECT_EQ(said.find("No adapter answered any search") != std::string::npos, searchedInVain)
         << c.trouble;
   }
@@ -108,6 +130,10 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
       << json;
   EXPECT_NE(json.find("\"port\": {\"canBind\": true},"), std::string::npos);
   EXPECT_NE(json.find("\"answered\": true"), std::string::npos);
+
+  const std::string alone = DoctorText(DoctorFindings{});
+  EXPECT_EQ(alone.find("Searches:"), std::string::npos) << "no heading over no search: " << alone;
+  EXPECT_NE(alone.find("Interfaces (IPv4, up, not loopback):\n  none\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The drive jobs of dunmere-cli on the in-memory drive system and a scripted LAN: natively, and
 // under Wine in the Windows tree.
-#include "cli/drive_jobs.h"
+#include "cli/session.h"
 
 #include <cstdio>
 #include <string>
@@ -54,8 +54,11 @@ std::string OpenEndpoint(const EndpointConfig& config) {
 std::string RefuseEndpoint(const EndpointConfig&) {
   return "bind to port 13579 failed: Address already in use";
 }
-std::vector<AddressOctets> NoInterfaces() {
+std::vector<LocalInterface> NoInterfaces() {
   return {};
+}
+std::optional<AddressOctets> NoRoute(const AddressOctets&) {
+  return std::nullopt;
 }
 std::string RecordPage(const char* adapterIp) {
   openedPages.push_back(adapterIp);
@@ -91,7 +94,7 @@ class DriveJobTest : public LinkTest {
     EXPECT_EQ(error, std::nullopt);
     if (error) return -1;
     platform.hasNetworkDrives = hasNetworkDrives;
-    return RunDriveJob(options, out.file(), err.file(), platform);
+    return RunCommand(options, platform, out.file(), err.file());
   }
 
   // The cancels and additions of connections, as "cancel Q:" and "add Q: \\x\y user/password".
@@ -116,7 +119,7 @@ class DriveJobTest : public LinkTest {
   MemoryDriveSystem drives;
   SeamGuard<DriveSystem*> installed{SetActiveDriveSystem, &drives};
   SeamGuard<VersionQuery> release{SetVersionQuery, AnswerVersion(Release(2, 5, 1))};  // XP
-  CliPlatform platform{TypePassword, OpenEndpoint, NoInterfaces, RecordPage, true};
+  CliPlatform platform{TypePassword, OpenEndpoint, NoInterfaces, NoRoute, RecordPage, true};
   CapturedStream out, err;
 };
 
@@ -199,7 +202,7 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     argv.insert(argv.end(), c.passwordArguments.begin(), c.passwordArguments.end());
     CliOptions options;
     ASSERT_EQ(ParseCommandLine(int(argv.size()), argv.data(), options), std::nullopt);
-    EXPECT_EQ(RunDriveJob(options, caseOut.file(), caseErr.file(), platform), c.status);
+    EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), c.status);
     EXPECT_EQ(ChangesOf(local), c.changes);
     EXPECT_EQ(prompts, c.prompts);
     EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "Failed to map drive. (system error 1326)\n");
@@ -214,7 +217,7 @@ TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything)
     CliOptions options;
     const char* argv[] = {"dunmere-cli", "map", letter, "192.168.0.10", "music"};
     ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
-    EXPECT_EQ(RunDriveJob(options, out.file(), caseErr.file(), platform), 2);
+    EXPECT_EQ(RunCommand(options, platform, out.file(), caseErr.file()), 2);
     EXPECT_EQ(caseErr.Text(), options.drive +
                                   " is not a letter for a network drive (A: to C: and local disks "
                                   "are not)\n");
@@ -235,7 +238,7 @@ TEST_F(DriveJobTest, MapWithoutTheAdapterOrItsEndpointChangesNoLetter) {
   CliOptions options;
   const char* argv[] = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music"};
   ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
-  EXPECT_EQ(RunDriveJob(options, out.file(), endpointErr.file(), platform), 3);
+  EXPECT_EQ(RunCommand(options, platform, out.file(), endpointErr.file()), 3);
   EXPECT_EQ(endpointErr.Text(),
             "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
             "already in use\n");
@@ -283,7 +286,7 @@ TEST_F(DriveJobTest, DrivesListsTheMappedLettersAsTextAndJson) {
   CliOptions options;
   const char* argv[] = {"dunmere-cli", "drives", "--json"};
   ASSERT_EQ(ParseCommandLine(3, argv, options), std::nullopt);
-  EXPECT_EQ(RunDriveJob(options, none.file(), err.file(), platform), 0);
+  EXPECT_EQ(RunCommand(options, platform, none.file(), err.file()), 0);
   EXPECT_EQ(none.Text(), "[]\n");
 }
 

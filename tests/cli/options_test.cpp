@@ -61,9 +61,13 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(NetworkText(*o.sweepNetwork), "10.0.0.0/16");
   EXPECT_EQ(o.listenMs, std::optional<int>(3000));
 
-  ASSERT_FALSE(Parse({"doctor", "--json", "--timeout", "2"}, o));
+  ASSERT_FALSE(Parse({"doctor", "--json", "--timeout", "600"}, o));  // the longest it takes
   EXPECT_EQ(o.command, CliCommand::kDoctor);
   EXPECT_TRUE(o.json);
+  EXPECT_EQ(o.listenMs, std::optional<int>(600000));
+
+  ASSERT_FALSE(Parse({"--version"}, o));
+  EXPECT_EQ(o.command, CliCommand::kVersion);
 
   ASSERT_FALSE(Parse({"shares", "--help"}, o));
   EXPECT_EQ(o.command, CliCommand::kHelp);
@@ -175,6 +179,7 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"dhcp", "10.0.0.9", "--password-file"}, "--password-file needs a value"},
       {{"map", "Q:", "10.0.0.9"}, "map needs DRIVE ADDR SHARE"},
       {{"map", "QR", "10.0.0.9", "music"}, "'QR' is not a drive letter"},
+      {{"map", "Q:x", "10.0.0.9", "music"}, "'Q:x' is not a drive letter"},
       {{"map", "10.0.0.9", "Q:", "music"}, "'10.0.0.9' is not a drive letter"},
       {{"map", "Q:", "music", "10.0.0.9"}, "'music' is not an IPv4 address"},
       {{"map", "Q:", "10.0.0.9", "music", "extra"}, "unexpected argument 'extra'"},
@@ -232,6 +237,14 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"doctor", "--bind", "10.0.0.1"},
        "doctor searches from every interface: it takes no --bind or --target"},
       {{"doctor", "--broadcast"}, "unexpected argument '--broadcast'"},
+      {{"serach"}, "unknown command 'serach': did you mean 'search'?"},
+      {{"mpa", "Q:"}, "unknown command 'mpa': did you mean 'map'?"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"search", "--jsn"}, "unexpected argument '--jsn': did you mean '--json'?"},
+      {{"dhcp", "10.0.0.9", "--pasword", "x"},
+       "unexpected argument '--pasword': did you mean '--password'?"},
+      {{"search", "--timeout", "600.01"},
+       "--timeout '600.01' is not a number of seconds from 0.2 to 600"},
   };
   for (const Case& c : cases) {
     std::string commandLine;

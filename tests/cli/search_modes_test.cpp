@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/ipv4_networks.h"
+#include "cli/session.h"
 #include "cli/sweep_link.h"
 #include "net/discovery.h"
 #include "tests/net/link_fixture.h"
@@ -128,6 +129,82 @@ TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
 
   EXPECT_EQ(NamesIn(g_link.adapterList), (std::vector<std::string>{"early", "late"}));
   EXPECT_EQ(swept.size(), hosts.size() * 3);
+}
+
+// The modes' plan from each interface, up to the endpoint, which fails here so that nothing is
+// sent: an interface's /16 is swept (a /15 is refused as bad input), and an endpoint that cannot
+// be set up ends either mode with status 3.
+LocalInterface planned{"vlan0", {172, 16, 0, 1}, {255, 255, 0, 0}};
+std::vector<EndpointConfig> openings;
+
+TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
+  const CliPlatform platform{
+      nullptr,
+      [](const EndpointConfig& config) {
+        openings.push_back(config);
+        return std::string("bind to port 13579 failed: Address already in use");
+      },
+      [] { return std::vector<LocalInterface>{planned}; },
+      [](const AddressOctets&) { return std::optional<AddressOctets>(); },
+      nullptr,
+      false};
+  const struct {
+    SearchMode mode;
+    AddressOctets netmask;
+    int status;
+    std::optional<AddressOctets> target;  // of the one opening; none when nothing was opened
+    const char* err;
+  } cases[] = {
+      {SearchMode::kSweep,
+       {255, 255, 0, 0},
+       3,
+       std::nullopt,
+       "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already "
+       "in use\n"},
+      {SearchMode::kBroadcast,
+       {255, 255, 0, 0},
+       3,
+       AddressOctets{172, 16, 255, 255},
+       "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already "
+       "in use\n"},
+      {SearchMode::kSweep,
+       {255, 254, 0, 0},
+       2,
+       std::nullopt,
+       "dunmere-cli: --sweep: the subnet 172.16.0.0/15 of vlan0 is wider than a /16; sweep a part "
+       "of it, such as --sweep 172.16.0.0/24\n"},
+  };
+  for (const auto& c : cases) {
+    openings.clear();
+    planned.netmask = c.netmask;
+    CliOptions options;
+    options.command = CliCommand::kSearch;
+    options.searchMode = c.mode;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunCommand(options, platform, out, err), c.status);
+    std::rewind(err);
+    std::string said;
+    for (int ch = std::getc(err); ch != EOF; ch = std::getc(err)) said += char(ch);
+    EXPECT_EQ(said, c.err);
+    EXPECT_EQ(openings.size(), c.status == 3 ? 1u : 0u);
+    if (!openings.empty()) {
+      EXPECT_EQ(openings[0].bindAddress, planned.address);
+      EXPECT_EQ(openings[0].targetAddress, c.target);
+    }
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+TEST(SearchModes, RefusedSendsAreOneLineWithTheFirstOnesTextAndTheCountOfTheRest) {
+  const std::string first = "sending to 10.99.0.1:13579 failed: Network is unreachable";
+  EXPECT_EQ(RefusedSendsLine(0, ""), "");
+  EXPECT_EQ(RefusedSendsLine(1, first), "dunmere-cli: " + first + "\n");
+  EXPECT_EQ(RefusedSendsLine(2, first),
+            "dunmere-cli: " + first + " (and 1 more request not sent)\n");
+  EXPECT_EQ(RefusedSendsLine(3, first),
+            "dunmere-cli: " + first + " (and 2 more requests not sent)\n");
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ video
 Music" "$(cat "$work/status")|$(cat "$work/out")"
 
 cli dhcp 10.213.1.11
-expect_eq "login refused without the password" \
-  "1|Wrong administrator password input!" "$(cat "$work/status")|$(cat "$work/err")"
+expect_eq "login refused without the password: the empty one, which nobody typed" \
+  "1|dunmere-cli: the adapter refused the empty administrator password; give its password with --password-file FILE, --password P, or at a terminal" \
+  "$(cat "$work/status")|$(cat "$work/err")"
 expect_true "refused login sends no DHCP request" \
   test "$(grep -c '^recv op=5 ' "$work/sim.log")" -eq 0
 

@@ -34,7 +34,10 @@ expect_eq "nothing sent for an unreadable password file" "$before" "$(requests)"
 if [ "$MODE" = native ]; then
   for job in "map Q: 10.213.1.10 music" "unmap Q:" "drives --json"; do
     cli $job
-    expect_eq "$job needs Windows" "2|dunmere-cli: ${job%% *} needs Windows|" \
+    json=
+    [ "$job" = "drives --json" ] &&
+      json='{"error": "dunmere-cli: drives needs Windows", "status": 2}'
+    expect_eq "$job needs Windows" "2|dunmere-cli: ${job%% *} needs Windows|$json" \
       "$(cat "$work/status")|$(cat "$work/err")|$(cat "$work/out")"
   done
   expect_eq "the drive jobs sent nothing" "$before" "$(requests)"

@@ -21,7 +21,6 @@ restart_sim() {
   if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; fi
   rm -f "$work/sim.log"
   start_sim "$@"
-  sim_pid=$!
 }
 
 # cli, timed: milliseconds in $elapsed_ms.
@@ -47,7 +46,7 @@ restart_sim \
   --adapter name=Noise,ip=10.213.1.12,wrong-tag=1,search-flood=700,flood-opcode=2
 timed_cli search
 expect_eq "lists the calm adapter only, whose replies came before the floods" \
-  "0|Calm	10.213.1.10	255.255.255.0	10.213.1.1	static" "$(result)"
+  "0|Calm	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1" "$(result)"
 expect_true "the floods were sent ($(sent_count 9) of opcode 9)" test "$(sent_count 9)" -ge 300
 expect_true "ends within the search's deadline (${elapsed_ms} ms)" \
   within $((search_deadline_ms + slack_ms))

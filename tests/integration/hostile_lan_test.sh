@@ -37,7 +37,7 @@ Beta	10.213.1.11	255.255.255.0	10.213.1.1	dhcp	10.213.1.1'
 
 cli search
 expect_eq "the plain search finds nothing: status 1, no output, one line on stderr" \
-  "1||no adapter answered" "$(cat "$work/status")|$(cat "$work/out")|$(cat "$work/err")"
+  "1||no adapter answered (dunmere-cli doctor tells why)" "$(cat "$work/status")|$(cat "$work/out")|$(cat "$work/err")"
 expect_eq "none of its requests arrived" 0 "$(requests)"
 
 before=$(requests)
@@ -74,7 +74,20 @@ cli search --target 10.99.0.5
 expect_eq "a refused request: status 1" 1 "$(cat "$work/status")"
 expect_eq "the refusal named with the system's text, then no adapter answered" \
   "dunmere-cli: sending to 10.99.0.5:13579 failed: TEXT (and 2 more requests not sent)
-no adapter answered" "$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err")"
+no adapter answered (dunmere-cli doctor tells why)" "$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err")"
+
+cli search --sweep 10.99.0.0/30 --bind 10.213.1.1
+expect_eq "a sweep reports the requests that the system refused: status 1" \
+  "1|dunmere-cli: sending to 10.99.0.1:13579 failed: TEXT (and 5 more requests not sent)" \
+  "$(cat "$work/status")|$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err" | head -n 1)"
+
+if [ "$MODE" = wine ]; then
+  cli map Q: 10.213.1.10 music --target 10.99.0.5 --password pw
+  expect_eq "map reports the requests of its search that the system refused" \
+    "1|dunmere-cli: sending to 10.99.0.5:13579 failed: TEXT (and 2 more requests not sent)
+no adapter at 10.213.1.10" \
+    "$(cat "$work/status")|$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err")"
+fi
 
 cli doctor
 cp "$work/out" "$work/doctor.txt"
@@ -90,5 +103,13 @@ expect_true "doctor: says the LAN drops multicast and what finds them" \
 cli doctor --json
 expect_true "doctor --json: answered, and both found by broadcast" \
   grep -q '"answered": true' "$work/out"
+
+# A sweep listens 1.2 s past its last request: an adapter that answers 0.9 s late is heard.
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null
+start_sim --reply-to sender --adapter name=Late,ip=10.213.1.10,search-delay=900
+cli search --sweep 10.213.1.8/29
+expect_eq "the sweep of a /29 hears the late adapter" "0|1" \
+  "$(cat "$work/status")|$(grep -c '^Late	10\.213\.1\.10	' "$work/out")"
 
 finish_test

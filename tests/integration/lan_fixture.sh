@@ -27,7 +27,8 @@ start_wine() {
   if [ "$MODE" = wine ]; then cli --help; fi
 }
 
-# Starts dunmere-sim with the given options on the adapters' side and waits for it to listen.
+# Starts dunmere-sim with the given options on the adapters' side and waits for it to listen;
+# its pid is in $sim_pid.
 start_sim() {
   start_sim_on adapters "$work/sim.log" "$@"
 }
@@ -36,6 +37,7 @@ start_sim() {
 start_sim_on() {
   local side=$1 log=$2; shift 2
   "$vlan" exec "$lan" "$side" "$SIM" --log "$log" --hex "$@" &
+  sim_pid=$!
   local i
   for i in $(seq 100); do
     grep -q '^ready' "$log" 2>/dev/null && return 0

@@ -1,0 +1,100 @@
+#include "cli/session.h"
+
+#include <algorithm>
+
+#include "cli/actions.h"
+#include "cli/doctor.h"
+#include "cli/drive_jobs.h"
+#include "cli/ipv4_networks.h"
+#include "cli/report.h"
+#include "cli/search_modes.h"
+#include "net/discovery.h"
+
+std::string RefusedSendsLine(int refused, const std::string& first) {
+  if (refused == 0) return {};
+  std::string line = "dunmere-cli: " + first;
+  if (refused == 2) line += " (and 1 more request not sent)";
+  if (refused > 2) line += " (and " + std::to_string(refused - 1) + " more requests not sent)";
+  return line + "\n";
+}
+
+void Session::Out(const std::string& text) const {
+  WriteText(out_, text);
+}
+
+void Session::Err(const std::string& text) const {
+  WriteText(err_, text);
+}
+
+ExitStatus Session::Open(const EndpointConfig& config) {
+  const std::string failure = platform_.openEndpoint(config);
+  if (failure.empty()) return kDone;
+  std::string why = failure;
+  if (config.bindAddress) {
+    const std::vector<LocalInterface> interfaces = platform_.interfaces();
+    const bool local =
+        std::any_of(interfaces.begin(), interfaces.end(),
+                    [&](const LocalInterface& i) { return i.address == *config.bindAddress; });
+    if (!local)
+      why = "--bind " + AddressString(*config.bindAddress) +
+            " is not the address of an up interface of this host";
+  }
+  // Without its sockets a search would only report that no adapter answered.
+  return Fail(kEndpointFailed, "dunmere-cli: cannot set up the UDP endpoint: " + why);
+}
+
+void Session::Search(const std::function<bool()>& search) {
+  listFull_ |= search();
+  Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
+}
+
+void Session::Search() {
+  Search([this] {
+    if (options_.listenMs) return ListenForAdapters(*options_.listenMs);
+    SearchAdapters();
+    return false;
+  });
+}
+
+ExitStatus Session::OpenAndSearch() {
+  if (const ExitStatus status = Open({options_.bindAddress, options_.targetAddress})) return status;
+  Search();
+  return kDone;
+}
+
+void Session::Collect(FoundAdapters& found, const FoundAdapters& more) {
+  listFull_ |= MergeFoundAdapters(found, more);
+}
+
+ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
+  Out(options_.json ? AdapterJson(adapters) : AdapterLines(adapters));
+  if (listFull_) Err("dunmere-cli: " + ListFullText() + "\n");
+  if (!adapters.empty()) return kDone;
+  Err("no adapter answered (dunmere-cli doctor tells why)\n");
+  return kFailed;
+}
+
+ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
+  Err(line + "\n");
+  if (options_.json)
+    Out("{\"error\": " + JsonString(line.c_str()) + ", \"status\": " + std::to_string(status) +
+        "}\n");
+  return status;
+}
+
+ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
+                      std::FILE* err) {
+  Session session(options, platform, out, err);
+  switch (options.command) {
+    case CliCommand::kDoctor: return RunDoctor(session);
+    case CliCommand::kMap:
+    case CliCommand::kUnmap:
+    case CliCommand::kDrives:
+    case CliCommand::kOpen: return RunDriveJob(session);
+    case CliCommand::kSearch:
+      if (options.searchMode != SearchMode::kGroup) return RunSearchMode(session);
+      break;
+    default: break;
+  }
+  return RunDeviceCommand(session);
+}
