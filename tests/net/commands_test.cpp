@@ -140,6 +140,8 @@ TEST_F(CommandTest, ShareNamesAreSplitDeduplicatedAndBounded) {
       {":music:music:Music", {"music", "Music"}},
       {"", {}},
       {"a:" + longest + ":" + longest + "X:b", {"a", longest, "b"}},
+      // Alone, so that no earlier name can hide a cut of it: skipped, not cut to 63.
+      {longest + "X:b", {"b"}},
       {std::string("one\0two", 7), {"one"}},
   };
   for (const Case& c : cases) {
