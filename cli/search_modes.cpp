@@ -73,12 +73,18 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
   return std::nullopt;
 }
 
-bool Sweep(const CliOptions& options, const std::vector<AddressOctets>& hosts) {
-  SweepLink sweep(SocketLink(), hosts, SendToAddress);
+// How long a sweep of the hosts listens: until --timeout, and the quiet time after its last
+// request at least.
+int SweepListenMs(const CliOptions& options, size_t hosts) {
+  const int64_t quietFrom = SweepLink::SendingMs(hosts, kSearchRequests) + kSweepQuietMs;
+  return int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom));
+}
+
+// Sends through the link that is active (the endpoint's, or a progress line's above it).
+bool Sweep(int listenMs, const std::vector<AddressOctets>& hosts) {
+  SweepLink sweep(ActiveLink(), hosts, SendToAddress);
   Link* const previous = SetActiveLink(&sweep);
-  const int64_t quietFrom = SweepLink::SendingMs(hosts.size(), kSearchRequests) + kSweepQuietMs;
-  const bool full =
-      ListenForAdapters(int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom)));
+  const bool full = ListenForAdapters(listenMs);
   SetActiveLink(previous);
   return full;
 }
@@ -94,10 +100,12 @@ ExitStatus RunSearchMode(Session& session) {
   FoundAdapters found;
   for (const SearchStep& step : steps) {
     if (const ExitStatus status = session.Open({step.local, step.target})) return status;
-    if (options.searchMode == SearchMode::kSweep)
-      session.Search([&] { return Sweep(options, step.sweepHosts); });
-    else
+    if (options.searchMode == SearchMode::kSweep) {
+      const int listenMs = SweepListenMs(options, step.sweepHosts.size());
+      session.Search([&] { return Sweep(listenMs, step.sweepHosts); }, listenMs);
+    } else {
       session.Search();
+    }
     session.Collect(found, TakeFoundAdapters(AddressString(step.local)));
   }
   return session.ReportFound(found);

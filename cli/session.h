@@ -14,6 +14,9 @@
 #include "cli/options.h"
 #include "net/endpoint.h"
 
+// A search this long or longer shows its progress on a terminal.
+constexpr int64_t kProgressFromMs = 2000;
+
 // The process exit status of every command.
 enum ExitStatus : int {
   kDone = 0,
@@ -37,6 +40,8 @@ struct CliPlatform {
   std::string (*openWebPage)(const char* adapterIp);
   // Whether map, unmap and drives can run: Windows networking is there.
   bool hasNetworkDrives;
+  // Whether standard error is a terminal, where a long search shows its progress.
+  bool errorIsTerminal = false;
 };
 
 class Session {
@@ -54,8 +59,9 @@ class Session {
   // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
   [[nodiscard]] ExitStatus Open(const EndpointConfig& config);
   // Runs one search on the open endpoint (`search` returns true when more adapters answered
-  // than a list keeps), then reports the requests that the system refused to send.
-  void Search(const std::function<bool()>& search);
+  // than a list keeps), then reports the requests that the system refused to send. A search
+  // that lasts `lastingMs` of kProgressFromMs or more shows its progress on a terminal.
+  void Search(const std::function<bool()>& search, int64_t lastingMs);
   // The search the options ask for: the window's, or with --timeout the one that reads every
   // reply.
   void Search();

@@ -74,8 +74,9 @@ class CliActionTest : public LinkTest {
   Bytes LoginReply(uint8_t result) { return DeviceReply(kDeviceReply, kOwnTag, adapter, {result}); }
 
   using Prompt = std::optional<std::string> (*)(const char*);
-  int Run(CliOptions options, Prompt prompt = NoTerminal) {
-    const CliPlatform platform{prompt, RecordOpening, Interfaces, NoRoute, nullptr, false};
+  int Run(CliOptions options, Prompt prompt = NoTerminal, bool errorIsTerminal = false) {
+    const CliPlatform platform{prompt,  RecordOpening, Interfaces,     NoRoute,
+                               nullptr, false,         errorIsTerminal};
     return RunCommand(options, platform, out.file(), err.file());
   }
   static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }
@@ -324,6 +325,44 @@ TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
     options.listenMs = c.listenMs;
     EXPECT_EQ(Run(options), c.status);
     EXPECT_EQ(out.str(), c.out);
+  }
+}
+
+// A long listening search draws its progress in place on a terminal, and blanks it before the
+// list; a short one, or one whose standard error is no terminal, shows none.
+TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
+  const struct {
+    int listenMs;
+    bool terminal;
+    const char* err;
+  } cases[] = {
+      {3000, true,
+       "\rdunmere-cli: searching, 0 of 3 s, 0 adapters so far"
+       "\rdunmere-cli: searching, 0 of 3 s, 1 adapters so far"},
+      {3000, false, ""},
+      {1500, true, ""},
+  };
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    fresh.QueueNothing(40);  // 400 ms: a first progress line
+    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    out.clear();
+    err.clear();
+    CliOptions options;
+    options.command = CliCommand::kSearch;
+    options.listenMs = c.listenMs;
+    EXPECT_EQ(Run(options, NoTerminal, c.terminal), 0);
+    const std::string said = err.str();
+    EXPECT_EQ(said.substr(0, std::string(c.err).size()), c.err) << c.listenMs << c.terminal;
+    if (*c.err) {
+      const size_t blank = said.rfind('\r', said.size() - 2);
+      EXPECT_EQ(said.substr(blank), "\r" + std::string(said.find('\r', 1) - 1, ' ') + "\r")
+          << "the line blanked at its widest";
+      EXPECT_NE(said.find("2 of 3 s, 1 adapters so far"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+    EXPECT_EQ(out.str(), "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t\n");
   }
 }
 

@@ -22,6 +22,7 @@ libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expect_eq "the installed files" "usr/bin/dunmere-cli
 usr/bin/dunmere-sim
 $libdir/wireshark/plugins/dunmere.lua
+usr/share/bash-completion/completions/dunmere-cli
 usr/share/doc/dunmere/README.md
 usr/share/doc/dunmere/changelog.gz
 usr/share/doc/dunmere/copyright
@@ -37,6 +38,11 @@ for program in dunmere-cli dunmere-sim; do
     "$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null |
          grep -E '^(NAME|SYNOPSIS|DESCRIPTION)$' | paste -sd' ')"
 done
+expect_eq "bash completes dunmere-cli's commands from the installed file" \
+  "search shares static" \
+  "$(bash -c 'source "$1"; COMP_WORDS=(dunmere-cli s); COMP_CWORD=1; _dunmere_cli
+              printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" "' - \
+       "$root/usr/share/bash-completion/completions/dunmere-cli")"
 "$root/usr/bin/dunmere-cli" --help >"$work/help"
 expect_eq "the installed dunmere-cli runs" "0 Usage: dunmere-cli search" \
   "$? $(head -1 "$work/help" | cut -d' ' -f1-3)"

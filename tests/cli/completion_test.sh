@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The bash completion of dunmere-cli: the words it offers for each command and option, as bash
+# asks for them (COMP_WORDS, COMP_CWORD), and every option of --help among them.
+# Usage: completion_test.sh COMPLETION CLI
+COMPLETION=$1 CLI=$2
+failures=0
+source "$COMPLETION"
+
+words_for() { # the command line up to the word being completed
+  COMP_WORDS=(dunmere-cli "$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _dunmere_cli
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd' '
+}
+expect() { # what, expected, command line...
+  local what=$1 expected=$2; shift 2
+  local got
+  got=$(words_for "$@")
+  if [ "$got" = "$expected" ]; then
+    echo "ok   $what"
+  else
+    printf 'FAIL %s\n  expected: %s\n  got:      %s\n' "$what" "$expected" "$got"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "the commands" "--help --version dhcp doctor drives map open search shares static unmap watch" ""
+expect "commands by their start" "search shares static" s
+expect "search's options" \
+  "--all-interfaces --bind --broadcast --json --sweep --target --timeout" search --
+expect "static's options" \
+  "--bind --force --gateway --ip --json --netmask --password --password-file --target --timeout --wait" \
+  static 10.0.0.2 --
+expect "map's options" "--bind --json --password --password-file --target --timeout --user" \
+  map Q: 10.0.0.2 music --
+expect "watch's options" "--bind --interval --json --target --timeout" watch --
+expect "unmap takes --json only" "--json" unmap Q: --
+expect "nothing offered for an address" "" search --bind ""
+dir=$(mktemp -d)
+touch "$dir/pw.txt"
+expect "a password file is completed as a file" "$dir/pw.txt" dhcp 10.0.0.2 --password-file "$dir/p"
+rm -rf "$dir"
+
+# Every option that --help names is offered for some command.
+all=""
+for command in search doctor watch shares dhcp static map unmap drives open; do
+  all="$all $(words_for "$command" --)"
+done
+for option in $("$CLI" --help | grep -o -- '--[a-z][a-z-]*' | LC_ALL=C sort -u); do
+  case $option in --help | --version) continue ;; esac
+  if ! grep -qw -- "$option" <<<"$all"; then
+    echo "FAIL --help names $option, which no command's completion offers"
+    failures=$((failures + 1))
+  fi
+done
+[ "$failures" -eq 0 ]
