@@ -83,7 +83,8 @@ Bytes SearchReply(const unsigned char* clientTag, const Reply& reply) {
   std::memcpy(&datagram[40], reply.gateway.data(), std::min<size_t>(16, reply.gateway.size()));
   const uint32_t length = uint32_t(reply.name.size());
   for (int i = 0; i < 4; ++i) datagram[56 + i] = (unsigned char)(length >> (8 * i));
-  datagram.insert(datagram.end(), reply.name.begin(), reply.name.end());
+  datagram.resize(60 + reply.name.size());
+  if (!reply.name.empty()) std::memcpy(&datagram[60], reply.name.data(), reply.name.size());
   return datagram;
 }
 
