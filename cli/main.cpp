@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "cli/password_prompt.h"
 #include "cli/session.h"
+#include "cli/terminal.h"
 #include "cli/web_page_opener.h"
 #include "net/endpoint.h"
 
@@ -36,8 +37,9 @@ int main(int argc, char* argv[]) {
 #else
   constexpr bool kHasNetworkDrives = false;
 #endif
-  const CliPlatform platform{PromptForPassword, OpenEndpoint, LocalInterfaces,
-                             RouteSourceFor,    OpenWebPage,  kHasNetworkDrives};
+  const CliPlatform platform{PromptForPassword,      OpenEndpoint, LocalInterfaces,
+                             RouteSourceFor,         OpenWebPage,  kHasNetworkDrives,
+                             ErrorStreamIsTerminal()};
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);

@@ -37,6 +37,8 @@ struct CliPlatform {
   std::string (*openWebPage)(const char* adapterIp);
   // Whether map, unmap and drives can run: Windows networking is there.
   bool hasNetworkDrives;
+  // Whether a person watches the error stream, which then shows what a command waits for.
+  bool errorIsTerminal = false;
 };
 
 class Session {

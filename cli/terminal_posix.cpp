@@ -1,0 +1,7 @@
+#include <unistd.h>
+
+#include "cli/terminal.h"
+
+bool ErrorStreamIsTerminal() {
+  return isatty(STDERR_FILENO) != 0;
+}
