@@ -78,7 +78,7 @@ ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
   return session.Fail(kBadInput, "dunmere-cli: " + reason + " (--force sets it all the same)");
 }
 
-std::vector<AddressOctets> HostAddresses(const CliPlatform& platform) {
+std::vector<AddressOctets> LocalAddresses(const CliPlatform& platform) {
   std::vector<AddressOctets> addresses;
   for (const LocalInterface& local : platform.interfaces()) addresses.push_back(local.address);
   return addresses;
@@ -107,7 +107,7 @@ ExitStatus Static(Session& session) {
           CheckStaticSettings(options.newIp, options.newNetmask, options.newGateway, settings))
     return session.Fail(kBadInput, "dunmere-cli: " + *error);
   if (!options.force)
-    if (const auto error = CheckAgainstHost(settings, HostAddresses(session.Platform())))
+    if (const auto error = CheckAgainstHost(settings, LocalAddresses(session.Platform())))
       return RefuseUnforced(session, *error);
   FormatAddressText(settings.ip.data(), g_link.pendingSettings.newIp);
   FormatAddressText(settings.netmask.data(), g_link.pendingSettings.newNetmask);

@@ -1,11 +1,23 @@
 #include "cli/found_adapters.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <unordered_set>
 
 #include "net/discovery.h"
+
+namespace {
+
+// The value of one hex digit of either case, or -1. (isxdigit and strtoul would add msvcrt
+// imports to the Windows exe.)
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
 
 FoundAdapters TakeFoundAdapters(const std::string& localAddress) {
   FoundAdapters found;
@@ -49,11 +61,11 @@ std::string IdentityText(const std::array<uint8_t, 6>& identity) {
 std::optional<std::array<uint8_t, 6>> ParseIdentity(const std::string& text) {
   std::array<uint8_t, 6> identity{};
   if (text.size() != identity.size() * 3 - 1) return std::nullopt;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (i % 3 == 2 ? c != ':' : !std::isxdigit(c)) return std::nullopt;
+  for (size_t i = 0; i < identity.size(); ++i) {
+    const int high = HexDigitValue(text[i * 3]), low = HexDigitValue(text[i * 3 + 1]);
+    if (high < 0 || low < 0 || (i + 1 < identity.size() && text[i * 3 + 2] != ':'))
+      return std::nullopt;
+    identity[i] = static_cast<uint8_t>(high << 4 | low);
   }
-  for (size_t i = 0; i < identity.size(); ++i)
-    identity[i] = static_cast<uint8_t>(std::stoul(text.substr(i * 3, 2), nullptr, 16));
   return identity;
 }
