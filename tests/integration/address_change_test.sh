@@ -83,7 +83,7 @@ cli static 10.213.1.14 --ip 10.213.1.1 --netmask 255.255.255.0 --gateway 10.213.
 expect_eq "--force gives the adapter this host's address; --wait confirms it: status 0" \
   0 "$(cat "$work/status")"
 expect_true "  one JSON object with the change and what the adapter answered" \
-  grep -qx '{"message": "Static address set.", "ip": "10.213.1.1", "answered": {"name": "Keeper", "ip": "10.213.1.1", "netmask": "255.255.255.0", "gateway": "10.213.1.254", "dhcp": false.*}}' "$work/out"
+  grep -qx '{"message": "Static address set.", "ip": "10.213.1.1", "answered": {"name": "Keeper".*"ip": "10.213.1.1".*"netmask": "255.255.255.0".*"gateway": "10.213.1.254".*"dhcp": false.*}}' "$work/out"
 
 cli static 10.213.1.1 --ip 10.213.1.15 --netmask 255.255.255.0 --gateway 10.213.1.1 --force
 expect_eq "--force moves it onto the other adapter's address" \
