@@ -1,5 +1,8 @@
 #include "cli/actions.h"
 
+#include <algorithm>
+
+#include "cli/change_confirmation.h"
 #include "cli/found_adapters.h"
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
@@ -62,14 +65,23 @@ ExitStatus LogInAsAdministrator(Session& session) {
   return session.Fail(kFailed, "Wrong administrator password input!");
 }
 
-ExitStatus ReportAddressChange(const Session& session, const char* message) {
-  if (session.Options().json)
-    session.Out("{\"message\": " + JsonString(message) +
-                ", \"ip\": " + JsonString(g_link.workingAddress) + "}\n");
-  else
-    session.Out(std::string(message) + " The adapter now answers at " + g_link.workingAddress +
-                ".\n");
-  return kDone;
+// The identity of the adapter that SelectAdapter chose.
+std::array<uint8_t, 6> SelectedIdentity() {
+  std::array<uint8_t, 6> identity{};
+  const AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
+  std::copy(adapter->deviceTag, adapter->deviceTag + identity.size(), identity.begin());
+  return identity;
+}
+
+// A refusal that --force lifts.
+ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
+  return session.Fail(kBadInput, "dunmere-cli: " + reason + " (--force sets it all the same)");
+}
+
+std::vector<AddressOctets> LocalAddresses(const CliPlatform& platform) {
+  std::vector<AddressOctets> addresses;
+  for (const LocalInterface& local : platform.interfaces()) addresses.push_back(local.address);
+  return addresses;
 }
 
 ExitStatus Shares(Session& session) {
@@ -82,9 +94,10 @@ ExitStatus Shares(Session& session) {
 
 ExitStatus Dhcp(Session& session) {
   if (const ExitStatus status = SelectAdapter(session)) return status;
+  const std::array<uint8_t, 6> identity = SelectedIdentity();
   if (const ExitStatus status = LogInAsAdministrator(session)) return status;
   if (!EnableDhcp()) return session.Fail(kFailed, "Set to dhcp client fail.");
-  return ReportAddressChange(session, "DHCP client enabled.");
+  return ReportAddressChange(session, {"DHCP client enabled.", identity, std::nullopt});
 }
 
 ExitStatus Static(Session& session) {
@@ -93,15 +106,22 @@ ExitStatus Static(Session& session) {
   if (const auto error =
           CheckStaticSettings(options.newIp, options.newNetmask, options.newGateway, settings))
     return session.Fail(kBadInput, "dunmere-cli: " + *error);
+  if (!options.force)
+    if (const auto error = CheckAgainstHost(settings, LocalAddresses(session.Platform())))
+      return RefuseUnforced(session, *error);
   FormatAddressText(settings.ip.data(), g_link.pendingSettings.newIp);
   FormatAddressText(settings.netmask.data(), g_link.pendingSettings.newNetmask);
   FormatAddressText(settings.gateway.data(), g_link.pendingSettings.newGateway);
   if (const ExitStatus status = SelectAdapter(session)) return status;
+  const std::array<uint8_t, 6> identity = SelectedIdentity();
+  if (!options.force)
+    if (const auto error = CheckAddressIsFree(settings.ip, identity, TakeFoundAdapters()))
+      return RefuseUnforced(session, *error);
   if (const ExitStatus status = LogInAsAdministrator(session)) return status;
   if (!SetStaticAddress())
     return session.Fail(kFailed, std::string("the adapter did not confirm the new address ") +
                                      g_link.pendingSettings.newIp);
-  return ReportAddressChange(session, "Static address set.");
+  return ReportAddressChange(session, {"Static address set.", identity, settings});
 }
 
 }  // namespace

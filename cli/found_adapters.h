@@ -3,6 +3,9 @@
 // g_link.adapterList once the search has ended, each with the local address that heard it.
 // What the CLI reports and merges; the list's nodes stay inside net/.
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@ struct FoundAdapter {
   std::string netmask;
   std::string gateway;
   bool dhcpClient = false;
+  std::array<uint8_t, 6> identity{};  // the six identity bytes of its DeviceTag
   std::string localAddress;  // the local address whose search heard it; empty when not told
 };
 
@@ -24,3 +28,10 @@ FoundAdapters TakeFoundAdapters(const std::string& localAddress = {});
 // that several searches heard keeps the local address of the first. The list holds at most
 // kListenedAdaptersLimit; returns true when adapters of `more` were dropped for that.
 bool MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more);
+
+// "aa:bb:cc:dd:ee:ff", lower-case hex.
+std::string IdentityText(const std::array<uint8_t, 6>& identity);
+
+// Six hex bytes separated by colons, as IdentityText writes them (either case); nothing for any
+// other text.
+std::optional<std::array<uint8_t, 6>> ParseIdentity(const std::string& text);

@@ -13,10 +13,10 @@ const char kUsage[] =
     " [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli doctor [--timeout S] [--json]\n"
     "  or:  dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
-    "  or:  dunmere-cli dhcp ADDR [--password P | --password-file FILE] [NETWORK OPTIONS]"
-    " [--json]\n"
-    "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G"
-    " [--password P | --password-file FILE] [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli dhcp ADDR [--password P | --password-file FILE] [--wait S]"
+    " [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G [--force]"
+    " [--password P | --password-file FILE] [--wait S] [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli map DRIVE ADDR SHARE [--user U] [--password P | --password-file FILE]"
     " [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli unmap DRIVE [--json]\n"
@@ -32,6 +32,23 @@ const char kUsage[] =
     "NAME, IP, NETMASK, GATEWAY, dhcp or static, and the local address whose search heard\n"
     "it. With --json, an array of objects with the same fields (name, ip, netmask, gateway,\n"
     "dhcp, local). A failure with --json prints {\"error\": TEXT, \"status\": N} on stdout.\n"
+    "\n"
+    "static refuses (status 2, nothing changed) an address or gateway that is no host's:\n"
+    "the subnet's network or broadcast address, 0.0.0.0/8, loopback, multicast or\n"
+    "240.0.0.0/4; a netmask that is 0.0.0.0 or not contiguous; and a gateway outside the\n"
+    "subnet. Unless --force is given it also refuses a gateway that is the new address\n"
+    "itself, an address of this host, and an address at which another adapter (another\n"
+    "identity) answers the search that static makes before the change.\n"
+    "\n"
+    "Address changes:\n"
+    "  --force           static: make the change past the three refusals that it lifts\n"
+    "  --wait S          dhcp, static: once the adapter accepts the change, search again (as\n"
+    "                    the network options say) until the adapter with the same identity\n"
+    "                    answers, at whatever address, for up to S seconds (1 to 600); print\n"
+    "                    its address, netmask, gateway and DHCP flag (with --json, one object\n"
+    "                    with them under \"answered\"). Status 1 when it does not answer in\n"
+    "                    time, or answers with other settings than asked (static: those\n"
+    "                    given; dhcp: a DHCP client). On a terminal stderr shows the wait.\n"
     "\n"
     "Passwords: where --password P is taken, --password-file FILE takes P from the file's\n"
     "first line instead (a regular file, read no further than a password can be long).\n"
@@ -106,12 +123,21 @@ std::optional<std::string> ParseAddressOption(const std::string& name, const std
 }
 
 // Seconds with an optional fraction, within bounds that a person means.
-std::optional<std::string> ParseTimeout(const std::string& text, std::optional<int>& listenMs) {
+struct SecondsRange {
+  double low, high;
+  const char* text;
+};
+constexpr SecondsRange kTimeoutSeconds{0.2, 600, "from 0.2 to 600"};
+constexpr SecondsRange kWaitSeconds{1, 600, "from 1 to 600"};
+
+std::optional<std::string> ParseSeconds(const std::string& option, const std::string& text,
+                                        const SecondsRange& range,
+                                        std::optional<int>& milliseconds) {
   char* end = nullptr;
   const double seconds = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(seconds >= 0.2 && seconds <= 600))
-    return "--timeout '" + text + "' is not a number of seconds from 0.2 to 600";
-  listenMs = int(seconds * 1000 + 0.5);
+  if (text.empty() || *end != '\0' || !(seconds >= range.low && seconds <= range.high))
+    return option + " '" + text + "' is not a number of seconds " + range.text;
+  milliseconds = int(seconds * 1000 + 0.5);
   return std::nullopt;
 }
 
@@ -136,9 +162,9 @@ bool Searches(CliCommand command) {
 const std::vector<std::string> kCommandNames = {"search", "doctor", "shares", "dhcp", "static",
                                                 "map",    "unmap",  "drives", "open"};
 const std::vector<std::string> kOptionNames = {
-    "--json",      "--bind",    "--target",   "--timeout",       "--all-interfaces",
-    "--broadcast", "--sweep",   "--password", "--user",          "--ip",
-    "--netmask",   "--gateway", "--help",     "--password-file", "--version"};
+    "--json",  "--bind",          "--target",  "--timeout", "--all-interfaces", "--broadcast",
+    "--sweep", "--password",      "--user",    "--ip",      "--netmask",        "--gateway",
+    "--help",  "--password-file", "--version", "--wait",    "--force"};
 
 // The edits (insertions, deletions, substitutions, swaps of neighbours) from a to b.
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -231,9 +257,9 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   else
     return "unknown command '" + verb + "'" + DidYouMean(verb, kCommandNames);
 
-  const bool takesPassword = options.command == CliCommand::kDhcp ||
-                             options.command == CliCommand::kStatic ||
-                             options.command == CliCommand::kMap;
+  const bool changesAddress =
+      options.command == CliCommand::kDhcp || options.command == CliCommand::kStatic;
+  const bool takesPassword = changesAddress || options.command == CliCommand::kMap;
   std::vector<std::string> positionals;
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -256,7 +282,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
             argument, text, argument == "--bind" ? options.bindAddress : options.targetAddress);
     } else if (argument == "--timeout") {
       error = value(text);
-      if (!error) error = ParseTimeout(text, options.listenMs);
+      if (!error) error = ParseSeconds(argument, text, kTimeoutSeconds, options.listenMs);
     } else if (argument == "--all-interfaces" && options.command == CliCommand::kSearch) {
       options.allInterfaces = true;
     } else if ((argument == "--broadcast" || argument == "--sweep") &&
@@ -274,6 +300,11 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
         error = ReadPasswordFile(text, options.password.emplace(), options.passwordFileWarning);
     } else if (argument == "--user" && options.command == CliCommand::kMap) {
       error = value(options.user);
+    } else if (argument == "--wait" && changesAddress) {
+      error = value(text);
+      if (!error) error = ParseSeconds(argument, text, kWaitSeconds, options.waitMs);
+    } else if (argument == "--force" && options.command == CliCommand::kStatic) {
+      options.force = true;
     } else if (options.command == CliCommand::kStatic && argument == "--ip") {
       error = value(options.newIp);
     } else if (options.command == CliCommand::kStatic && argument == "--netmask") {

@@ -32,6 +32,8 @@ struct CliOptions {
   std::string share;    // map
   std::string user;     // map: --user
   std::string newIp, newNetmask, newGateway;
+  bool force = false;                   // static: --force, past the refusals it lifts
+  std::optional<int> waitMs;            // dhcp, static: --wait, in milliseconds
   std::optional<std::string> password;  // --password, or the first line of --password-file
   std::string passwordFileWarning;      // other users can read the --password-file
   bool json = false;

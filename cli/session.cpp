@@ -7,6 +7,7 @@
 #include "cli/drive_jobs.h"
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
+#include "cli/progress_line.h"
 #include "cli/progress_link.h"
 #include "cli/search_modes.h"
 #include "net/discovery.h"
@@ -48,20 +49,15 @@ void Session::Search(const std::function<bool()>& search, int64_t lastingMs) {
   if (!platform_.errorIsTerminal || lastingMs < kProgressFromMs) {
     listFull_ |= search();
   } else {
-    // Drawn in place with a carriage return, and blanked before anything else is written: no
-    // terminal control sequences, which the consoles of older Windows show as text.
     const std::string of = " of " + std::to_string((lastingMs + 999) / 1000) + " s";
-    size_t width = 0;
+    ProgressLine line(*this);
     ProgressLink progress(ActiveLink(), [&](int64_t elapsedMs) {
-      const std::string line = "dunmere-cli: searching, " + std::to_string(elapsedMs / 1000) + of +
-                               ", " + std::to_string(g_link.adapterList.count) + " adapters so far";
-      width = std::max(width, line.size());
-      Err("\r" + line + std::string(width - line.size(), ' '));
+      line.Show("dunmere-cli: searching, " + std::to_string(elapsedMs / 1000) + of + ", " +
+                std::to_string(g_link.adapterList.count) + " adapters so far");
     });
     Link* const previous = SetActiveLink(&progress);
     listFull_ |= search();
     SetActiveLink(previous);
-    if (width > 0) Err("\r" + std::string(width, ' ') + "\r");
   }
   Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
 }

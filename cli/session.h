@@ -40,7 +40,8 @@ struct CliPlatform {
   std::string (*openWebPage)(const char* adapterIp);
   // Whether map, unmap and drives can run: Windows networking is there.
   bool hasNetworkDrives;
-  // Whether standard error is a terminal, where a long search shows its progress.
+  // Whether standard error is a terminal, where a long search shows its progress and a
+  // command what it waits for.
   bool errorIsTerminal = false;
 };
 

@@ -43,6 +43,8 @@ AdapterDescription SimulatedAdapter::Description() const {
 
 Response SimulatedAdapter::Handle(const Request& request, int64_t nowMs) {
   logins_.DropExpired(nowMs);
+  if (nowMs < restartEndsMs_)
+    return {{}, settings_.name + ": restarting after its address change, request not answered"};
   if (request.kind == RequestKind::kSearch) return Search(request);
   if (request.deviceTag != DeviceTag()) return {};
   if (settings_.knobs.silentToCommands) return {{}, settings_.name + ": silent to commands"};
@@ -104,6 +106,7 @@ Response SimulatedAdapter::ChangeAddress(const Request& request, int64_t nowMs) 
     gateway_ = request.newGateway;
     dhcp_ = false;
   }
+  restartEndsMs_ = nowMs + knobs.restartSilenceMs;
   return {Shape(EncodeAddressReply(request.clientTag, DeviceTag()), knobs.commandDelayMs, true),
           settings_.name + ": now " + FormatIpv4(ip_) + " netmask " + FormatIpv4(netmask_) +
               " gateway " + FormatIpv4(gateway_) + (dhcp_ ? " (DHCP)" : " (static)")};

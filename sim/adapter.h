@@ -29,6 +29,7 @@ struct AdapterKnobs {
   int floodOpcode = 7;
   uint8_t loginResult = 1;    // the result byte of an accepted login
   bool loginRequired = true;  // address commands only after a login in the last minute
+  int restartSilenceMs = 0;   // after an address change, answers nothing for this long
 };
 
 struct AdapterSettings {
@@ -84,5 +85,6 @@ class SimulatedAdapter {
   Ipv4 gateway_;
   bool dhcp_;
   int searchesAnswered_ = 0;
+  int64_t restartEndsMs_ = 0;  // until then it restarts after an address change
   LoginTable logins_;
 };

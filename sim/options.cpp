@@ -138,6 +138,10 @@ const std::map<std::string, KeySetter>& AdapterKeys() {
        }},
       {"login-required",
        [](AdapterSettings& a, auto& k, auto& v) { a.knobs.loginRequired = ParseFlag(k, v); }},
+      {"restart-silence",
+       [](AdapterSettings& a, auto& k, auto& v) {
+         a.knobs.restartSilenceMs = ParseNumber(k, v, 0, kMaxDelayMs);
+       }},
   };
   return keys;
 }

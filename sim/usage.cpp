@@ -62,6 +62,8 @@ Knobs for tests (per adapter; times in milliseconds):
   login-result=N       result byte of an accepted login (default 1; e.g. 0xFF)
   login-required=0     accept address commands without a login (default: they need an
                        accepted login from the same client tag within the last minute)
+  restart-silence=MS   after an address change (its reply sent), answer nothing for MS, as
+                       an adapter that restarts
 
 Limits, which keep the simulator's memory bounded whatever clients send:
   logins               each adapter keeps at most 1024 logins: one older than a minute is
@@ -77,7 +79,8 @@ address, and the client reads the adapter's address from the reply, never from i
 Behaviour: every adapter answers each search request; a login, share-list or address command
 is answered only by the adapter whose current DeviceTag equals bytes 11 to 20 of the request.
 A refused or unauthorised address command is not answered. After an address change the adapter
-answers at its new address, with DHCP flag '1' after DHCP and '0' after a static address.
+answers at its new address, with DHCP flag '1' after DHCP and '0' after a static address (with
+restart-silence, once that time has passed).
 
 Log: one line per event, flushed at once:
   ready port=P group=224.0.0.1 interface=NAME reply-to=group|sender adapters=N

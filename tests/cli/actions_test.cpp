@@ -4,85 +4,11 @@
 #include "cli/report.h"
 #include "cli/session.h"
 #include "net/discovery.h"
-#include "tests/net/link_fixture.h"
+#include "tests/cli/session_fixture.h"
 
 namespace {
 
-// The platform that the commands see: openings are recorded, and one with a chosen address leaves
-// the tag that the real endpoint would make for it.
-std::vector<EndpointConfig> openings;
-std::string openFailure;
-std::vector<AddressOctets> interfaces;
-
-std::string RecordOpening(const EndpointConfig& config) {
-  openings.push_back(config);
-  if (config.bindAddress) UseClientTag(LinkTest::OwnTagFor(*config.bindAddress).bytes);
-  return openFailure;
-}
-
-std::vector<LocalInterface> Interfaces() {
-  std::vector<LocalInterface> up;
-  for (const AddressOctets& address : interfaces) up.push_back({"eth", address, {255, 0, 0, 0}});
-  return up;
-}
-
-std::optional<AddressOctets> NoRoute(const AddressOctets&) {
-  return std::nullopt;
-}
-
-// A C stream that the commands write to, read back as text.
-class CapturedStream {
- public:
-  CapturedStream() : file_(std::tmpfile()) {}
-  ~CapturedStream() { std::fclose(file_); }
-  CapturedStream(const CapturedStream&) = delete;
-  CapturedStream& operator=(const CapturedStream&) = delete;
-
-  std::FILE* file() const { return file_; }
-
-  // What was written since the start or the last clear().
-  std::string str() const {
-    std::string text;
-    std::rewind(file_);
-    for (int c = std::getc(file_); c != EOF; c = std::getc(file_)) text += char(c);
-    return text;
-  }
-
-  void clear() {
-    std::fclose(file_);
-    file_ = std::tmpfile();
-  }
-
- private:
-  std::FILE* file_;
-};
-
-class CliActionTest : public LinkTest {
- protected:
-  CliActionTest() {
-    openings.clear();
-    openFailure.clear();
-    interfaces.clear();
-  }
-
-  const Tag adapter = DeviceTagFor(192, 168, 0, 10);
-
-  void AdapterAnswersTheSearch() {
-    link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
-    link.QueueNothing(31);
-  }
-  Bytes LoginReply(uint8_t result) { return DeviceReply(kDeviceReply, kOwnTag, adapter, {result}); }
-
-  using Prompt = std::optional<std::string> (*)(const char*);
-  int Run(CliOptions options, Prompt prompt = NoTerminal, bool errorIsTerminal = false) {
-    const CliPlatform platform{prompt,  RecordOpening, Interfaces,     NoRoute,
-                               nullptr, false,         errorIsTerminal};
-    return RunCommand(options, platform, out.file(), err.file());
-  }
-  static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }
-
-  CapturedStream out, err;
-};
+using namespace clitest;
 
 TEST_F(CliActionTest, StaticWithGatewayOutsideTheNewSubnetSendsNothing) {
   CliOptions options;
@@ -114,6 +40,14 @@ TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
        "address 255.255.255.255 is no host address: it lies in 240.0.0.0/4 (reserved)"},
       {"10.77.1.5", "255.255.255.0", "10.88.1.1", "gateway 10.88.1.1 is outside 10.77.1.0/24"},
       {"10.77.1.5", "255.255.255.0", "010.77.1.1", "--gateway '010.77.1.1' is not an IPv4 address"},
+      {"10.77.1.0", "255.255.255.0", "10.77.1.1",
+       "address 10.77.1.0 is the network address of 10.77.1.0/24, no host's"},
+      {"10.77.1.255", "255.255.255.0", "10.77.1.1",
+       "address 10.77.1.255 is the broadcast address of 10.77.1.0/24, no host's"},
+      {"10.77.1.5", "255.255.255.0", "10.77.1.255",
+       "gateway 10.77.1.255 is the broadcast address of 10.77.1.0/24, no host's"},
+      {"10.77.1.5", "0.0.0.0", "10.77.1.1",
+       "netmask 0.0.0.0 is no subnet's: every address would be on the adapter's own link"},
   };
   for (const auto& c : cases) {
     err.clear();
@@ -351,7 +285,8 @@ TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
     CliOptions options;
     options.command = CliCommand::kSearch;
     options.listenMs = c.listenMs;
-    EXPECT_EQ(Run(options, NoTerminal, c.terminal), 0);
+    errorIsTerminal = c.terminal;
+    EXPECT_EQ(Run(options), 0);
     const std::string said = err.str();
     EXPECT_EQ(said.substr(0, std::string(c.err).size()), c.err) << c.listenMs << c.terminal;
     if (*c.err) {

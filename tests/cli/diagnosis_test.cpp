@@ -11,7 +11,7 @@ const LocalInterface kNear{"vlan0", {10, 213, 1, 1}, {255, 255, 255, 0}};
 const LocalInterface kFar{"vlan1", {10, 214, 1, 1}, {255, 255, 255, 0}};
 
 FoundAdapter Adapter(const std::string& name, const std::string& ip, const std::string& local) {
-  return {name, ip, "255.255.255.0", "10.213.1.254", false, local};
+  return {name, ip, "255.255.255.0", "10.213.1.254", false, {}, local};
 }
 
 InterfaceFindings Checked(const LocalInterface& local, FoundAdapters byGroup,

@@ -34,6 +34,17 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.newIp, "10.0.0.2");
   EXPECT_EQ(o.newNetmask, "255.0.0.0");
   EXPECT_EQ(o.newGateway, "10.0.0.1");
+  EXPECT_FALSE(o.force);
+  EXPECT_FALSE(o.waitMs);
+
+  ASSERT_FALSE(Parse({"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0",
+                      "--gateway", "10.0.0.2", "--force", "--wait", "1.5"},
+                     o));
+  EXPECT_TRUE(o.force);
+  EXPECT_EQ(o.waitMs, std::optional<int>(1500));
+
+  ASSERT_FALSE(Parse({"dhcp", "10.0.0.9", "--wait", "600"}, o));
+  EXPECT_EQ(o.waitMs, std::optional<int>(600000));
 
   ASSERT_FALSE(
       Parse({"search", "--all-interfaces", "--timeout", "2.5", "--target", "10.0.0.255"}, o));
@@ -163,6 +174,13 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0"},
        "static needs --ip, --netmask and --gateway"},
       {{"dhcp", "10.0.0.9", "--ip", "10.0.0.2"}, "unexpected argument '--ip'"},
+      {{"dhcp", "10.0.0.9", "--force"}, "unexpected argument '--force'"},
+      {{"shares", "10.0.0.9", "--wait", "5"}, "unexpected argument '--wait'"},
+      {{"dhcp", "10.0.0.9", "--wait", "0.5"},
+       "--wait '0.5' is not a number of seconds from 1 to 600"},
+      {{"dhcp", "10.0.0.9", "--wait"}, "--wait needs a value"},
+      {{"static", "10.0.0.9", "--wiat", "5"},
+       "unexpected argument '--wiat': did you mean '--wait'?"},
       {{"search", "--bind"}, "--bind needs a value"},
       {{"search", "--bind", "10.0.0"}, "--bind '10.0.0' is not an IPv4 address"},
       {{"search", "--target", "group"}, "--target 'group' is not an IPv4 address"},

@@ -319,6 +319,34 @@ TEST(Adapter, OldAddressKnobKeepsTheAdapterWhereItWas) {
   EXPECT_EQ(adapter.DeviceTag(), kDevice);
 }
 
+// A restart after each address change: the address reply goes out, then nothing is answered
+// until the silence ends, searches and commands alike; a change that is ignored restarts nothing.
+TEST(Adapter, RestartSilenceFollowsEachAddressChange) {
+  AdapterKnobs knobs;
+  knobs.restartSilenceMs = 3000;
+  SimulatedAdapter adapter(Settings(knobs));
+  Only(Login(adapter, "secret", 0));
+  EXPECT_EQ(Only(MoveTo(adapter, "10.213.2.20", 1000))[0], kAddressReply);
+  const Tag moved = simtest::DeviceTagOf(kIdentity, {10, 213, 2, 20});
+
+  const Response searched = adapter.Handle(Decode(simtest::SearchRequest(kClient)), 3999);
+  EXPECT_TRUE(searched.datagrams.empty());
+  EXPECT_EQ(searched.note, "NAS-One: restarting after its address change, request not answered");
+  EXPECT_TRUE(Login(adapter, "secret", 3999, kClient, moved).datagrams.empty());
+  EXPECT_EQ(TagAt(Only(adapter.Handle(Decode(simtest::SearchRequest(kClient)), 4000)), 11), moved);
+
+  // Back to DHCP: silent again for as long.
+  Only(adapter.Handle(Decode(simtest::DhcpRequest(kClient, moved)), 5000));
+  EXPECT_TRUE(adapter.Handle(Decode(simtest::SearchRequest(kClient)), 7999).datagrams.empty());
+  Only(adapter.Handle(Decode(simtest::SearchRequest(kClient)), 8000));
+
+  knobs.reportOldAddress = true;
+  SimulatedAdapter ignoring(Settings(knobs));
+  Only(Login(ignoring, "secret", 0));
+  Only(MoveTo(ignoring, "10.213.2.20", 10));
+  Only(ignoring.Handle(Decode(simtest::SearchRequest(kClient)), 20));
+}
+
 TEST(Adapter, LoginResultAndLoginRequirementKnobs) {
   AdapterKnobs knobs;
   knobs.loginResult = 0xFF;

@@ -28,7 +28,8 @@ TEST(Options, AdapterSettingsAndDefaults) {
        "name=NAS-Two,ip=10.213.2.10,netmask=255.255.0.0,gateway=10.213.0.254,dhcp=1,"
        "id=00-11-22-aa-BB-cc,password=pw,lease=10.213.2.50,search-answers=1,command-delay=1500,"
        "login-result=0xFF,login-required=0,flood=300,foreign-first=2,truncate=20,overlong=7,"
-       "wrong-tag=1,silent=1,old-address=1,search-delay=5,flood-opcode=8,search-flood=40",
+       "wrong-tag=1,silent=1,old-address=1,search-delay=5,flood-opcode=8,search-flood=40,"
+       "restart-silence=4000",
        "--reply-to", "sender", "--interface", "vlan0", "--port", "23456", "--hex", "--loopback"},
       options, error))
       << error;
@@ -67,6 +68,8 @@ TEST(Options, AdapterSettingsAndDefaults) {
   EXPECT_EQ(knobs.overlongBy, 7);
   EXPECT_TRUE(knobs.wrongClientTag && knobs.silentToCommands && knobs.reportOldAddress);
   EXPECT_EQ(knobs.searchDelayMs, 5);
+  EXPECT_EQ(knobs.restartSilenceMs, 4000);
+  EXPECT_EQ(one.knobs.restartSilenceMs, 0);
 
   EXPECT_EQ(options.replyTo, ReplyTarget::kSender);
   EXPECT_EQ(options.interfaceName, "vlan0");
@@ -213,8 +216,8 @@ TEST(Program, BadInputExitsWithStatus2AndAMessage) {
 TEST(Program, HelpDescribesTheOptionsKnobsAndLimits) {
   const ProgramRun run = RunSimulator({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* word : {"--adapter", "--reply-to sender", "--config", "--log",
-                           "search-answers=", "flood=", "login-required=0", "ready port="})
+  for (const char* word : {"--adapter", "--reply-to sender", "--config", "--log", "search-answers=",
+                           "flood=", "login-required=0", "restart-silence=", "ready port="})
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   for (const std::string& limit : {"at most " + std::to_string(kMaxLogins) + " logins",
                                    "at most " + std::to_string(kSendQueueMaxDatagrams) + ",",

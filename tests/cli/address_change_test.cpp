@@ -1,0 +1,216 @@
+// static's refusals that --force lifts, and --wait after dhcp and static: the adapter searched
+// for by its identity until it answers, timing out, or answering with other settings.
+
+#include <string>
+#include <vector>
+
+#include "cli/found_adapters.h"
+#include "net/address_text.h"
+#include "tests/cli/session_fixture.h"
+
+namespace {
+
+using namespace clitest;
+
+// Its search replies, then nothing for the rest of the window's 32 polls.
+void SearchHears(ScriptedLink& link, const std::vector<Bytes>& replies) {
+  for (const Bytes& reply : replies) link.QueueDatagram(reply);
+  link.QueueNothing(32 - int(replies.size()));
+}
+
+Tag TagAt(const char* ip, uint8_t identity = 0xA0) {
+  AddressOctets octets;
+  EXPECT_TRUE(ParseAddressText(ip, octets.data())) << ip;
+  return DeviceTagFor(octets[0], octets[1], octets[2], octets[3], identity);
+}
+
+class AddressChangeTest : public CliActionTest {
+ protected:
+  AddressChangeTest() { interfaces = {{192, 168, 0, 5}}; }
+
+  static CliOptions StaticTo(const char* ip, const char* gateway = "192.168.0.1") {
+    CliOptions options;
+    options.command = CliCommand::kStatic;
+    options.address = "192.168.0.10";
+    options.newIp = ip;
+    options.newNetmask = "255.255.255.0";
+    options.newGateway = gateway;
+    return options;
+  }
+
+  // The adapter at 192.168.0.10 found, logged in to, and moved to `ip`.
+  void AdapterMoves(ScriptedLink& on, const char* ip,
+                    const std::vector<Bytes>& othersAnswering = {}) {
+    std::vector<Bytes> replies = {SearchReply(kOwnTag, adapter, "nas")};
+    replies.insert(replies.end(), othersAnswering.begin(), othersAnswering.end());
+    SearchHears(on, replies);
+    on.QueueDatagram(LoginReply(1));
+    on.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, TagAt(ip)));
+  }
+
+  const std::string identity = "a0:a1:a2:a3:a4:a5";
+};
+
+// Each refusal that --force lifts, with the adapter's own address and the address of its twin
+// (another adapter of the same identity) taken as free.
+TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
+  const Bytes other = SearchReply(kOwnTag, TagAt("192.168.0.11", 0xB0), "other");
+  const Bytes twin = SearchReply(kOwnTag, TagAt("192.168.0.12"), "twin");
+  const struct {
+    const char *ip, *gateway;
+    bool force;
+    const char* refusal;  // nothing: the change is made
+    size_t sent;
+  } cases[] = {
+      {"192.168.0.20", "192.168.0.20", false,
+       "gateway 192.168.0.20 is the new address itself: the adapter would reach no other network",
+       0},
+      {"192.168.0.20", "192.168.0.20", true, nullptr, 5},
+      {"192.168.0.5", "192.168.0.1", false, "address 192.168.0.5 is this host's", 0},
+      {"192.168.0.5", "192.168.0.1", true, nullptr, 5},
+      {"192.168.0.11", "192.168.0.1", false,
+       "address 192.168.0.11 is taken: the adapter b0:b1:b2:b3:b4:b5 answers at it", 3},
+      {"192.168.0.11", "192.168.0.1", true, nullptr, 5},
+      {"192.168.0.12", "192.168.0.1", false, nullptr, 5},
+      {"192.168.0.10", "192.168.0.1", false, nullptr, 5},
+  };
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    if (c.sent == 3) SearchHears(fresh, {SearchReply(kOwnTag, adapter, "nas"), other, twin});
+    if (c.sent == 5) AdapterMoves(fresh, c.ip, {other, twin});
+    out.clear();
+    err.clear();
+    CliOptions options = StaticTo(c.ip, c.gateway);
+    options.force = c.force;
+    const std::string what = std::string(c.ip) + (c.force ? " forced" : "");
+
+    EXPECT_EQ(Run(options), c.refusal ? 2 : 0) << what;
+    EXPECT_EQ(err.str(), c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
+                                         " (--force sets it all the same)\n"
+                                   : "")
+        << what;
+    EXPECT_EQ(out.str(), c.refusal ? ""
+                                   : "Static address set. The adapter now answers at " +
+                                         std::string(c.ip) + ".\n")
+        << what;
+    EXPECT_EQ(fresh.sent.size(), c.sent) << what;
+    EXPECT_EQ(fresh.QueuedSteps(), 0u) << what;
+  }
+}
+
+// The first search after the change hears nothing (the adapter restarts), another adapter at
+// the new address is not it, and the next finds it: what it answers is printed, and on a
+// terminal only the error stream shows the wait, wiped at its end.
+TEST_F(AddressChangeTest, WaitSearchesUntilTheSameAdapterAnswers) {
+  for (const bool terminal : {false, true}) {
+    ScriptedLink fresh;
+    AdapterMoves(fresh, "192.168.0.20");
+    SearchHears(fresh, {});
+    SearchHears(fresh,
+                {SearchReply(kOwnTag, TagAt("192.168.0.20", 0xB0), "impostor", "255.0.0.0")});
+    SearchHears(fresh, {SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas")});
+    out.clear();
+    err.clear();
+    errorIsTerminal = terminal;
+    CliOptions options = StaticTo("192.168.0.20");
+    options.waitMs = 10000;
+
+    EXPECT_EQ(Run(options), 0);
+    EXPECT_EQ(out.str(),
+              "Static address set. The adapter now answers at 192.168.0.20.\n"
+              "A search finds " +
+                  identity +
+                  " at 192.168.0.20, netmask 255.255.255.0, gateway "
+                  "192.168.0.1, static.\n");
+    EXPECT_EQ(fresh.sent.size(), 5u + 3 * 3);
+    if (!terminal) {
+      EXPECT_EQ(err.str(), "");
+      continue;
+    }
+    const std::string waiting = "waiting for " + identity + " to answer a search: ";
+    EXPECT_EQ(err.str(), "\r" + waiting + "0 s of 10" + "\r" + waiting + "1 s of 10" + "\r" +
+                             waiting + "2 s of 10" + "\r" +
+                             std::string(waiting.size() + std::string("2 s of 10").size(), ' ') +
+                             "\r");
+  }
+}
+
+// Searched for as long as --wait says and one search more at most; with --json the failure is
+// the one object on the output.
+TEST_F(AddressChangeTest, WaitEndsWithStatus1WhenTheAdapterDoesNotAnswer) {
+  AdapterMoves(link, "192.168.0.20");
+  link.WhenScriptRunsOut(PollOutcome::kNoDatagram, 10);
+  CliOptions options = StaticTo("192.168.0.20");
+  options.waitMs = 2500;
+  options.json = true;
+
+  EXPECT_EQ(Run(options), 1);
+  const std::string error = "dunmere-cli: the adapter " + identity +
+                            " accepted the change but answered no search within 2.5 s (it may "
+                            "still be restarting, or be out of reach)";
+  EXPECT_EQ(err.str(), error + "\n");
+  EXPECT_EQ(out.str(), "{\"error\": \"" + error + "\", \"status\": 1}\n");
+  // A search takes about 1.2 s: three fill the wait, a fourth would begin after it.
+  EXPECT_EQ(link.sent.size(), 5u + 3 * 3);
+}
+
+// What the adapter answers is held to what was asked: the three addresses and a static flag
+// after static, the DHCP flag after dhcp.
+TEST_F(AddressChangeTest, WaitCatchesAnAdapterAnsweringWithOtherSettings) {
+  const struct {
+    CliCommand command;
+    Bytes answer;
+    const char* differences;
+  } cases[] = {
+      {CliCommand::kStatic,
+       SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas", "255.255.0.0", "192.168.0.1", '1'),
+       "netmask 255.255.0.0, not 255.255.255.0; a DHCP client, not static"},
+      {CliCommand::kStatic,
+       SearchReply(kOwnTag, TagAt("192.168.0.10"), "nas", "255.255.255.0", "10.0.0.\x01"),
+       "address 192.168.0.10, not 192.168.0.20; gateway (not an address), not 192.168.0.1"},
+      {CliCommand::kDhcp, SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas"),
+       "static, not a DHCP client"},
+  };
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    AdapterMoves(fresh, "192.168.0.20");
+    SearchHears(fresh, {c.answer});
+    err.clear();
+    CliOptions options = StaticTo("192.168.0.20");
+    options.command = c.command;
+    options.waitMs = 5000;
+    EXPECT_EQ(Run(options), 1) << c.differences;
+    EXPECT_EQ(err.str(), "dunmere-cli: the adapter answers with other settings than asked: " +
+                             std::string(c.differences) + "\n");
+  }
+}
+
+// With --json, a confirmed change is one object: the change and what the adapter answered.
+TEST_F(AddressChangeTest, DhcpWaitWithJsonIsOneObject) {
+  AdapterMoves(link, "192.168.0.77");
+  SearchHears(link, {SearchReply(kOwnTag, TagAt("192.168.0.77"), "nas", "255.255.0.0",
+                                 "192.168.0.1", '1')});
+  CliOptions options;
+  options.command = CliCommand::kDhcp;
+  options.address = "192.168.0.10";
+  options.waitMs = 5000;
+  options.json = true;
+
+  EXPECT_EQ(Run(options), 0);
+  EXPECT_EQ(out.str(),
+            "{\"message\": \"DHCP client enabled.\", \"ip\": \"192.168.0.77\", \"answered\": "
+            "{\"name\": \"nas\", \"ip\": \"192.168.0.77\", \"netmask\": \"255.255.0.0\", "
+            "\"gateway\": \"192.168.0.1\", \"dhcp\": true}}\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(CliIdentity, TextAndParseAreEachOthersInverse) {
+  const std::array<uint8_t, 6> identity = {0x02, 0x00, 0x5E, 0xAB, 0xCD, 0xEF};
+  EXPECT_EQ(IdentityText(identity), "02:00:5e:ab:cd:ef");
+  EXPECT_EQ(ParseIdentity("02:00:5E:ab:CD:ef"), identity);
+  for (const char* bad : {"02:00:5e:ab:cd", "02-00-5e-ab-cd-ef", "02:00:5e:ab:cd:eg",
+                          "02:00:5e:ab:cd:ef:", "2:00:5e:ab:cd:ef0", ""})
+    EXPECT_EQ(ParseIdentity(bad), std::nullopt) << bad;
+}
+
+}  // namespace
