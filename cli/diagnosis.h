@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/found_adapters.h"
-#include "cli/local_interfaces.h"
+#include "net/local_interfaces.h"
 
 // One search from one interface.
 struct SearchFinding {

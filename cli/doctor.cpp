@@ -15,9 +15,9 @@ SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
                          const LocalInterface& local, const std::optional<AddressOctets>& target) {
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
-  finding.failure = platform.openEndpoint({local.address, target});
-  if (!finding.failure.empty()) {
-    finding.failure = "the UDP endpoint could not be set up: " + finding.failure;
+  const EndpointFailure failure = platform.openEndpoint({local.address, target});
+  if (failure.Failed()) {
+    finding.failure = "the UDP endpoint could not be set up: " + failure.text;
     return finding;
   }
   finding.full = ListenForAdapters(options.listenMs.value_or(kDoctorListenMs));
@@ -35,8 +35,8 @@ DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
   findings.groupRoute = platform.routeSource(group);
 
   // The window's own endpoint: its bind is the one that another program's socket would block.
-  const std::string failure = platform.openEndpoint({});
-  if (failure.find("bind to port") != std::string::npos) findings.portFailure = failure;
+  const EndpointFailure failure = platform.openEndpoint({});
+  if (failure.step == EndpointStep::kBindPort) findings.portFailure = failure.text;
 
   for (const LocalInterface& local : platform.interfaces()) {
     InterfaceFindings checked{local, {}, {}};

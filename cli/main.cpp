@@ -2,22 +2,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/local_interfaces.h"
 #include "cli/options.h"
 #include "cli/password_prompt.h"
+#include "cli/route_source.h"
 #include "cli/session.h"
 #include "cli/terminal.h"
 #include "cli/web_page_opener.h"
 #include "net/endpoint.h"
+#include "net/local_interfaces.h"
 
 namespace {
 
 bool endpointOpen = false;
 
 // Searches from several interfaces open the endpoint once each: the previous one is closed first.
-std::string OpenEndpoint(const EndpointConfig& config) {
+EndpointFailure OpenEndpoint(const EndpointConfig& config) {
   if (endpointOpen) NetworkShutdown();
-  // A socket layer that did not start is not shut down; its failure is in the text.
+  // A socket layer that did not start is not shut down; its failure is in the value.
   endpointOpen = NetworkStartup(config);
   return EndpointSetupFailure();
 }

@@ -4,6 +4,7 @@
 
 #include "cli/ipv4_networks.h"
 #include "cli/sweep_link.h"
+#include "cli/sweep_sender.h"
 #include "net/discovery.h"
 #include "net/exchange_limits.h"
 
@@ -80,9 +81,14 @@ int SweepListenMs(const CliOptions& options, size_t hosts) {
   return int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom));
 }
 
-// Sends through the link that is active (the endpoint's, or a progress line's above it).
-bool Sweep(int listenMs, const std::vector<AddressOctets>& hosts) {
-  SweepLink sweep(ActiveLink(), hosts, SendToAddress);
+// Sends from the sweep's own sockets and reads through the link that is active (the
+// endpoint's, or a progress line's above it).
+bool Sweep(int listenMs, const AddressOctets& local, const std::vector<AddressOctets>& hosts) {
+  SweepSender sender(local);
+  SweepLink sweep(ActiveLink(), hosts,
+                  [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
+                    sender.Send(to, bytes, count);
+                  });
   Link* const previous = SetActiveLink(&sweep);
   const bool full = ListenForAdapters(listenMs);
   SetActiveLink(previous);
@@ -102,7 +108,7 @@ ExitStatus RunSearchMode(Session& session) {
     if (const ExitStatus status = session.Open({step.local, step.target})) return status;
     if (options.searchMode == SearchMode::kSweep) {
       const int listenMs = SweepListenMs(options, step.sweepHosts.size());
-      session.Search([&] { return Sweep(listenMs, step.sweepHosts); }, listenMs);
+      session.Search([&] { return Sweep(listenMs, step.local, step.sweepHosts); }, listenMs);
     } else {
       session.Search();
     }

@@ -29,9 +29,9 @@ void Session::Err(const std::string& text) const {
 }
 
 ExitStatus Session::Open(const EndpointConfig& config) {
-  const std::string failure = platform_.openEndpoint(config);
-  if (failure.empty()) return kDone;
-  std::string why = failure;
+  const EndpointFailure failure = platform_.openEndpoint(config);
+  if (!failure.Failed()) return kDone;
+  std::string why = failure.text;
   if (config.bindAddress) {
     const std::vector<LocalInterface> interfaces = platform_.interfaces();
     const bool local =

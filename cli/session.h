@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/found_adapters.h"
-#include "cli/local_interfaces.h"
 #include "cli/options.h"
 #include "net/endpoint.h"
+#include "net/local_interfaces.h"
 
 // A search this long or longer shows its progress on a terminal.
 constexpr int64_t kProgressFromMs = 2000;
@@ -29,8 +29,8 @@ enum ExitStatus : int {
 struct CliPlatform {
   // A password typed at the terminal, or nothing when there is none.
   std::optional<std::string> (*prompt)(const char* prompt);
-  // (Re)opens the UDP endpoint; returns the failed step's text, empty when it is ready.
-  std::string (*openEndpoint)(const EndpointConfig& config);
+  // (Re)opens the UDP endpoint; returns its failed step, none when it is ready.
+  EndpointFailure (*openEndpoint)(const EndpointConfig& config);
   // The up, non-loopback IPv4 interfaces, one entry per address.
   std::vector<LocalInterface> (*interfaces)();
   // The local address that the routing table picks for a destination, or nothing.

@@ -5,6 +5,7 @@
 // are read and checked by the search as for the group.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "net/host_address.h"
@@ -14,7 +15,7 @@ constexpr int kSweepDatagramsPerSecond = 1000;
 
 class SweepLink : public Link {
  public:
-  using SendTo = void (*)(const AddressOctets& to, const uint8_t* bytes, int count);
+  using SendTo = std::function<void(const AddressOctets& to, const uint8_t* bytes, int count)>;
 
   // Sends through sendTo and reads, pauses and tells the time through below.
   SweepLink(Link& below, std::vector<AddressOctets> hosts, SendTo sendTo);

@@ -22,14 +22,20 @@ void AskAdapters(GetAdaptersInfoFunction getAdaptersInfo,
 
 }  // namespace
 
-std::vector<AddressOctets> AdapterAddresses(const IP_ADAPTER_INFO* first) {
-  std::vector<AddressOctets> addresses;
+std::vector<LocalInterface> InterfacesInChain(const IP_ADAPTER_INFO* first) {
+  std::vector<LocalInterface> found;
   for (const IP_ADAPTER_INFO* adapter = first; adapter; adapter = adapter->Next) {
-    AddressOctets address;
-    if (ParseAddressText(adapter->IpAddressList.IpAddress.String, address.data()))
-      addresses.push_back(address);
+    for (const IP_ADDR_STRING* entry = &adapter->IpAddressList; entry; entry = entry->Next) {
+      LocalInterface local;
+      local.name = adapter->Description;
+      if (!ParseAddressText(entry->IpAddress.String, local.address.data()) ||
+          !ParseAddressText(entry->IpMask.String, local.netmask.data()) ||
+          !CanStandForHost(local.address))
+        continue;
+      found.push_back(local);
+    }
   }
-  return addresses;
+  return found;
 }
 
 void VisitAdaptersInfo(const std::function<void(const IP_ADAPTER_INFO* first)>& visit) {
@@ -41,10 +47,4 @@ void VisitAdaptersInfo(const std::function<void(const IP_ADAPTER_INFO* first)>& 
       reinterpret_cast<void (*)()>(GetProcAddress(library, "GetAdaptersInfo")));
   if (getAdaptersInfo) AskAdapters(getAdaptersInfo, visit);
   FreeLibrary(library);
-}
-
-std::vector<AddressOctets> AdaptersInfoAddresses() {
-  std::vector<AddressOctets> addresses;
-  VisitAdaptersInfo([&](const IP_ADAPTER_INFO* first) { addresses = AdapterAddresses(first); });
-  return addresses;
 }

@@ -2,6 +2,7 @@
 // The UDP endpoint: socket layer start and end, and the two sockets that every exchange uses
 // (through SocketLink, declared in link.h).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,16 +19,41 @@ struct EndpointConfig {
   std::optional<AddressOctets> targetAddress;
 };
 
+// The set-up steps of NetworkStartup, in their order; kNone when every step succeeded.
+enum class EndpointStep {
+  kNone,
+  kStartSocketLayer,
+  kOpenSendSocket,
+  kAllowBroadcast,
+  kBindSendSocket,
+  kSetMulticastInterface,
+  kOpenReceiveSocket,
+  kSharePort,
+  kBindPort,
+  kJoinGroup,
+  kReceiveLoopbackOff,
+  kSendLoopbackOff,
+};
+
+// The first set-up step that failed, the socket layer's code for the failure, and the text for
+// a person (such as "bind to port 13579 failed: Address already in use").
+struct EndpointFailure {
+  EndpointStep step = EndpointStep::kNone;
+  int systemCode = 0;
+  std::string text;
+
+  bool Failed() const { return step != EndpointStep::kNone; }
+};
+
 // Starts the socket layer, makes g_link.localAddressText and g_link.clientTag, opens and
 // configures both sockets. Returns false, having done nothing more, when the socket layer cannot
 // start: the window's start-up then ends the process with status 1, dunmere-cli with its own.
 [[nodiscard]] bool NetworkStartup(const EndpointConfig& config = EndpointConfig());
 
-// The first set-up step of the last NetworkStartup that failed, with the socket layer's error
-// text (such as "bind to port 13579 failed: Address already in use"); empty when every step
-// succeeded. NetworkStartup carries on past a failed socket step all the same, and the window
-// never asks: its exchanges then hear nothing. dunmere-cli reports it instead.
-const std::string& EndpointSetupFailure();
+// What the last NetworkStartup left: its first failed step, or none. NetworkStartup carries on
+// past a failed socket step all the same, and the window never asks: its exchanges then hear
+// nothing. dunmere-cli reports it instead.
+const EndpointFailure& EndpointSetupFailure();
 
 // The first request since NetworkStartup that the system refused to send, with its text (such
 // as "sending to 10.77.0.255:13579 failed: Permission denied"), and how many it refused; empty
@@ -35,9 +61,21 @@ const std::string& EndpointSetupFailure();
 const std::string& EndpointSendFailure();
 int EndpointFailedSends();
 
-// One datagram to an address at the adapters' port, for dunmere-cli's sweep: from a socket bound
-// as the send socket is, replaced every hundred datagrams; a refusal is kept as above.
-void SendToAddress(const AddressOctets& to, const uint8_t* bytes, int count);
+// A socket of the caller's, bound to a local address as the send socket is, whose datagrams go
+// to the adapters' port and whose refused sends count with the endpoint's (dunmere-cli's sweep).
+// Opened with the endpoint open; closed when destroyed, which must come before NetworkShutdown.
+class SendingSocket {
+ public:
+  explicit SendingSocket(const AddressOctets& source);
+  ~SendingSocket();
+  SendingSocket(const SendingSocket&) = delete;
+  SendingSocket& operator=(const SendingSocket&) = delete;
+
+  void SendTo(const AddressOctets& to, const uint8_t* bytes, int count);
+
+ private:
+  uintptr_t handle_;  // the socket layer's handle, widened (socket_layer.h)
+};
 
 // Closes the send socket, then the receive socket, then ends the socket layer.
 void NetworkShutdown();

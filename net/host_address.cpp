@@ -3,11 +3,23 @@
 #include <cstring>
 #include <utility>
 
+#include "net/local_interfaces.h"
+
 namespace {
 
 HostAddressLookups& InstalledLookups() {
-  static HostAddressLookups lookups = PlatformHostAddressLookups();
+  static HostAddressLookups lookups;
   return lookups;
+}
+
+std::vector<AddressOctets> ResolvedAddresses() {
+  const HostAddressLookups& lookups = InstalledLookups();
+  return lookups.resolveHostName ? lookups.resolveHostName() : ResolveHostName();
+}
+
+std::vector<AddressOctets> InterfaceAddresses() {
+  const HostAddressLookups& lookups = InstalledLookups();
+  return lookups.interfaceAddresses ? lookups.interfaceAddresses() : AddressesOf(LocalInterfaces());
 }
 
 }  // namespace
@@ -28,9 +40,8 @@ HostAddressLookups SetHostAddressLookups(HostAddressLookups lookups) {
 }
 
 void FindHostAddress(uint8_t octets[4]) {
-  const HostAddressLookups& lookups = InstalledLookups();
-  std::optional<AddressOctets> chosen = FirstHostAddress(lookups.resolveHostName());
-  if (!chosen) chosen = FirstHostAddress(lookups.interfaceAddresses());
+  std::optional<AddressOctets> chosen = FirstHostAddress(ResolvedAddresses());
+  if (!chosen) chosen = FirstHostAddress(InterfaceAddresses());
   // Nothing usable: 0.0.0.0, so the receive socket binds every interface.
   const AddressOctets address = chosen.value_or(AddressOctets{});
   std::memcpy(octets, address.data(), 4);

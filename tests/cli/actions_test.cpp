@@ -178,7 +178,7 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
 }
 
 TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
-  openFailure = "bind to port 13579 failed: Address already in use";
+  openFailure = {EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"};
   CliOptions options;
   options.command = CliCommand::kShares;
   options.address = "192.168.0.10";
@@ -190,7 +190,8 @@ TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
 
   // A --bind address that is no interface's is named as such, not as a failed socket call.
   interfaces = {{10, 213, 1, 1}};
-  openFailure = "bind of the send socket to the chosen address failed: Cannot assign requested";
+  openFailure = {EndpointStep::kBindSendSocket, 99,
+                 "bind of the send socket to the chosen address failed: Cannot assign requested"};
   err.clear();
   options.bindAddress = AddressOctets{10, 9, 9, 9};
   EXPECT_EQ(Run(options), 3);

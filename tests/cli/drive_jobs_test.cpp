@@ -47,12 +47,12 @@ std::optional<std::string> TypePassword(const char*) {
   typedPasswords.erase(typedPasswords.begin());
   return typed;
 }
-std::string OpenEndpoint(const EndpointConfig& config) {
+EndpointFailure OpenEndpoint(const EndpointConfig& config) {
   openings.push_back(config);
   return {};
 }
-std::string RefuseEndpoint(const EndpointConfig&) {
-  return "bind to port 13579 failed: Address already in use";
+EndpointFailure RefuseEndpoint(const EndpointConfig&) {
+  return {EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"};
 }
 std::vector<LocalInterface> NoInterfaces() {
   return {};

@@ -136,18 +136,19 @@ TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
 // be set up ends either mode with status 3.
 LocalInterface planned{"vlan0", {172, 16, 0, 1}, {255, 255, 0, 0}};
 std::vector<EndpointConfig> openings;
+const EndpointFailure kPortHeld{EndpointStep::kBindPort, 98,
+                                "bind to port 13579 failed: Address already in use"};
 
 TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
-  const CliPlatform platform{
-      nullptr,
-      [](const EndpointConfig& config) {
-        openings.push_back(config);
-        return std::string("bind to port 13579 failed: Address already in use");
-      },
-      [] { return std::vector<LocalInterface>{planned}; },
-      [](const AddressOctets&) { return std::optional<AddressOctets>(); },
-      nullptr,
-      false};
+  const CliPlatform platform{nullptr,
+                             [](const EndpointConfig& config) {
+                               openings.push_back(config);
+                               return kPortHeld;
+                             },
+                             [] { return std::vector<LocalInterface>{planned}; },
+                             [](const AddressOctets&) { return std::optional<AddressOctets>(); },
+                             nullptr,
+                             false};
   const struct {
     SearchMode mode;
     AddressOctets netmask;

@@ -16,10 +16,10 @@ namespace clitest {
 // The platform that the commands see: openings are recorded, and one with a chosen address leaves
 // the tag that the real endpoint would make for it.
 inline std::vector<EndpointConfig> openings;
-inline std::string openFailure;
+inline EndpointFailure openFailure;
 inline std::vector<AddressOctets> interfaces;
 
-inline std::string RecordOpening(const EndpointConfig& config) {
+inline EndpointFailure RecordOpening(const EndpointConfig& config) {
   openings.push_back(config);
   if (config.bindAddress) UseClientTag(LinkTest::OwnTagFor(*config.bindAddress).bytes);
   return openFailure;
@@ -66,7 +66,7 @@ class CliActionTest : public LinkTest {
  protected:
   CliActionTest() {
     openings.clear();
-    openFailure.clear();
+    openFailure = {};
     interfaces.clear();
   }
 

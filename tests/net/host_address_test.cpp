@@ -7,6 +7,7 @@
 
 #include "net/client_tag.h"
 #include "net/link_state.h"
+#include "net/local_interfaces.h"
 #include "tests/net/link_fixture.h"
 #include "tests/support/seam_guard.h"
 
@@ -47,12 +48,11 @@ TEST(FindHostAddress, InterfacesAreAskedOnlyWhenTheResolverGivesNothingOfUse) {
   };
   for (const Case& c : cases) {
     bool asked = false;
-    SeamGuard<HostAddressLookups> lookups(SetHostAddressLookups,
-                                          {[&] { return c.resolved; },
-                                           [&] {
-                                             asked = true;
-                                             return c.interfaces;
-                                           }});
+    SeamGuard<HostAddressLookups> lookups(SetHostAddressLookups, {[&] { return c.resolved; },
+                                                                  [&] {
+                                                                    asked = true;
+                                                                    return c.interfaces;
+                                                                  }});
     uint8_t octets[4] = {9, 9, 9, 9};
     FindHostAddress(octets);
     EXPECT_EQ(AddressOctets({octets[0], octets[1], octets[2], octets[3]}), c.found);
@@ -87,6 +87,19 @@ TEST(SetHostAddressLookups, GuardsPutBackWhatTheyReplaced) {
   }
   FindHostAddress(octets);
   EXPECT_EQ(octets[1], 1);
+}
+
+TEST(SetHostAddressLookups, AnEmptyLookupIsThePlatforms) {
+  // The resolver answers loopback, so the interfaces are asked: the platform's list, read
+  // locally, with nothing sent.
+  SeamGuard<HostAddressLookups> lookups(SetHostAddressLookups, {[] {
+                                                                  return Candidates{{127, 0, 1, 1}};
+                                                                },
+                                                                {}});
+  uint8_t octets[4] = {9, 9, 9, 9};
+  FindHostAddress(octets);
+  EXPECT_EQ(AddressOctets({octets[0], octets[1], octets[2], octets[3]}),
+            FirstHostAddress(AddressesOf(LocalInterfaces())).value_or(AddressOctets{}));
 }
 
 }  // namespace

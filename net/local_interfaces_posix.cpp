@@ -1,13 +1,10 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstring>
 
-#include "cli/local_interfaces.h"
-#include "net/protocol.h"
+#include "net/local_interfaces.h"
 
 namespace {
 
@@ -31,20 +28,4 @@ std::vector<LocalInterface> LocalInterfaces() {
   }
   freeifaddrs(interfaces);
   return found;
-}
-
-std::optional<AddressOctets> RouteSourceFor(const AddressOctets& destination) {
-  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-  if (probe < 0) return std::nullopt;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(kAdapterPort);
-  std::memcpy(&to.sin_addr, destination.data(), 4);
-  sockaddr_in source{};
-  socklen_t length = sizeof source;
-  const bool routed = connect(probe, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
-                      getsockname(probe, reinterpret_cast<sockaddr*>(&source), &length) == 0;
-  close(probe);
-  if (!routed) return std::nullopt;
-  return OctetsOf(reinterpret_cast<const sockaddr*>(&source));
 }

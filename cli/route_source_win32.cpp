@@ -2,28 +2,8 @@
 
 #include <cstring>
 
-#include "cli/local_interfaces.h"
-#include "net/adapters_info_win32.h"
-#include "net/address_text.h"
+#include "cli/route_source.h"
 #include "net/protocol.h"
-
-std::vector<LocalInterface> LocalInterfaces() {
-  std::vector<LocalInterface> found;
-  VisitAdaptersInfo([&](const IP_ADAPTER_INFO* first) {
-    for (const IP_ADAPTER_INFO* adapter = first; adapter; adapter = adapter->Next) {
-      for (const IP_ADDR_STRING* entry = &adapter->IpAddressList; entry; entry = entry->Next) {
-        LocalInterface local;
-        local.name = adapter->Description;
-        if (!ParseAddressText(entry->IpAddress.String, local.address.data()) ||
-            !ParseAddressText(entry->IpMask.String, local.netmask.data()) ||
-            !CanStandForHost(local.address))
-          continue;
-        found.push_back(local);
-      }
-    }
-  });
-  return found;
-}
 
 std::optional<AddressOctets> RouteSourceFor(const AddressOctets& destination) {
   // Counted by the system: this start and its cleanup leave an open endpoint as it was.

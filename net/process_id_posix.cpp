@@ -1,0 +1,7 @@
+#include <unistd.h>
+
+#include "net/process_id.h"
+
+uint32_t CurrentProcessId() {
+  return uint32_t(getpid());
+}

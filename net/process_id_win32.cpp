@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "net/process_id.h"
+
+uint32_t CurrentProcessId() {
+  return uint32_t(GetCurrentProcessId());
+}

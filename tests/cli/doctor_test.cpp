@@ -1,0 +1,58 @@
+// What doctor makes of the window's own endpoint: a held port is known by the set-up step that
+// failed, and the searches from the interfaces are not run then.
+#include "cli/doctor.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/net/link_fixture.h"
+
+namespace {
+
+EndpointFailure windowEndpointFailure;
+int searchOpenings = 0;
+
+// The window's endpoint is the one opened without a local address; each search opens one at an
+// interface's address.
+EndpointFailure OpenEndpoint(const EndpointConfig& config) {
+  if (!config.bindAddress) return windowEndpointFailure;
+  ++searchOpenings;
+  return {};
+}
+
+std::vector<LocalInterface> OneInterface() {
+  return {{"vlan0", {10, 213, 1, 1}, {255, 255, 255, 0}}};
+}
+
+std::optional<AddressOctets> NoRoute(const AddressOctets&) {
+  return std::nullopt;
+}
+
+using DoctorTest = LinkTest;
+
+TEST_F(DoctorTest, AHeldPortIsKnownByTheFailedStep) {
+  const struct {
+    EndpointFailure failure;
+    bool portHeld;
+  } cases[] = {
+      {{}, false},
+      {{EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"}, true},
+      // The text is for a person and may be worded otherwise; the step decides.
+      {{EndpointStep::kBindPort, 10048, "port 13579 is in use by another program"}, true},
+      {{EndpointStep::kBindSendSocket, 99,
+        "bind of the send socket to the chosen address failed: Cannot assign requested address"},
+       false},
+      {{EndpointStep::kJoinGroup, 19, "joining the group 224.0.0.1 failed: No such device"}, false},
+  };
+  const CliPlatform platform{nullptr, OpenEndpoint, OneInterface, NoRoute, nullptr, false};
+  CliOptions options;
+  options.listenMs = 100;
+  for (const auto& c : cases) {
+    windowEndpointFailure = c.failure;
+    searchOpenings = 0;
+    const DoctorFindings findings = Examine(options, platform);
+    EXPECT_EQ(findings.portFailure, c.portHeld ? c.failure.text : "") << c.failure.text;
+    EXPECT_EQ(searchOpenings, c.portHeld ? 0 : 2) << c.failure.text;
+  }
+}
+
+}  // namespace
