@@ -3,9 +3,9 @@
 #include <string>
 
 #include "cli/report.h"
-#include "drives/drive_combo.h"
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
+#include "drives/network_drive_letters.h"
 #include "drives/share_mapping.h"
 #include "drives/windows_version.h"
 #include "forms/web_page.h"
@@ -51,15 +51,6 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
   return kDone;
 }
 
-// The letters that the window's Network Drive list offers: from D: on, no local disk.
-bool OfferedForMapping(const std::string& drive) {
-  RefreshMappedDrives();
-  for (const std::string& item : ComputeDriveComboItems().texts) {
-    if (item.compare(0, drive.size(), drive) == 0) return true;
-  }
-  return false;
-}
-
 // The adapter at the address as a search finds it, for its name; nullptr after a failure, whose
 // status is in `status`.
 const AdapterRecord* FindAdapter(Session& session, ExitStatus& status) {
@@ -75,7 +66,7 @@ const AdapterRecord* FindAdapter(Session& session, ExitStatus& status) {
 // release, and the prompt is the password typed at the terminal.
 ExitStatus RunMap(Session& session) {
   const CliOptions& options = session.Options();
-  if (!OfferedForMapping(options.drive))
+  if (!IsNetworkDriveLetter(options.drive[0]))
     return session.Fail(
         kBadInput,
         options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
@@ -89,26 +80,24 @@ ExitStatus RunMap(Session& session) {
   }
   const std::string remoteName = RemoteNameOf(adapter->name, options.share.c_str());
 
-  CopyText(g_link.credentials.userName, options.user.c_str());
-  CopyText(g_link.credentials.password, options.password ? options.password->c_str() : "");
+  const ShareCredentials given{options.user, options.password.value_or("")};
   std::string release;
   int code = 0;
   GetWindowsVersion(release, code);
   const PromptOrder order =
       options.password ? PromptOrder::kBeforeMapping : PromptOrderFor(release);
   const std::string question = "Password for " + shownName + ": ";
-  const auto prompt = [&] {
-    if (options.password) return;
+  const auto prompt = [&]() -> ShareCredentials {
+    if (options.password) return given;
     const std::optional<std::string> typed = session.Platform().prompt(question.c_str());
-    if (!typed) return;
+    if (!typed) return given;
     if (const auto error = PasswordLengthError(*typed)) {
       session.Err(*error + "\n");
-      return;
+      return given;
     }
-    CopyText(g_link.credentials.password, typed->c_str());
+    return {options.user, *typed};
   };
-  const uint32_t result = MapShare(options.drive, remoteName, order, g_link.credentials.password,
-                                   g_link.credentials.userName, prompt);
+  const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
   return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
                             remoteName, shownName);
 }

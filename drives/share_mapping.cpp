@@ -4,10 +4,6 @@
 
 #include "drives/drive_system.h"
 
-std::string DriveNameOf(const char* text) {
-  return std::string(text).substr(0, 2);
-}
-
 std::string RemoteNameOf(const char* adapterName, const char* shareName) {
   return std::string("\\\\") + adapterName + "\\" + shareName;
 }
@@ -46,21 +42,17 @@ PromptOrder PromptOrderFor(const std::string& releaseName) {
 }
 
 uint32_t MapShare(const std::string& driveName, const std::string& remoteName, PromptOrder order,
-                  const char* password, const char* userName, const std::function<void()>& prompt) {
+                  ShareCredentials first, const CredentialsPrompt& prompt) {
   DriveSystem& drives = ActiveDriveSystem();
   drives.CancelConnection(driveName.c_str(), kConnectUpdateProfile, false);
-  const auto attempt = [&] {
-    return drives.AddConnection(driveName.c_str(), remoteName.c_str(), password, userName,
-                                kConnectUpdateProfile);
+  const auto attempt = [&](const ShareCredentials& credentials) {
+    return drives.AddConnection(driveName.c_str(), remoteName.c_str(), credentials.password.c_str(),
+                                credentials.userName.c_str(), kConnectUpdateProfile);
   };
-  if (order == PromptOrder::kBeforeMapping) {
-    prompt();
-    return attempt();
-  }
-  const uint32_t first = attempt();
-  if (first == kNoError) return first;
-  prompt();
-  return attempt();
+  if (order == PromptOrder::kBeforeMapping) return attempt(prompt());
+  const uint32_t result = attempt(first);
+  if (result == kNoError) return result;
+  return attempt(prompt());
 }
 
 uint32_t UnmapDrive(const std::string& driveName) {

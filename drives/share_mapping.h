@@ -7,10 +7,6 @@
 #include <optional>
 #include <string>
 
-// The letter and colon that begin a combo item or a Location text (such as "G:" of
-// "G: \\SRV\music"): its first two characters, fewer when the text is shorter.
-std::string DriveNameOf(const char* text);
-
 // "\\adapter\share": the adapter by its name, not its address.
 std::string RemoteNameOf(const char* adapterName, const char* shareName);
 
@@ -26,14 +22,23 @@ std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char
 enum class PromptOrder { kBeforeMapping, kAfterAFailure };
 PromptOrder PromptOrderFor(const std::string& releaseName);
 
+// The user name and password that a connection is made with.
+struct ShareCredentials {
+  std::string userName;
+  std::string password;
+};
+
+// Asked for the credentials of the attempt that follows; a prompt that gets nothing new returns
+// the credentials held before it.
+using CredentialsPrompt = std::function<ShareCredentials()>;
+
 // Cancels whatever connection the letter has (without force; the profile is updated, and the
 // cancel stays done even when the mapping then fails), then maps the remote name as a
-// remembered connection with the credentials: prompting first, or once after a failed attempt
-// and then trying once more, as `order` says. `password` and `userName` are read at each attempt,
-// so a prompt that rewrites the texts they point at is taken into account; they are passed as
-// texts, never as null. Returns the result of the last attempt: 0 when the letter is mapped.
+// remembered connection. kAfterAFailure: an attempt with `first`, and after a failure the prompt
+// and one more attempt with what it returned; kBeforeMapping: the prompt, then one attempt with
+// what it returned. Returns the result of the last attempt: 0 when the letter is mapped.
 uint32_t MapShare(const std::string& driveName, const std::string& remoteName, PromptOrder order,
-                  const char* password, const char* userName, const std::function<void()>& prompt);
+                  ShareCredentials first, const CredentialsPrompt& prompt);
 
 // Cancels the letter's connection, without force and with the profile updated. 0 when it is gone.
 uint32_t UnmapDrive(const std::string& driveName);

@@ -91,7 +91,7 @@ int CDialog::DoModal() {
   if (m_continueModal) {
     // The dialog manager shows a dialog whose template lacks WS_VISIBLE only in DialogBox.
     ::ShowWindow(m_hWnd, SW_SHOW);
-    RunDialogScript(*this);
+    if (ModalRunObserver* observer = InstalledModalRunObserver()) observer->DialogShown(*this);
     RunModalLoop();
   }
 
@@ -109,7 +109,10 @@ int CDialog::DoModal() {
 void CDialog::RunModalLoop() {
   MSG message;
   while (m_continueModal) {
-    if (!::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && RunNextIdleAction()) continue;
+    ModalRunObserver* observer = InstalledModalRunObserver();
+    if (observer && !::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) &&
+        observer->RunIdleAction())
+      continue;
     BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
     if (got <= 0) {
       // WM_QUIT (or a broken queue): end this run and leave the quit for the outer loop.

@@ -1,9 +1,7 @@
 #pragma once
-// What CDialog::DoModal calls of the UI seam.
+// What CDialog's modal run reads of the UI seam.
 
-class CDialog;
+#include "ui_seam.h"
 
-// Runs the script installed for the dialog's template, if any.
-void RunDialogScript(CDialog& dialog);
-// Runs the oldest queued idle action; false when none was queued.
-bool RunNextIdleAction();
+// The observer installed by SetModalRunObserver; nullptr in the program itself.
+ModalRunObserver* InstalledModalRunObserver();

@@ -1,7 +1,8 @@
 #include "ui/main_dialog.h"
 
-#include "drives/drive_combo.h"
 #include "drives/mapped_drive_table.h"
+#include "drives/network_drive_letters.h"
+#include "forms/drive_combo.h"
 #include "forms/web_page.h"
 #include "net/discovery.h"
 #include "net/endpoint.h"
@@ -153,7 +154,7 @@ void CMainDialog::FillLinkList(int adapterRow, ServerComparison serverComparison
 }
 
 void CMainDialog::FillDriveCombo() {
-  const DriveComboItems items = ComputeDriveComboItems();
+  const DriveComboItems items = DriveComboItemsFor(NetworkDriveLetters());
   m_driveCombo.ResetContent();
   for (const std::string& text : items.texts) m_driveCombo.AddString(text.c_str());
   m_driveCombo.SetCurSel(items.selectedIndex);

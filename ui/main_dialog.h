@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "drives/share_location.h"
+#include "forms/share_location.h"
 #include "framework.h"
 #include "ui/login_dialog.h"
 

@@ -9,9 +9,19 @@
 #include "drives/mapped_drive_table.h"
 #include "drives/share_mapping.h"
 #include "drives/windows_version.h"
+#include "forms/drive_combo.h"
 #include "forms/login_form.h"
 #include "net/link_state.h"
 #include "ui/main_dialog.h"
+
+namespace {
+
+// What Apply or the login prompt left in g_link.credentials.
+ShareCredentials HeldCredentials() {
+  return {g_link.credentials.userName, g_link.credentials.password};
+}
+
+}  // namespace
 
 void CMainDialog::OnConnect() {
   const int adapterTop = m_pAdapterList->GetTopIndex();
@@ -39,10 +49,13 @@ void CMainDialog::OnConnect() {
     return;
   }
 
+  // The prompt stores what OK took in g_link.credentials; after Cancel they are as they were.
   const uint32_t mapped =
       MapShare(DriveNameOf(m_driveCombo.GetLBText(letter)), RemoteNameOf(adapterName, linkName),
-               PromptOrderFor(release), g_link.credentials.password, g_link.credentials.userName,
-               [&login] { login.DoModal(); });
+               PromptOrderFor(release), HeldCredentials(), [&login] {
+                 login.DoModal();
+                 return HeldCredentials();
+               });
   if (mapped != kNoError) {
     MessageBox("Failed to map drive.", "Error", MB_OK | MB_ICONERROR);
     return;

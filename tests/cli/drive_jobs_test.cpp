@@ -196,6 +196,7 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     prompts = 0;
     ResetDeviceLinkState();
     UseClientTag(kOwnTag);
+    UseCredentials("admin", "held");  // as a login of dhcp or static would leave them
     AdapterAnswersTheSearch();
     CapturedStream caseOut, caseErr;
     std::vector<const char*> argv = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music"};
@@ -206,6 +207,8 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     EXPECT_EQ(ChangesOf(local), c.changes);
     EXPECT_EQ(prompts, c.prompts);
     EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "Failed to map drive. (system error 1326)\n");
+    EXPECT_STREQ(g_link.credentials.userName, "admin") << "map passes its own credentials";
+    EXPECT_STREQ(g_link.credentials.password, "held");
   }
 }
 

@@ -1,6 +1,5 @@
 #include "drives/share_mapping.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,11 +9,7 @@ namespace {
 
 using Kind = DriveCall::Kind;
 
-TEST(ShareMappingTexts, DriveNameIsTheFirstTwoCharacters) {
-  EXPECT_EQ(DriveNameOf("G: \\\\SRV\\music"), "G:");
-  EXPECT_EQ(DriveNameOf("F:"), "F:");
-  EXPECT_EQ(DriveNameOf("F"), "F");
-  EXPECT_EQ(DriveNameOf(""), "");
+TEST(ShareMappingTexts, RemoteNameIsTheAdaptersNameAndTheShare) {
   EXPECT_EQ(RemoteNameOf("NAS-STUDIO", "music"), "\\\\NAS-STUDIO\\music");
 }
 
@@ -59,16 +54,14 @@ TEST(ShareMappingTexts, OnlyTheNtNamesPromptBeforeMapping) {
     EXPECT_EQ(PromptOrderFor(release), PromptOrder::kAfterAFailure) << release;
 }
 
-// The credentials as the window keeps them, and a prompt that notes when it runs and may type.
+// The credentials the caller holds, and a prompt that notes when it runs and may type.
 class MapShareTest : public DriveTest {
  protected:
   uint32_t Map(PromptOrder order) {
-    return MapShare("G:", "\\\\NAS\\music", order, password, userName, [this] {
+    return MapShare("G:", "\\\\NAS\\music", order, held, [this] {
       drives.Note("prompt");
-      if (typed) {
-        std::strcpy(userName, "alice");
-        std::strcpy(password, "secret");
-      }
+      if (typed) held = {"alice", "secret"};
+      return held;
     });
   }
   // The cancels, the attempts as "add user/password" and the prompts, in the order they came.
@@ -87,8 +80,7 @@ class MapShareTest : public DriveTest {
     return order;
   }
 
-  char userName[17] = "";
-  char password[17] = "";
+  ShareCredentials held;
   bool typed = true;
 };
 
@@ -101,8 +93,7 @@ TEST_F(MapShareTest, OnNtThePromptComesFirstAndCancelStillMaps) {
 
   drives.ClearCalls();
   drives.RequireCredentials("", "");
-  std::strcpy(userName, "");
-  std::strcpy(password, "");
+  held = {};
   typed = false;  // the prompt is cancelled: the texts stay empty, and are passed as such
   EXPECT_EQ(Map(PromptOrder::kBeforeMapping), kNoError);
   EXPECT_EQ(Sequence(), (Steps{"cancel", "prompt", "add /"}));
@@ -121,8 +112,7 @@ TEST_F(MapShareTest, ElsewhereAFailureBringsThePromptAndOneRetryWithWhatWasTyped
 
   drives.ClearCalls();
   drives.RequireCredentials("bob", "other");
-  std::strcpy(userName, "");
-  std::strcpy(password, "");
+  held = {};
   EXPECT_EQ(Map(PromptOrder::kAfterAFailure), kErrorLogonFailure);
   EXPECT_EQ(Sequence(), (Steps{"cancel", "add /", "prompt", "add alice/secret"}))
       << "one retry only";

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "drives/drive_combo.h"
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
+#include "drives/network_drive_letters.h"
 #include "drives/windows_version.h"
 #include "tests/drives/fixed_version.h"
 #include "tests/support/seam_guard.h"
@@ -35,20 +35,22 @@ TEST(Win32DriveSystemTest, RefreshesTheTableFromTheRealConnections) {
 TEST(Win32DriveSystemTest, TheSystemDriveIsFixedAndNeverOffered) {
   DriveSystem& drives = ActiveDriveSystem();
   EXPECT_EQ(kDriveFixed, drives.QueryDriveType("C:"));
+  EXPECT_FALSE(IsNetworkDriveLetter('C'));
 
   RefreshMappedDrives();
-  const DriveComboItems items = ComputeDriveComboItems();
-  ASSERT_FALSE(items.texts.empty());
-  for (const std::string& text : items.texts) {
-    ASSERT_GE(text.size(), 2u);
-    EXPECT_GE(text[0], 'D') << text;
-    EXPECT_EQ(':', text[1]) << text;
-    const uint32_t type = drives.QueryDriveType(text.substr(0, 2).c_str());
+  const std::vector<NetworkDriveLetter> letters = NetworkDriveLetters();
+  ASSERT_FALSE(letters.empty());
+  bool someLetterFree = false;
+  for (const NetworkDriveLetter& offered : letters) {
+    EXPECT_GE(offered.letter, 'D');
+    const std::string drive{offered.letter, ':'};
+    const uint32_t type = drives.QueryDriveType(drive.c_str());
     EXPECT_TRUE(type != kDriveFixed && type != kDriveCdRom && type != kDriveRamDisk &&
                 type != kDriveRemovable)
-        << text << " has type " << type;
+        << drive << " has type " << type;
+    someLetterFree = someLetterFree || offered.remoteName.empty();
   }
-  EXPECT_GE(items.selectedIndex, 0);
+  EXPECT_TRUE(someLetterFree);
 }
 
 TEST(Win32DriveSystemTest, QueriesOfAFreeLetterFailWithoutHarm) {

@@ -55,6 +55,30 @@ TEST_F(DialogTest, PaintHandlerValidatesThroughCPaintDCBeforeIdleActionsRun) {
   EXPECT_FALSE(stillInvalid);
 }
 
+CDialog* timedDialog = nullptr;  // what EndTimedDialog ends
+
+void CALLBACK EndTimedDialog(HWND, UINT, UINT_PTR, DWORD) {
+  timedDialog->EndDialog(IDOK);
+}
+
+// As in the program, which installs no observer: the run goes by its messages alone, and no
+// script runs.
+TEST_F(DialogTest, WithoutAnObserverTheRunGoesByItsMessagesAlone) {
+  bool scriptRan = false;
+  SetDialogScript(IDD_PLAIN, [&](CDialog& live) {
+    scriptRan = true;
+    live.EndDialog(IDCANCEL);
+  });
+  SeamGuard<ModalRunObserver*> none(SetModalRunObserver, nullptr);
+  CDialog dialog(IDD_PLAIN);
+  timedDialog = &dialog;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, EndTimedDialog);
+  ASSERT_NE(timer, 0u);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ::KillTimer(nullptr, timer);
+  EXPECT_FALSE(scriptRan);
+}
+
 TEST_F(DialogTest, MissingTemplateReturnsMinusOneWithoutAWindow) {
   CDialog dialog(IDD_MISSING);
   bool scriptRan = false;

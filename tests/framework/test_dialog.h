@@ -10,6 +10,7 @@
 
 #include "framework.h"
 #include "test_resources.h"
+#include "tests/support/dialog_scripts.h"
 #include "tests/support/seam_guard.h"
 
 // IDD_TEST with bound controls, two exchanged texts limited to 16 characters, and handlers

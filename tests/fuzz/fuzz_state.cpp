@@ -5,18 +5,16 @@
 
 #include "net/discovery.h"
 #include "net/link_state.h"
+#include "tests/support/link_state_setup.h"
 
 void StartFromKnownState() {
   ResetDeviceLinkState();
-  for (int i = 0; i < kTagSize; ++i) g_link.clientTag[i] = kFuzzClientTag[i];
+  UseClientTag(kFuzzClientTag);
   AppendAdapter("nas", kFuzzAdapterIp, "255.255.255.0", "10.0.0.254", "0", kFuzzAdapterTag);
   AppendAdapter("other", "10.0.0.6", "255.255.255.0", "10.0.0.254", "1", kFuzzOtherAdapterTag);
-  CopyText(g_link.workingAddress, kFuzzAdapterIp);
-  CopyText(g_link.credentials.userName, "admin");
-  CopyText(g_link.credentials.password, "secret");
-  CopyText(g_link.pendingSettings.newIp, kFuzzNewIp);
-  CopyText(g_link.pendingSettings.newNetmask, kFuzzNewNetmask);
-  CopyText(g_link.pendingSettings.newGateway, kFuzzNewGateway);
+  UseWorkingAddress(kFuzzAdapterIp);
+  UseCredentials("admin", "secret");
+  UsePendingSettings(kFuzzNewIp, kFuzzNewNetmask, kFuzzNewGateway);
 }
 
 void Require(bool holds, const char* what) {

@@ -3,7 +3,6 @@
 // DHCP choice greys the fields, and Apply logs in as administrator and changes the adapter.
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +15,13 @@
 namespace {
 
 // Rows of window_tests_lan.conf.
-constexpr int kStudio = 0;   // static, no password, shares music:photos:backup
-constexpr int kLobby = 1;    // DHCP client, no password
-constexpr int kOffice = 2;   // static, administrator password "amber7", /16
-constexpr int kLab24 = 6;    // 192.168.0.20/24
-constexpr int kLab16 = 7;    // 192.168.0.21/16
-constexpr int kStuck = 8;    // never confirms a static address
-constexpr int kMover = 9;    // moves and comes back
+constexpr int kStudio = 0;  // static, no password, shares music:photos:backup
+constexpr int kLobby = 1;   // DHCP client, no password
+constexpr int kOffice = 2;  // static, administrator password "amber7", /16
+constexpr int kLab24 = 6;   // 192.168.0.20/24
+constexpr int kLab16 = 7;   // 192.168.0.21/16
+constexpr int kStuck = 8;   // never confirms a static address
+constexpr int kMover = 9;   // moves and comes back
 
 using Bytes = std::vector<uint8_t>;
 
@@ -39,9 +38,9 @@ std::string DhcpChoice(CMainDialog& window) {
 // Enabled state of IP, netmask and gateway, as "111".
 std::string FieldsEnabled(CMainDialog& window) {
   std::string enabled;
-  for (const CWnd* field : {static_cast<CWnd*>(&window.m_ipAddress),
-                            static_cast<CWnd*>(&window.m_netmask),
-                            static_cast<CWnd*>(&window.m_gateway)})
+  for (const CWnd* field :
+       {static_cast<CWnd*>(&window.m_ipAddress), static_cast<CWnd*>(&window.m_netmask),
+        static_cast<CWnd*>(&window.m_gateway)})
     enabled += field->IsWindowEnabled() ? '1' : '0';
   return enabled;
 }
@@ -49,8 +48,8 @@ std::string FieldsEnabled(CMainDialog& window) {
 // Enabled state of Connect, Disconnect and Configuration, as "111".
 std::string ButtonsEnabled(CMainDialog& window) {
   std::string enabled;
-  for (const CWnd* button : {&window.m_connectButton, &window.m_disconnectButton,
-                             &window.m_configurationButton})
+  for (const CWnd* button :
+       {&window.m_connectButton, &window.m_disconnectButton, &window.m_configurationButton})
     enabled += button->IsWindowEnabled() ? '1' : '0';
   return enabled;
 }
@@ -136,7 +135,7 @@ TEST_F(AddressPanelTest, TheSubnetTestTakesTheHostFromTheClientTagAndTheAdapters
   };
   RunProgram([&cases](CMainDialog& window) {
     for (const Case& c : cases) {
-      std::memcpy(g_link.clientTag + 6, c.host, 4);
+      UseHostAddressInClientTag(c.host);
       NotifyClick(window, c.row);
       EXPECT_EQ(ButtonsEnabled(window), c.buttons)
           << int(c.host[2]) << "." << int(c.host[3]) << " row " << c.row;

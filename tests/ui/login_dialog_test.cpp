@@ -10,6 +10,7 @@
 #include "forms/login_form.h"
 #include "net/link_state.h"
 #include "tests/drives/fixed_version.h"
+#include "tests/support/link_state_setup.h"
 #include "tests/support/seam_guard.h"
 #include "tests/support/wine_process.h"
 #include "ui/login_dialog.h"
@@ -58,7 +59,7 @@ class LoginDialogTest : public ::testing::Test {
   // count how often they are asked.
   SeenForm OpenAndLook(int loginMode, PlatformVersion release,
                        std::optional<std::string> windowsUser) {
-    g_link.loginMode = loginMode;
+    UseLoginMode(loginMode);
     SeamGuard<VersionQuery> version(SetVersionQuery,
                                     [this, answer = AnswerVersion(release)](PlatformVersion& v) {
                                       ++versionsAsked;
@@ -116,7 +117,7 @@ TEST_F(LoginDialogTest, ItsFormFollowsLoginModeAndTheReleaseAskingOnlyWhatItNeed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    g_link.credentials = Credentials{"earlier", "typed"};  // never shown again
+    UseCredentials("earlier", "typed");  // never shown again
     versionsAsked = userNamesAsked = 0;
     const SeenForm seen = OpenAndLook(c.loginMode, c.release, c.windowsUser);
     EXPECT_EQ(seen.userName, c.userName);
@@ -132,7 +133,7 @@ TEST_F(LoginDialogTest, ItsFormFollowsLoginModeAndTheReleaseAskingOnlyWhatItNeed
 }
 
 TEST_F(LoginDialogTest, OkStoresWhatWasTypedUpTo16Characters) {
-  g_link.loginMode = kShareLogin;
+  UseLoginMode(kShareLogin);
   SeamGuard<VersionQuery> version(SetVersionQuery, AnswerVersion(kWindowsXp));
   EXPECT_EQ(RunPrompt([](CLoginDialog& login) {
               Type(login.m_editUserName.m_hWnd, "bob");
@@ -143,7 +144,7 @@ TEST_F(LoginDialogTest, OkStoresWhatWasTypedUpTo16Characters) {
   EXPECT_STREQ(g_link.credentials.userName, "bob");
   EXPECT_STREQ(g_link.credentials.password, "0123456789abcdef");
 
-  g_link.loginMode = kAdministratorLogin;
+  UseLoginMode(kAdministratorLogin);
   RunPrompt([](CLoginDialog& login) { Click(login, IDOK); });
   EXPECT_STREQ(g_link.credentials.userName, "admin");
   EXPECT_STREQ(g_link.credentials.password, "") << "OK with an empty password stores it";
@@ -151,7 +152,7 @@ TEST_F(LoginDialogTest, OkStoresWhatWasTypedUpTo16Characters) {
 }
 
 TEST_F(LoginDialogTest, CancelEscAndTheCloseBoxStoreNothing) {
-  g_link.loginMode = kShareLogin;
+  UseLoginMode(kShareLogin);
   SeamGuard<VersionQuery> version(SetVersionQuery, AnswerVersion(kWindowsXp));
   const std::function<void(CLoginDialog&)> closers[] = {
       [](CLoginDialog& login) { Click(login, IDCANCEL); },
@@ -159,7 +160,7 @@ TEST_F(LoginDialogTest, CancelEscAndTheCloseBoxStoreNothing) {
       [](CLoginDialog& login) { login.PostMessage(WM_SYSCOMMAND, SC_CLOSE); },
   };
   for (const auto& close : closers) {
-    g_link.credentials = Credentials{"kept", "secret"};
+    UseCredentials("kept", "secret");
     EXPECT_EQ(RunPrompt([&close](CLoginDialog& login) {
                 Type(login.m_editUserName.m_hWnd, "other");
                 Type(PasswordField(login), "changed");
@@ -172,7 +173,7 @@ TEST_F(LoginDialogTest, CancelEscAndTheCloseBoxStoreNothing) {
 }
 
 TEST_F(LoginDialogTest, OkClosesAndStoresEvenWhenValidationFails) {
-  g_link.loginMode = kShareLogin;
+  UseLoginMode(kShareLogin);
   SeamGuard<VersionQuery> version(SetVersionQuery, AnswerVersion(kWindowsXp));
   // Set from outside, as the Windows user name is: the 16-character limit only stops typing.
   EXPECT_EQ(RunPrompt([](CLoginDialog& login) {

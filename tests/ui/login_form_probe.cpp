@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework.h"
+#include "tests/support/dialog_scripts.h"
 #include "ui/login_dialog.h"
 #include "ui/res/resource.h"
 

@@ -2,7 +2,6 @@
 // Configuration, the selected-row scan from the top visible row, repainting, and the ways the
 // window ends with and without closing the network endpoint.
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,9 @@ std::vector<std::string> ExpectedAdapterRows() {
 
 std::vector<std::string> AdapterListRecords() {
   std::vector<std::string> rows;
-  for (const AdapterRecord* a = g_link.adapterList.head.get(); a; a = a->next.get())
-    rows.push_back(std::string(a->name) + '|' + a->ip + '|' + a->netmask + '|' + a->gateway);
+  ForEachRecord(g_link.adapterList, [&rows](const AdapterRecord& a) {
+    rows.push_back(std::string(a.name) + '|' + a.ip + '|' + a.netmask + '|' + a.gateway);
+  });
   return rows;
 }
 
@@ -99,7 +99,7 @@ TEST_F(WindowTest, RefreshEmptiesListsAndFieldsThenListsANewSearch) {
     window.m_dhcpCombo.SetCurSel(1);
     window.m_ipAddress.EnableWindow(FALSE);
     window.m_connectButton.EnableWindow(FALSE);
-    std::strcpy(g_link.workingAddress, "10.213.1.11");
+    UseWorkingAddress("10.213.1.11");
     window.m_adapterSelected = 1;
     // Forget the first search, so that only a new one can refill the list.
     ClearAdapterList(g_link.adapterList);

@@ -8,6 +8,7 @@
 
 #include "drives/drive_system.h"
 #include "drives/windows_version.h"
+#include "forms/login_form.h"
 #include "net/commands.h"
 #include "tests/drives/fixed_version.h"
 #include "ui/windows_user_name.h"
@@ -106,8 +107,8 @@ class ShareConnectionTest : public WindowTest {
 
 TEST_F(ShareConnectionTest, ConnectNeedsAnAdapterAShareAndALetter) {
   RunProgram([this](CMainDialog& window) {
-    g_link.loginMode = 1;        // as an earlier Apply leaves it
-    Click(window, IDC_CONNECT);  // nothing selected at all
+    UseLoginMode(kAdministratorLogin);  // as an earlier Apply leaves it
+    Click(window, IDC_CONNECT);         // nothing selected at all
     EXPECT_EQ(g_link.loginMode, 0);
     NotifyClick(window, kStudio);
     Click(window, IDC_CONNECT);  // an adapter, no share
@@ -128,8 +129,7 @@ TEST_F(ShareConnectionTest, ConnectNeedsAnAdapterAShareAndALetter) {
 
 TEST_F(ShareConnectionTest, OnXpTheFirstAttemptUsesTheCredentialsHeldAndTheListShowsTheLetter) {
   RunProgram([this](CMainDialog& window) {
-    CopyText(g_link.credentials.userName, "admin");  // as an earlier Apply leaves them
-    CopyText(g_link.credentials.password, "amber7");
+    UseCredentials("admin", "amber7");  // as an earlier Apply leaves them
     PickShare(window, 1, "G:");
     Click(window, IDC_CONNECT);
     ASSERT_EQ(boxes.size(), 1u);
@@ -235,7 +235,7 @@ TEST_F(ShareConnectionTest, NtPromptsBeforeMappingOtherReleasesOnlyAfterAFailedA
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       SeamGuard<VersionQuery> release(SetVersionQuery, AnswerVersion(c.release));
-      g_link.credentials = Credentials{};  // as at start: the first attempt fails
+      UseCredentials("", "");  // as at start: the first attempt fails
       drives.ClearCalls();
       boxes.clear();
       promptsSeen.clear();

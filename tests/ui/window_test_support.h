@@ -12,8 +12,10 @@
 
 #include "memory_drive_system.h"
 #include "net/link.h"
-#include "tests/support/seam_guard.h"
 #include "net/link_state.h"
+#include "tests/support/dialog_scripts.h"
+#include "tests/support/link_state_setup.h"
+#include "tests/support/seam_guard.h"
 #include "ui/login_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/program_launcher.h"

@@ -1,7 +1,7 @@
 // The drive letter shown under "Location" for a share: which table entries match an adapter's
 // name or IP text and a share name, under the exact and the case-insensitive server comparison.
 
-#include "drives/share_location.h"
+#include "forms/share_location.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ TEST(SameText, FoldsOnlyAsciiLettersAndOnlyWhenAsked) {
       {"NAS", "NAS", true, true},
       {"NAS", "nas", false, true},
       {"Nas-1", "nAS-1", false, true},
+      {"Z", "z", false, true},        // the last letter folds too
       {"NAS", "NAS2", false, false},  // a prefix is not equal
       {"NAS2", "NAS", false, false},
       {"", "", true, true},

@@ -1,4 +1,4 @@
-#include "drives/share_location.h"
+#include "forms/share_location.h"
 
 namespace {
 
