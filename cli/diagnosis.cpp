@@ -53,15 +53,22 @@ std::string ForeignAdvice(const ForeignAdapter& foreign) {
 // Advice for this many adapters outside their subnet at most; the JSON lists them all.
 constexpr size_t kForeignAdviceLimit = 10;
 
-const char* const kNothingAnswered =
-    "No adapter answered any search. The likely causes, most likely first: (1) a firewall on "
-    "this host drops inbound UDP to port 13579 (on Windows, allow Dunmere and dunmere-cli, or "
-    "inbound UDP port 13579, in Windows Firewall); (2) the LAN filters multicast and "
-    "broadcasts (switches with IGMP snooping, Wi-Fi access points): try dunmere-cli search "
-    "--sweep, which sends to every address of the local subnets, though only adapters that "
-    "answer this host's address can be found where multicast is dropped both ways; (3) the "
-    "adapters are off, or on another link than this host's interfaces; an adapter on a known "
-    "network behind a router: dunmere-cli search --sweep A.B.C.D/24.";
+std::string NothingAnswered(const FirewallFinding& firewall) {
+  std::vector<std::string> causes = {
+      "the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
+      "points): try dunmere-cli search --sweep, which sends to every address of the local "
+      "subnets, though only adapters that answer this host's address can be found where "
+      "multicast is dropped both ways",
+      "the adapters are off, or on another link than this host's interfaces; an adapter on a "
+      "known network behind a router: dunmere-cli search --sweep A.B.C.D/24"};
+  const std::string firewallCause = FirewallCause(firewall);
+  if (!firewallCause.empty()) causes.insert(causes.begin(), firewallCause);
+  std::string paragraph = "No adapter answered any search. The likely causes, most likely first:";
+  for (size_t i = 0; i < causes.size(); ++i)
+    paragraph +=
+        " (" + std::to_string(i + 1) + ") " + causes[i] + (i + 1 < causes.size() ? ";" : ".");
+  return paragraph;
+}
 
 }  // namespace
 
@@ -141,7 +148,7 @@ std::vector<std::string> Diagnosis(const DoctorFindings& findings) {
     diagnosis.push_back("And " + CountOf(foreign.size() - kForeignAdviceLimit) +
                         " more outside the subnet of the interface that heard them (doctor --json "
                         "lists them all).");
-  if (!AnyAdapterAnswered(findings)) diagnosis.push_back(kNothingAnswered);
+  if (!AnyAdapterAnswered(findings)) diagnosis.push_back(NothingAnswered(findings.firewall));
   return diagnosis;
 }
 
@@ -160,6 +167,7 @@ std::string DoctorText(const DoctorFindings& findings) {
       "UDP port " + std::to_string(kAdapterPort) + ": " +
       (findings.portFailure.empty() ? "can be bound" : "cannot be bound: " + findings.portFailure) +
       "\n";
+  text += FirewallLine(findings.firewall);
   if (findings.portFailure.empty() && !findings.interfaces.empty()) {
     text += "Searches:\n";
     for (const InterfaceFindings& checked : findings.interfaces)
@@ -205,7 +213,7 @@ std::string DoctorJson(const DoctorFindings& findings) {
       "  \"port\": {\"canBind\": " + std::string(findings.portFailure.empty() ? "true" : "false");
   if (!findings.portFailure.empty())
     json += ", \"failure\": " + JsonString(findings.portFailure.c_str());
-  json += "},\n  \"outsideSubnet\": [";
+  json += "},\n  \"firewall\": " + FirewallJson(findings.firewall) + ",\n  \"outsideSubnet\": [";
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (const ForeignAdapter& f : foreign)
     json += (&f == &foreign.front() ? "" : ", ") + AdapterObject(f.adapter);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/firewall.h"
 #include "cli/found_adapters.h"
 #include "net/local_interfaces.h"
 
@@ -29,6 +30,8 @@ struct DoctorFindings {
   std::optional<AddressOctets> groupRoute;
   // Why port 13579 could not be bound; empty when it could. The searches then were not run.
   std::string portFailure;
+  // What the host's firewall does with the adapters' replies (ExamineFirewall).
+  FirewallFinding firewall;
 };
 
 // An adapter whose address lies outside the subnet of the interface that heard it.

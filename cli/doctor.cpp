@@ -47,6 +47,7 @@ DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
     }
     findings.interfaces.push_back(checked);
   }
+  findings.firewall = ExamineFirewall();
   return findings;
 }
 

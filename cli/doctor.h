@@ -1,6 +1,7 @@
 #pragma once
-// dunmere-cli doctor: the interfaces, the group's route, port 13579, and a search by the group
-// and one by the directed broadcast address from each interface; then the report of diagnosis.h.
+// dunmere-cli doctor: the interfaces, the group's route, port 13579, a search by the group and
+// one by the directed broadcast address from each interface, and the host's firewall
+// (firewall.h); then the report of diagnosis.h.
 
 #include "cli/diagnosis.h"
 #include "cli/session.h"

@@ -1,6 +1,8 @@
 # What a Linux install holds (the Debian package is made from it, scripts/deb): the command
 # line and the simulator with a manual page each, the Wireshark dissector where Wireshark
-# looks for Lua plugins, and the documents.
+# looks for Lua plugins, the documents, and the host firewalls' own definitions of the
+# adapters' replies (UDP 13579), which enable nothing by being there: a ufw application
+# profile and a firewalld service.
 include(GNUInstallDirs)
 
 # The manual pages are made from the programs' own --help, so that they never disagree with it.
@@ -31,3 +33,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/dunmere.lua
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/wireshark/plugins)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/protocol.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/dunmere)
+# ufw reads its profiles only from /etc; firewalld its packaged services from /usr/lib.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/ufw-dunmere
+        DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/ufw/applications.d RENAME dunmere)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/firewalld-dunmere.xml
+        DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/firewalld/services RENAME dunmere.xml)

@@ -37,19 +37,19 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
     std::vector<std::string> said;
   } cases[] = {
       {"multicast dropped",
-       {{Checked(kNear, {}, {alpha})}, kNear.address, ""},
+       {{Checked(kNear, {}, {alpha})}, kNear.address, "", {}},
        true,
        {"From vlan0 (10.213.1.1) the search by the broadcast address found 1 adapter, the search "
         "by the group none: the LAN drops multicast",
         "dunmere-cli search --broadcast can."}},
       {"adapters on the link the group is not routed to",
-       {{Checked(kNear, {}, {}), Checked(kFar, {far}, {far})}, kNear.address, ""},
+       {{Checked(kNear, {}, {}), Checked(kFar, {far}, {far})}, kNear.address, "", {}},
        true,
        {"The adapters of vlan1 (10.214.1.1) answer, but the group is routed to vlan0 "
         "(10.213.1.1), where the window searches. Search with dunmere-cli search --bind "
         "10.214.1.1"}},
       {"an adapter on a foreign subnet",
-       {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, ""},
+       {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, "", {}},
        true,
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
         "Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
@@ -57,10 +57,10 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
         "subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
       {"nothing answers",
-       {{Checked(kNear, {}, {})}, kNear.address, ""},
+       {{Checked(kNear, {}, {})}, kNear.address, "", {}},
        false,
        {"No adapter answered any search. The likely causes, most likely first: (1) a firewall",
-        "Windows Firewall", "(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
+        "(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
       {"an adapter outside the subnet, heard from two interfaces",
        {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})}, kNear.address, ""},
        true,
@@ -76,11 +76,11 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
         "224.0.0.1:13579 failed: Network is unreachable."}},
       {"no interface up", {{}, std::nullopt, ""}, false, {"No IPv4 interface is up"}},
       {"no route for the group",
-       {{Checked(kNear, {}, {alpha})}, std::nullopt, ""},
+       {{Checked(kNear, {}, {alpha})}, std::nullopt, "", {}},
        true,
        {"No interface of this host is routed to the group 224.0.0.1"}},
       {"the port held",
-       {{Checked(kNear, {}, {})}, kNear.address, "bind to port 13579 failed: Address in use"},
+       {{Checked(kNear, {}, {})}, kNear.address, "bind to port 13579 failed: Address in use", {}},
        false,
        {"UDP port 13579 cannot be bound (bind to port 13579 failed: Address in use): another "
         "program holds it"}},
@@ -109,13 +109,15 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
   const DoctorFindings findings{
       {Checked(kNear, {}, {Adapter("Alpha", "10.213.1.10", "10.213.1.1")}), Checked(kFar, {}, {})},
       kNear.address,
-      ""};
+      "",
+      {}};
   EXPECT_EQ(DoctorText(findings).substr(0, DoctorText(findings).find("Diagnosis:")),
             "Interfaces (IPv4, up, not loopback):\n"
             "  vlan0  10.213.1.1  netmask 255.255.255.0  <- the group 224.0.0.1 is routed here "
             "(the window's search)\n"
             "  vlan1  10.214.1.1  netmask 255.255.255.0\n"
             "UDP port 13579: can be bound\n"
+            "Firewall: not examined\n"
             "Searches:\n"
             "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
             "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10\n"

@@ -19,8 +19,10 @@ dpkg-deb -x "$deb" "$root"
 expect_eq "the control file names the package and its version" "dunmere 1.5.0.0" \
   "$(dpkg-deb -f "$deb" Package Version | cut -d' ' -f2 | paste -sd' ')"
 libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-expect_eq "the installed files" "usr/bin/dunmere-cli
+expect_eq "the installed files" "etc/ufw/applications.d/dunmere
+usr/bin/dunmere-cli
 usr/bin/dunmere-sim
+usr/lib/firewalld/services/dunmere.xml
 $libdir/wireshark/plugins/dunmere.lua
 usr/share/bash-completion/completions/dunmere-cli
 usr/share/doc/dunmere/README.md
@@ -29,6 +31,17 @@ usr/share/doc/dunmere/copyright
 usr/share/doc/dunmere/protocol.md
 usr/share/man/man1/dunmere-cli.1.gz
 usr/share/man/man1/dunmere-sim.1.gz" "$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+expect_eq "the ufw profile is a conffile" "/etc/ufw/applications.d/dunmere" \
+  "$(dpkg-deb -I "$deb" conffiles)"
+expect_eq "the ufw profile Dunmere allows UDP port 13579" "[Dunmere] ports=13579/udp" \
+  "$(grep -E '^(\[|ports=)' "$root/etc/ufw/applications.d/dunmere" | paste -sd' ')"
+expect_eq "the firewalld service dunmere allows UDP port 13579" \
+  '<port protocol="udp" port="13579"/>' \
+  "$(grep -o '<port [^>]*>' "$root/usr/lib/firewalld/services/dunmere.xml")"
+if command -v xmllint >/dev/null; then
+  expect_true "the firewalld service is well-formed XML" \
+    xmllint --noout "$root/usr/lib/firewalld/services/dunmere.xml"
+fi
 if command -v tshark >/dev/null; then
   expect_eq "the dissector lies where Wireshark looks for Lua plugins" "/$libdir/wireshark/plugins" \
     "$(tshark -G folders 2>/dev/null | sed -n 's/^Global Lua Plugins:[[:space:]]*//p')"

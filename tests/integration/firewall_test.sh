@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# dunmere-cli doctor on a host whose firewall drops the adapters' replies. Natively: an nftables
+# ruleset in the host's namespace that drops them (as root doctor reads it and says so; as
+# another user it cannot, and names the firewall among the causes all the same), then one that
+# accepts them. Under Wine, where no Windows Firewall answers, the test seam
+# DUNMERE_TEST_FIREWALL gives doctor a firewall that is on, off, or has the exception.
+# Usage: firewall_test.sh native|wine CLI SIM
+MODE=$1 CLI=$2 SIM=$3
+source "$(dirname "$0")/lan_fixture.sh"
+
+start_lan
+requests() { grep -c '^recv op=1 ' "$work/sim.log"; }
+said() { grep -c -F -- "$1" "$work/out"; }
+
+if [ "$MODE" = native ]; then
+  command -v nft >/dev/null || { echo "needs nft (package nftables)"; exit 77; }
+  ruleset() { # the host's input chain: policy drop, and the rules given
+    printf 'flush ruleset\ntable inet filter {\n chain input {\n  type filter hook input priority 0; policy drop;\n  ct state established,related accept\n  iif "lo" accept\n%s\n }\n}\n' "$1" |
+      "$vlan" exec "$lan" host nft -f - || exit 1
+  }
+  start_sim --adapter name=Guarded,ip=10.213.1.10,gateway=10.213.1.254
+  commands="to allow them (as administrator): sudo ufw allow 13579/udp or sudo firewall-cmd --permanent --add-port=13579/udp && sudo firewall-cmd --reload"
+
+  ruleset ""
+  before=$(requests)
+  cli doctor
+  expect_eq "dropping ruleset: status 1, though the adapter heard the requests" "1 yes" \
+    "$(cat "$work/status") $([ "$(requests)" -gt "$before" ] && echo yes)"
+  expect_eq "doctor names the ruleset's policy as what drops the replies" 1 \
+    "$(said 'Firewall: the nftables ruleset drops inbound UDP to port 13579: the policy drop of the chain input of table inet filter')"
+  expect_eq "and gives the firewall first among the causes, with the ufw and firewalld commands" 1 \
+    "$(said "most likely first: (1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; $commands; (2) the LAN filters")"
+  cli doctor --json
+  expect_eq "doctor --json: the firewall's verdict" 1 \
+    "$(said '"firewall": {"verdict": "drops", "said": "the nftables ruleset drops inbound UDP to port 13579: the policy drop')"
+
+  "$vlan" exec "$lan" host setpriv --reuid=nobody --regid=nogroup --clear-groups "$CLI" doctor \
+    >"$work/out" 2>"$work/err" </dev/null
+  expect_eq "as another user: not examined, and named among the causes all the same" "1 1" \
+    "$(said 'Firewall: not examined: reading the nftables ruleset needs root') $(said "(1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579; $commands;")"
+
+  ruleset "  udp dport 13579 accept"
+  cli doctor
+  expect_eq "accepting ruleset: status 0, and so says doctor" "0 1" \
+    "$(cat "$work/status") $(said 'Firewall: the nftables ruleset accepts inbound UDP to port 13579')"
+  expect_eq "the adapter answered both searches" 2 "$(said '1 adapter: Guarded 10.213.1.10')"
+else
+  # No adapter on the LAN: nothing answers, whatever the stand-in says.
+  start_wine
+  path='[A-Z]:\\[^ ]*\\dunmere-cli\.exe'
+  netsh='netsh advfirewall firewall add rule name="Dunmere replies" dir=in action=allow protocol=UDP localport=13579 remoteip=localsubnet'
+  for case in on off exception; do
+    DUNMERE_TEST_FIREWALL=$case cli doctor
+    cp "$work/out" "$work/$case.txt"
+  done
+  expect_true "on: no rule allows the replies to this program" \
+    grep -qE "^Firewall: Windows Firewall is on for the current network \(private profile\), and no rule allows UDP port 13579 to $path$" "$work/on.txt"
+  expect_eq "on: the firewall first among the causes, with the command that allows the replies" 1 \
+    "$(grep -c -F "most likely first: (1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; to allow them (as administrator): $netsh; (2) the LAN" "$work/on.txt")"
+  expect_true "off: so says doctor" \
+    grep -qx 'Firewall: Windows Firewall is off for the current network (private profile)' "$work/off.txt"
+  expect_true "exception: the rule that allows the replies" \
+    grep -qE "^Firewall: Windows Firewall is on for the current network \(private profile\), and the rule \"Dunmere\" allows UDP port 13579 to $path$" "$work/exception.txt"
+  for case in off exception; do
+    expect_eq "$case: the firewall is no cause; the LAN comes first" 1 \
+      "$(grep -c -F 'most likely first: (1) the LAN filters multicast' "$work/$case.txt")"
+  done
+fi
+
+finish_test
