@@ -78,12 +78,6 @@ ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
   return session.Fail(kBadInput, "dunmere-cli: " + reason + " (--force sets it all the same)");
 }
 
-std::vector<AddressOctets> LocalAddresses(const CliPlatform& platform) {
-  std::vector<AddressOctets> addresses;
-  for (const LocalInterface& local : platform.interfaces()) addresses.push_back(local.address);
-  return addresses;
-}
-
 ExitStatus Shares(Session& session) {
   if (const ExitStatus status = SelectAdapter(session)) return status;
   if (!FetchShareList())
@@ -107,7 +101,7 @@ ExitStatus Static(Session& session) {
           CheckStaticSettings(options.newIp, options.newNetmask, options.newGateway, settings))
     return session.Fail(kBadInput, "dunmere-cli: " + *error);
   if (!options.force)
-    if (const auto error = CheckAgainstHost(settings, LocalAddresses(session.Platform())))
+    if (const auto error = CheckAgainstHost(settings, AddressesOf(session.Platform().interfaces())))
       return RefuseUnforced(session, *error);
   FormatAddressText(settings.ip.data(), g_link.pendingSettings.newIp);
   FormatAddressText(settings.netmask.data(), g_link.pendingSettings.newNetmask);

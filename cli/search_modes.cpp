@@ -32,8 +32,7 @@ std::string SweepTooWide(const Ipv4Network& network, const std::string& interfac
 std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlatform& platform,
                                         std::vector<SearchStep>& steps) {
   std::vector<LocalInterface> interfaces = platform.interfaces();
-  std::vector<AddressOctets> localAddresses;
-  for (const LocalInterface& local : interfaces) localAddresses.push_back(local.address);
+  const std::vector<AddressOctets> localAddresses = AddressesOf(interfaces);
   auto hostsBut = [&](const Ipv4Network& network) {
     std::vector<AddressOctets> hosts = HostAddresses(network);
     hosts.erase(std::remove_if(hosts.begin(), hosts.end(),
