@@ -6,6 +6,7 @@
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
 #include "net/address_text.h"
+#include "net/endpoint.h"
 #include "net/protocol.h"
 
 namespace {
@@ -167,6 +168,11 @@ std::string DoctorText(const DoctorFindings& findings) {
       "UDP port " + std::to_string(kAdapterPort) + ": " +
       (findings.portFailure.empty() ? "can be bound" : "cannot be bound: " + findings.portFailure) +
       "\n";
+  if (findings.receiveBufferBytes > 0)
+    text += "Receive buffer of the searches: " + std::to_string(findings.receiveBufferBytes) +
+            " bytes as the system tells it (asked for " +
+            std::to_string(kListeningReceiveBufferBytes) +
+            "; replies beyond it are lost while the CLI waits for a core)\n";
   text += FirewallLine(findings.firewall);
   if (findings.portFailure.empty() && !findings.interfaces.empty()) {
     text += "Searches:\n";
@@ -213,7 +219,8 @@ std::string DoctorJson(const DoctorFindings& findings) {
       "  \"port\": {\"canBind\": " + std::string(findings.portFailure.empty() ? "true" : "false");
   if (!findings.portFailure.empty())
     json += ", \"failure\": " + JsonString(findings.portFailure.c_str());
-  json += "},\n  \"firewall\": " + FirewallJson(findings.firewall) + ",\n  \"outsideSubnet\": [";
+  json += "},\n  \"receiveBuffer\": " + std::to_string(findings.receiveBufferBytes);
+  json += ",\n  \"firewall\": " + FirewallJson(findings.firewall) + ",\n  \"outsideSubnet\": [";
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (const ForeignAdapter& f : foreign)
     json += (&f == &foreign.front() ? "" : ", ") + AdapterObject(f.adapter);

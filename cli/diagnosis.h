@@ -32,6 +32,8 @@ struct DoctorFindings {
   std::string portFailure;
   // What the host's firewall does with the adapters' replies (ExamineFirewall).
   FirewallFinding firewall;
+  // The receive buffer that the system granted the searches, as it tells it; 0: not told.
+  int receiveBufferBytes = 0;
 };
 
 // An adapter whose address lies outside the subnet of the interface that heard it.

@@ -15,7 +15,9 @@ SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
                          const LocalInterface& local, const std::optional<AddressOctets>& target) {
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
-  const EndpointFailure failure = platform.openEndpoint({local.address, target});
+  EndpointConfig config{local.address, target};
+  config.receiveBufferBytes = kListeningReceiveBufferBytes;
+  const EndpointFailure failure = platform.openEndpoint(config);
   if (failure.Failed()) {
     finding.failure = "the UDP endpoint could not be set up: " + failure.text;
     return finding;
@@ -35,8 +37,11 @@ DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
   findings.groupRoute = platform.routeSource(group);
 
   // The window's own endpoint: its bind is the one that another program's socket would block.
-  const EndpointFailure failure = platform.openEndpoint({});
+  EndpointConfig config;
+  config.receiveBufferBytes = kListeningReceiveBufferBytes;
+  const EndpointFailure failure = platform.openEndpoint(config);
   if (failure.step == EndpointStep::kBindPort) findings.portFailure = failure.text;
+  findings.receiveBufferBytes = EndpointReceiveBufferBytes();
 
   for (const LocalInterface& local : platform.interfaces()) {
     InterfaceFindings checked{local, {}, {}};

@@ -83,6 +83,8 @@ const char kUsage[] =
     "  --timeout S       listen S seconds (0.2 to 600) and read every reply: up to 4,096\n"
     "                    adapters are listed, and stderr says when more answered; from 2 s\n"
     "                    on (and in every sweep) a terminal shows the search's progress\n"
+    "                    Such searches (and doctor's) ask for a 4 MB receive buffer, or as much\n"
+    "                    as the system grants, so that bursts of replies are not lost\n"
     "  --target ADDR     send the requests to ADDR instead of the group (multicast dropped)\n"
     "\n"
     "Searches for LANs that drop multicast (with --bind: from that interface only):\n"

@@ -28,7 +28,13 @@ void Session::Err(const std::string& text) const {
   WriteText(err_, text);
 }
 
-ExitStatus Session::Open(const EndpointConfig& config) {
+bool ReadsEveryReply(const CliOptions& options) {
+  return options.listenMs || options.searchMode != SearchMode::kGroup ||
+         options.command == CliCommand::kDoctor;
+}
+
+ExitStatus Session::Open(EndpointConfig config) {
+  if (ReadsEveryReply(options_)) config.receiveBufferBytes = kListeningReceiveBufferBytes;
   const EndpointFailure failure = platform_.openEndpoint(config);
   if (!failure.Failed()) return kDone;
   std::string why = failure.text;

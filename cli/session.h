@@ -14,6 +14,10 @@
 #include "net/endpoint.h"
 #include "net/local_interfaces.h"
 
+// Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
+// doctor), so that the endpoint asks for kListeningReceiveBufferBytes.
+bool ReadsEveryReply(const CliOptions& options);
+
 // A search this long or longer shows its progress on a terminal.
 constexpr int64_t kProgressFromMs = 2000;
 
@@ -58,7 +62,8 @@ class Session {
   void Err(const std::string& text) const;
 
   // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
-  [[nodiscard]] ExitStatus Open(const EndpointConfig& config);
+  // With ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
+  [[nodiscard]] ExitStatus Open(EndpointConfig config);
   // Runs one search on the open endpoint (`search` returns true when more adapters answered
   // than a list keeps), then reports the requests that the system refused to send. A search
   // that lasts `lastingMs` of kProgressFromMs or more shows its progress on a terminal.

@@ -107,8 +107,8 @@ int32_t FetchShareList() {
 }
 
 int32_t EnableDhcp() {
-  const CommandRule rule = {kAddressReply, kAddressReplyLength, nullptr,
-                            kAddressCommandPollLimit, kAddressCommandDeadlineMs};
+  const CommandRule rule = {kAddressReply, kAddressReplyLength, nullptr, kAddressCommandPollLimit,
+                            kAddressCommandDeadlineMs};
   ReceiveArea reply;
   const int length = RunCommandExchange(
       rule,

@@ -21,6 +21,7 @@ sockaddr_in localBindAddress;
 EndpointFailure setupFailure;
 std::string sendFailure;
 int failedSends = 0;
+int receiveBufferBytes = 0;  // what the system granted, when a size was asked for
 
 // Keeps the first step that failed; the set-up goes on either way, as the window expects.
 void NoteStep(bool succeeded, EndpointStep step, const std::string& description) {
@@ -117,6 +118,10 @@ const std::string& EndpointSendFailure() {
   return sendFailure;
 }
 
+int EndpointReceiveBufferBytes() {
+  return receiveBufferBytes;
+}
+
 int EndpointFailedSends() {
   return failedSends;
 }
@@ -173,6 +178,9 @@ bool NetworkStartup(const EndpointConfig& config) {
   NoteStep(receiveSocket != kNoSocket, EndpointStep::kOpenReceiveSocket,
            "opening the receive socket");
   NoteStep(SharePort(receiveSocket), EndpointStep::kSharePort, kSharePortStep);
+  receiveBufferBytes = config.receiveBufferBytes > 0 && receiveSocket != kNoSocket
+                           ? GrowReceiveBuffer(receiveSocket, config.receiveBufferBytes)
+                           : 0;
 
   std::memset(&localBindAddress, 0, sizeof localBindAddress);
   localBindAddress.sin_family = AF_INET;

@@ -8,6 +8,10 @@
 
 #include "net/host_address.h"
 
+// The receive buffer that a search reading every reply asks for: 250 adapters' answers to one
+// request fit in it many times over.
+constexpr int kListeningReceiveBufferBytes = 4 << 20;
+
 // Where the endpoint listens and where requests go. The defaults are the window's: the host's
 // first address, and the group.
 struct EndpointConfig {
@@ -17,6 +21,10 @@ struct EndpointConfig {
   // One address that every request goes to instead of the group, for links that drop multicast;
   // it may be a broadcast address (the send socket is then allowed to broadcast).
   std::optional<AddressOctets> targetAddress;
+  // The receive buffer to ask for, in bytes; 0 keeps the system's default (the window's). A
+  // search that reads every reply of hundreds of adapters asks for a large one, so that the burst
+  // that answers each request is not dropped while the process waits for a core.
+  int receiveBufferBytes = 0;
 };
 
 // The set-up steps of NetworkStartup, in their order; kNone when every step succeeded.
@@ -60,6 +68,10 @@ const EndpointFailure& EndpointSetupFailure();
 // and 0 when every one left. The exchanges never ask; dunmere-cli reports them.
 const std::string& EndpointSendFailure();
 int EndpointFailedSends();
+
+// The receive buffer that the system granted the last NetworkStartup, in bytes as the system
+// tells it (Linux counts its own bookkeeping in, twice what was granted for data).
+int EndpointReceiveBufferBytes();
 
 // A socket of the caller's, bound to a local address as the send socket is, whose datagrams go
 // to the adapters' port and whose refused sends count with the endpoint's (dunmere-cli's sweep).

@@ -46,5 +46,9 @@ bool AllowBroadcast(SocketHandle socketHandle);
 bool SharePort(SocketHandle socketHandle);
 extern const char kSharePortStep[];
 
+// Asks for a receive buffer of `bytes`, or as large as the system grants below that; returns
+// the size the system then tells (0 when it tells none).
+int GrowReceiveBuffer(SocketHandle socketHandle, int bytes);
+
 // The address that the receive socket binds at the adapters' port (after MakeClientTagFor).
 in_addr ReceiveBindAddress(const EndpointConfig& config);

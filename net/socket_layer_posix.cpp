@@ -50,6 +50,17 @@ bool SharePort(SocketHandle socketHandle) {
   return setsockopt(socketHandle, SOL_SOCKET, SO_REUSEPORT, &reuse, sizeof reuse) == 0;
 }
 
+int GrowReceiveBuffer(SocketHandle socketHandle, int bytes) {
+  // SO_RCVBUFFORCE passes the system's limit (net.core.rmem_max) where the process may; else
+  // SO_RCVBUF gives as much as that limit allows.
+  if (setsockopt(socketHandle, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+    setsockopt(socketHandle, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  if (getsockopt(socketHandle, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) return 0;
+  return granted;
+}
+
 in_addr ReceiveBindAddress(const EndpointConfig&) {
   // A Linux socket bound to a unicast address hears nothing sent to the group.
   in_addr any;

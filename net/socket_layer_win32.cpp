@@ -59,6 +59,17 @@ bool SharePort(SocketHandle socketHandle) {
   return setsockopt(socketHandle, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) == 0;
 }
 
+int GrowReceiveBuffer(SocketHandle socketHandle, int bytes) {
+  setsockopt(socketHandle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes),
+             sizeof bytes);
+  int granted = 0;
+  int length = sizeof granted;
+  if (getsockopt(socketHandle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&granted), &length) !=
+      0)
+    return 0;
+  return granted;
+}
+
 in_addr ReceiveBindAddress(const EndpointConfig& config) {
   // The window listens at the host's address. Replies to requests sent to one target come back
   // to whichever local address the route to it chose, so the CLI then listens at every one.

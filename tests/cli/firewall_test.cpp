@@ -91,8 +91,8 @@ TEST(Firewall, ReportLineAndJson) {
   EXPECT_NE(DoctorText(findings).find("UDP port 13579: can be bound\nFirewall: the rule"),
             std::string::npos)
       << DoctorText(findings);
-  EXPECT_NE(DoctorJson(findings).find("\"port\": {\"canBind\": true},\n  \"firewall\": "
-                                      "{\"verdict\": \"drops\""),
+  EXPECT_NE(DoctorJson(findings).find("\"port\": {\"canBind\": true},\n  \"receiveBuffer\": 0,\n"
+                                      "  \"firewall\": {\"verdict\": \"drops\""),
             std::string::npos)
       << DoctorJson(findings);
 }

@@ -22,6 +22,13 @@ expect_true "doctor: both interfaces, the group routed to the first" \
   [^\n]+  10\.214\.1\.1  netmask 255\.255\.255\.0
 UDP port 13579: can be bound
 ' "$work/out"
+if [ "$MODE" = native ]; then
+  # As root in the namespace, SO_RCVBUFFORCE passes the system's limit: the 4 MB asked for, which
+  # Linux tells as twice that.
+  expect_true "doctor: the receive buffer the searches got ($(grep '^Receive buffer' "$work/out"))" \
+    grep -q '^Receive buffer of the searches: 8388608 bytes as the system tells it (asked for 4194304;' \
+    "$work/out"
+fi
 expect_true "doctor: the group search from the far link found both far adapters" \
   grep -q '^  from .*(10\.214\.1\.1) to 224\.0\.0\.1: 2 adapters: Far 10\.214\.1\.20 Farther 10\.214\.1\.21$' "$work/out"
 expect_true "doctor: so does the broadcast search there" \
