@@ -8,6 +8,7 @@
 
 #include "cli/found_adapters.h"
 #include "cli/local_interfaces.h"
+#include "cli/shared_addresses.h"
 
 // One search from one interface.
 struct SearchFinding {
@@ -29,6 +30,8 @@ struct DoctorFindings {
   std::optional<AddressOctets> groupRoute;
   // Why port 13579 could not be bound; empty when it could. The searches then were not run.
   std::string portFailure;
+  // The addresses at which adapters of several identities answered, over all the searches.
+  std::vector<SharedAddress> sharedAddresses;
 };
 
 // An adapter whose address lies outside the subnet of the interface that heard it.

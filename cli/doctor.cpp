@@ -7,12 +7,9 @@
 
 namespace {
 
-// Each search listens this long unless --timeout says otherwise: the window's time, with every
-// reply read.
-constexpr int kDoctorListenMs = 1200;
-
 SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
-                         const LocalInterface& local, const std::optional<AddressOctets>& target) {
+                         const LocalInterface& local, const std::optional<AddressOctets>& target,
+                         SharedAddressLog& sharedAddresses) {
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
   finding.failure = platform.openEndpoint({local.address, target});
@@ -20,7 +17,8 @@ SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
     finding.failure = "the UDP endpoint could not be set up: " + finding.failure;
     return finding;
   }
-  finding.full = ListenForAdapters(options.listenMs.value_or(kDoctorListenMs));
+  const SharedAddressLink noting(sharedAddresses);
+  finding.full = ListenForAdapters(options.listenMs.value_or(kListeningSearchMs));
   if (EndpointFailedSends() > 0) finding.failure = EndpointSendFailure();
   finding.found = TakeFoundAdapters(AddressString(local.address));
   return finding;
@@ -38,15 +36,18 @@ DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
   const std::string failure = platform.openEndpoint({});
   if (failure.find("bind to port") != std::string::npos) findings.portFailure = failure;
 
+  SharedAddressLog sharedAddresses;
   for (const LocalInterface& local : platform.interfaces()) {
     InterfaceFindings checked{local, {}, {}};
     if (findings.portFailure.empty()) {
-      checked.byGroup = SearchFrom(options, platform, local, std::nullopt);
-      checked.byBroadcast = SearchFrom(options, platform, local,
-                                       BroadcastAddress(NetworkOf(local.address, local.netmask)));
+      checked.byGroup = SearchFrom(options, platform, local, std::nullopt, sharedAddresses);
+      checked.byBroadcast =
+          SearchFrom(options, platform, local,
+                     BroadcastAddress(NetworkOf(local.address, local.netmask)), sharedAddresses);
     }
     findings.interfaces.push_back(checked);
   }
+  findings.sharedAddresses = sharedAddresses.Shared();
   return findings;
 }
 

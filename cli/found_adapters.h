@@ -3,6 +3,9 @@
 // g_link.adapterList once the search has ended, each with the local address that heard it.
 // What the CLI reports and merges; the list's nodes stay inside net/.
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,17 @@ struct FoundAdapter {
   std::string netmask;
   std::string gateway;
   bool dhcpClient = false;
+  std::array<uint8_t, 6> identity{};  // the six identity bytes of its DeviceTag
   std::string localAddress;  // the local address whose search heard it; empty when not told
 };
 
 using FoundAdapters = std::vector<FoundAdapter>;
+
+// An adapter's identity bytes as "aa:bb:cc:dd:ee:ff", lower-case hex: they never change, whatever
+// its name and address.
+std::string IdentityText(const std::array<uint8_t, 6>& identity);
+// The bytes of exactly that form (hex digits of either case); nothing for any other text.
+std::optional<std::array<uint8_t, 6>> ParseIdentity(const std::string& text);
 
 // g_link.adapterList as the last search left it, in list order, each with localAddress.
 FoundAdapters TakeFoundAdapters(const std::string& localAddress = {});

@@ -74,7 +74,7 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
 }
 
 bool Sweep(const CliOptions& options, const std::vector<AddressOctets>& hosts) {
-  SweepLink sweep(SocketLink(), hosts, SendToAddress);
+  SweepLink sweep(ActiveLink(), hosts, SendToAddress);
   Link* const previous = SetActiveLink(&sweep);
   const int64_t quietFrom = SweepLink::SendingMs(hosts.size(), kSearchRequests) + kSweepQuietMs;
   const bool full =

@@ -8,6 +8,7 @@
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
 #include "cli/search_modes.h"
+#include "cli/watch.h"
 #include "net/discovery.h"
 
 std::string RefusedSendsLine(int refused, const std::string& first) {
@@ -24,6 +25,10 @@ void Session::Out(const std::string& text) const {
 
 void Session::Err(const std::string& text) const {
   WriteText(err_, text);
+}
+
+void Session::Flush() const {
+  std::fflush(out_);
 }
 
 ExitStatus Session::Open(const EndpointConfig& config) {
@@ -44,6 +49,7 @@ ExitStatus Session::Open(const EndpointConfig& config) {
 }
 
 void Session::Search(const std::function<bool()>& search) {
+  const SharedAddressLink noting(sharedAddresses_);
   listFull_ |= search();
   Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
 }
@@ -69,6 +75,8 @@ void Session::Collect(FoundAdapters& found, const FoundAdapters& more) {
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   Out(options_.json ? AdapterJson(adapters) : AdapterLines(adapters));
   if (listFull_) Err("dunmere-cli: " + ListFullText() + "\n");
+  for (const SharedAddress& shared : sharedAddresses_.Shared())
+    Err("dunmere-cli: warning: " + SharedAddressText(shared) + "\n");
   if (!adapters.empty()) return kDone;
   Err("no adapter answered (dunmere-cli doctor tells why)\n");
   return kFailed;
@@ -87,6 +95,7 @@ ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, st
   Session session(options, platform, out, err);
   switch (options.command) {
     case CliCommand::kDoctor: return RunDoctor(session);
+    case CliCommand::kWatch: return RunWatch(session);
     case CliCommand::kMap:
     case CliCommand::kUnmap:
     case CliCommand::kDrives:

@@ -12,6 +12,7 @@
 #include "cli/found_adapters.h"
 #include "cli/local_interfaces.h"
 #include "cli/options.h"
+#include "cli/shared_addresses.h"
 #include "net/endpoint.h"
 
 // The process exit status of every command.
@@ -50,11 +51,14 @@ class Session {
   // Writes text as it is on the output or the error stream.
   void Out(const std::string& text) const;
   void Err(const std::string& text) const;
+  // Passes on what the output stream holds, for a reader that waits for each line.
+  void Flush() const;
 
   // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
   [[nodiscard]] ExitStatus Open(const EndpointConfig& config);
   // Runs one search on the open endpoint (`search` returns true when more adapters answered
-  // than a list keeps), then reports the requests that the system refused to send.
+  // than a list keeps), noting the adapters that answer at one address, then reports the
+  // requests that the system refused to send.
   void Search(const std::function<bool()>& search);
   // The search the options ask for: the window's, or with --timeout the one that reads every
   // reply.
@@ -65,8 +69,12 @@ class Session {
   // Adds the adapters of one search to those of the searches before, as MergeFoundAdapters does.
   void Collect(FoundAdapters& found, const FoundAdapters& more);
 
+  // The adapters that the searches so far heard at one address.
+  const SharedAddressLog& SharedAddresses() const { return sharedAddresses_; }
+
   // The adapters of the searches as lines or JSON, "no adapter answered" when there are none,
-  // and a line when a search heard more than a list keeps; kFailed when none answered.
+  // a line when a search heard more than a list keeps, and a warning for each address that
+  // several adapters answer at; kFailed when none answered.
   ExitStatus ReportFound(const FoundAdapters& adapters) const;
   // Ends the command with a failure: the line on the error stream, and with --json one JSON
   // object {"error": line, "status": N} on the output, so that a script can read it.
@@ -78,6 +86,7 @@ class Session {
   std::FILE* out_;
   std::FILE* err_;
   bool listFull_ = false;  // a search heard more adapters than a list keeps
+  SharedAddressLog sharedAddresses_;
 };
 
 // The line that reports the requests the system refused to send since the endpoint opened: the

@@ -11,7 +11,7 @@ const LocalInterface kNear{"vlan0", {10, 213, 1, 1}, {255, 255, 255, 0}};
 const LocalInterface kFar{"vlan1", {10, 214, 1, 1}, {255, 255, 255, 0}};
 
 FoundAdapter Adapter(const std::string& name, const std::string& ip, const std::string& local) {
-  return {name, ip, "255.255.255.0", "10.213.1.254", false, local};
+  return {name, ip, "255.255.255.0", "10.213.1.254", false, {2, 0, 0x5e, 0x10, 0, 1}, local};
 }
 
 InterfaceFindings Checked(const LocalInterface& local, FoundAdapters byGroup,
@@ -37,19 +37,19 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
     std::vector<std::string> said;
   } cases[] = {
       {"multicast dropped",
-       {{Checked(kNear, {}, {alpha})}, kNear.address, ""},
+       {{Checked(kNear, {}, {alpha})}, kNear.address, "", {}},
        true,
        {"From vlan0 (10.213.1.1) the search by the broadcast address found 1 adapter, the search "
         "by the group none: the LAN drops multicast",
         "dunmere-cli search --broadcast can."}},
       {"adapters on the link the group is not routed to",
-       {{Checked(kNear, {}, {}), Checked(kFar, {far}, {far})}, kNear.address, ""},
+       {{Checked(kNear, {}, {}), Checked(kFar, {far}, {far})}, kNear.address, "", {}},
        true,
        {"The adapters of vlan1 (10.214.1.1) answer, but the group is routed to vlan0 "
         "(10.213.1.1), where the window searches. Search with dunmere-cli search --bind "
         "10.214.1.1"}},
       {"an adapter on a foreign subnet",
-       {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, ""},
+       {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, "", {}},
        true,
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
         "Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
@@ -57,12 +57,15 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
         "subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
       {"nothing answers",
-       {{Checked(kNear, {}, {})}, kNear.address, ""},
+       {{Checked(kNear, {}, {})}, kNear.address, "", {}},
        false,
        {"No adapter answered any search. The likely causes, most likely first: (1) a firewall",
         "Windows Firewall", "(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
       {"an adapter outside the subnet, heard from two interfaces",
-       {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})}, kNear.address, ""},
+       {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})},
+        kNear.address,
+        "",
+        {}},
        true,
        {"Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1)"}},
       {"a request that the system refused to send",
@@ -70,17 +73,27 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
           {"224.0.0.1", {}, "sending to 224.0.0.1:13579 failed: Network is unreachable"},
           {"10.213.1.255", {alpha}, ""}}},
         kNear.address,
-        ""},
+        "",
+        {}},
        true,
        {"From vlan0 (10.213.1.1) a request to 224.0.0.1 could not be sent: sending to "
         "224.0.0.1:13579 failed: Network is unreachable."}},
-      {"no interface up", {{}, std::nullopt, ""}, false, {"No IPv4 interface is up"}},
+      {"two adapters at one address",
+       {{Checked(kNear, {alpha}, {alpha})},
+        kNear.address,
+        "",
+        {{"10.213.1.10", {{2, 0, 0x5e, 0x10, 0, 1}, {2, 0, 0x5e, 0x10, 0, 2}}}}},
+       true,
+       {"2 adapters answer at 10.213.1.10 (02:00:5e:10:00:01, 02:00:5e:10:00:02): a search lists "
+        "only the first to answer, and commands reach only the one listed. Give each adapter an "
+        "address of its own."}},
+      {"no interface up", {{}, std::nullopt, "", {}}, false, {"No IPv4 interface is up"}},
       {"no route for the group",
-       {{Checked(kNear, {}, {alpha})}, std::nullopt, ""},
+       {{Checked(kNear, {}, {alpha})}, std::nullopt, "", {}},
        true,
        {"No interface of this host is routed to the group 224.0.0.1"}},
       {"the port held",
-       {{Checked(kNear, {}, {})}, kNear.address, "bind to port 13579 failed: Address in use"},
+       {{Checked(kNear, {}, {})}, kNear.address, "bind to port 13579 failed: Address in use", {}},
        false,
        {"UDP port 13579 cannot be bound (bind to port 13579 failed: Address in use): another "
         "program holds it"}},
@@ -109,7 +122,8 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
   const DoctorFindings findings{
       {Checked(kNear, {}, {Adapter("Alpha", "10.213.1.10", "10.213.1.1")}), Checked(kFar, {}, {})},
       kNear.address,
-      ""};
+      "",
+      {}};
   EXPECT_EQ(DoctorText(findings).substr(0, DoctorText(findings).find("Diagnosis:")),
             "Interfaces (IPv4, up, not loopback):\n"
             "  vlan0  10.213.1.1  netmask 255.255.255.0  <- the group 224.0.0.1 is routed here "
@@ -118,7 +132,8 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
             "UDP port 13579: can be bound\n"
             "Searches:\n"
             "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
-            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10\n"
+            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10 "
+            "(02:00:5e:10:00:01)\n"
             "  from vlan1 (10.214.1.1) to 224.0.0.1: no adapter\n"
             "  from vlan1 (10.214.1.1) to 10.214.1.255: no adapter\n");
   const std::string json = DoctorJson(findings);
@@ -130,6 +145,14 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
       << json;
   EXPECT_NE(json.find("\"port\": {\"canBind\": true},"), std::string::npos);
   EXPECT_NE(json.find("\"answered\": true"), std::string::npos);
+  EXPECT_NE(json.find("\"sharedAddresses\": [],"), std::string::npos) << json;
+
+  DoctorFindings shared = findings;
+  shared.sharedAddresses = {{"10.213.1.10", {{2, 0, 0x5e, 0x10, 0, 1}, {0xAA, 0, 0, 0, 0, 0xFF}}}};
+  EXPECT_NE(DoctorJson(shared).find("\"sharedAddresses\": [{\"ip\": \"10.213.1.10\", \"ids\": "
+                                    "[\"02:00:5e:10:00:01\", \"aa:00:00:00:00:ff\"]}],"),
+            std::string::npos)
+      << DoctorJson(shared);
 
   const std::string alone = DoctorText(DoctorFindings{});
   EXPECT_EQ(alone.find("Searches:"), std::string::npos) << "no heading over no search: " << alone;
