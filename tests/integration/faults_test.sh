@@ -18,7 +18,7 @@ say_case() { printf 'case %s\n' "$*"; }
 
 # A fresh simulator for each case, its log emptied.
 restart_sim() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; fi
+  stop_sim
   rm -f "$work/sim.log"
   start_sim "$@"
 }
@@ -98,7 +98,7 @@ start=$(date +%s%N)
 cli shares 10.213.1.10 &
 cli_pid=$!
 for _ in $(seq 100); do grep -q '^recv op=3 ' "$work/sim.log" && break; sleep 0.05; done
-kill "$sim_pid"; wait "$sim_pid" 2>/dev/null; sim_pid=
+stop_sim
 wait "$cli_pid"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 expect_eq "no share list, a clean failure" "1|no share list from 10.213.1.10" "$(result)"
