@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/change_confirmation.h"
+#include "cli/adapter_lookup.h"
 #include "cli/found_adapters.h"
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
@@ -34,16 +35,6 @@ ExitStatus Search(Session& session) {
   if (session.Options().allInterfaces) return SearchOnEveryInterface(session);
   if (const ExitStatus status = session.OpenAndSearch()) return status;
   return session.ReportFound(TakeFoundAdapters(g_link.localAddressText));
-}
-
-// Searches, and makes the adapter found at the address the one that commands go to.
-ExitStatus SelectAdapter(Session& session) {
-  if (const ExitStatus status = session.OpenAndSearch()) return status;
-  const std::string& address = session.Options().address;
-  if (!FindAdapterByAddress(address.c_str()))
-    return session.Fail(kFailed, "no adapter at " + address);
-  CopyText(g_link.workingAddress, address.c_str());
-  return kDone;
 }
 
 // "admin" with the empty password first, then with the given or typed password.
@@ -81,7 +72,7 @@ ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
 ExitStatus Shares(Session& session) {
   if (const ExitStatus status = SelectAdapter(session)) return status;
   if (!FetchShareList())
-    return session.Fail(kFailed, "no share list from " + session.Options().address);
+    return session.Fail(kFailed, std::string("no share list from ") + g_link.workingAddress);
   session.Out(session.Options().json ? ShareJson(g_link.shareList) : ShareLines(g_link.shareList));
   return kDone;
 }

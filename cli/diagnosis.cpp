@@ -23,7 +23,8 @@ std::string FoundText(const SearchFinding& search) {
   if (search.found.empty()) return "no adapter";
   std::string text = CountOf(search.found.size()) + ":";
   for (const FoundAdapter& adapter : search.found)
-    text += " " + EscapedText(adapter.name) + " " + adapter.ip;
+    text += " " + EscapedText(adapter.name) + " " + adapter.ip + " (" +
+            IdentityText(adapter.identity) + ")";
   return text;
 }
 
@@ -142,6 +143,8 @@ std::vector<std::string> Diagnosis(const DoctorFindings& findings) {
                           CountOf(checked.byGroup.found.size()) + ".");
     }
   }
+  for (const SharedAddress& shared : findings.sharedAddresses)
+    diagnosis.push_back(SharedAddressText(shared));
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
     diagnosis.push_back(ForeignAdvice(foreign[i]));
@@ -224,6 +227,15 @@ std::string DoctorJson(const DoctorFindings& findings) {
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (const ForeignAdapter& f : foreign)
     json += (&f == &foreign.front() ? "" : ", ") + AdapterObject(f.adapter);
+  json += "],\n  \"sharedAddresses\": [";
+  for (const SharedAddress& shared : findings.sharedAddresses) {
+    json += std::string(&shared == &findings.sharedAddresses.front() ? "" : ", ") +
+            "{\"ip\": " + JsonString(shared.ip.c_str()) + ", \"ids\": [";
+    for (const std::array<uint8_t, 6>& identity : shared.identities)
+      json +=
+          (&identity == &shared.identities.front() ? "\"" : ", \"") + IdentityText(identity) + "\"";
+    json += "]}";
+  }
   json += "],\n  \"answered\": " + std::string(AnyAdapterAnswered(findings) ? "true" : "false") +
           ",\n  \"diagnosis\": [";
   const std::vector<std::string> diagnosis = Diagnosis(findings);

@@ -9,6 +9,7 @@
 #include "cli/firewall.h"
 #include "cli/found_adapters.h"
 #include "net/local_interfaces.h"
+#include "cli/shared_addresses.h"
 
 // One search from one interface.
 struct SearchFinding {
@@ -30,8 +31,10 @@ struct DoctorFindings {
   std::optional<AddressOctets> groupRoute;
   // Why port 13579 could not be bound; empty when it could. The searches then were not run.
   std::string portFailure;
+  // The addresses at which adapters of several identities answered, over all the searches.
+  std::vector<SharedAddress> sharedAddresses{};
   // What the host's firewall does with the adapters' replies (ExamineFirewall).
-  FirewallFinding firewall;
+  FirewallFinding firewall{};
   // The receive buffer that the system granted the searches, as it tells it; 0: not told.
   int receiveBufferBytes = 0;
 };

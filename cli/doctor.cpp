@@ -7,12 +7,9 @@
 
 namespace {
 
-// Each search listens this long unless --timeout says otherwise: the window's time, with every
-// reply read.
-constexpr int kDoctorListenMs = 1200;
-
 SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
-                         const LocalInterface& local, const std::optional<AddressOctets>& target) {
+                         const LocalInterface& local, const std::optional<AddressOctets>& target,
+                         SharedAddressLog& sharedAddresses) {
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
   EndpointConfig config{local.address, target};
@@ -22,7 +19,8 @@ SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
     finding.failure = "the UDP endpoint could not be set up: " + failure.text;
     return finding;
   }
-  finding.full = ListenForAdapters(options.listenMs.value_or(kDoctorListenMs));
+  const SharedAddressLink noting(sharedAddresses);
+  finding.full = ListenForAdapters(options.listenMs.value_or(kListeningSearchMs));
   if (EndpointFailedSends() > 0) finding.failure = EndpointSendFailure();
   finding.found = TakeFoundAdapters(AddressString(local.address));
   return finding;
@@ -43,16 +41,19 @@ DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
   if (failure.step == EndpointStep::kBindPort) findings.portFailure = failure.text;
   findings.receiveBufferBytes = EndpointReceiveBufferBytes();
 
+  SharedAddressLog sharedAddresses;
   for (const LocalInterface& local : platform.interfaces()) {
     InterfaceFindings checked{local, {}, {}};
     if (findings.portFailure.empty()) {
-      checked.byGroup = SearchFrom(options, platform, local, std::nullopt);
-      checked.byBroadcast = SearchFrom(options, platform, local,
-                                       BroadcastAddress(NetworkOf(local.address, local.netmask)));
+      checked.byGroup = SearchFrom(options, platform, local, std::nullopt, sharedAddresses);
+      checked.byBroadcast =
+          SearchFrom(options, platform, local,
+                     BroadcastAddress(NetworkOf(local.address, local.netmask)), sharedAddresses);
     }
     findings.interfaces.push_back(checked);
   }
   findings.firewall = ExamineFirewall();
+  findings.sharedAddresses = sharedAddresses.Shared();
   return findings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/adapter_lookup.h"
 #include "cli/report.h"
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
@@ -51,14 +52,11 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
   return kDone;
 }
 
-// The adapter at the address as a search finds it, for its name; nullptr after a failure, whose
-// status is in `status`.
+// The adapter as a search finds it, for its name; nullptr after a failure, whose status is in
+// `status`.
 const AdapterRecord* FindAdapter(Session& session, ExitStatus& status) {
-  if ((status = session.OpenAndSearch())) return nullptr;
-  const std::string& address = session.Options().address;
-  const AdapterRecord* adapter = FindAdapterByAddress(address.c_str());
-  if (!adapter) status = session.Fail(kFailed, "no adapter at " + address);
-  return adapter;
+  if ((status = SelectAdapter(session))) return nullptr;
+  return FindAdapterByAddress(g_link.workingAddress);
 }
 
 // Maps with the credentials of the command line. Given a password, the credentials are known
@@ -126,10 +124,15 @@ ExitStatus RunDrives(const Session& session) {
   return kDone;
 }
 
-ExitStatus RunOpen(const Session& session) {
+// Given an identity, a search finds the adapter's address first; an address is opened as given.
+ExitStatus RunOpen(Session& session) {
   const CliOptions& options = session.Options();
-  const std::string url = WebPageUrl(options.address.c_str());
-  const std::string failure = session.Platform().openWebPage(options.address.c_str());
+  if (options.identity) {
+    if (const ExitStatus status = SelectAdapter(session)) return status;
+  }
+  const std::string ip = options.identity ? g_link.workingAddress : options.address;
+  const std::string url = WebPageUrl(ip.c_str());
+  const std::string failure = session.Platform().openWebPage(ip.c_str());
   if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
   if (options.json)
     session.Out("{\"url\": " + JsonString(url.c_str()) + "}\n");

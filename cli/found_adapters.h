@@ -21,6 +21,12 @@ struct FoundAdapter {
 
 using FoundAdapters = std::vector<FoundAdapter>;
 
+// An adapter's identity bytes as "aa:bb:cc:dd:ee:ff", lower-case hex: they never change, whatever
+// its name and address.
+std::string IdentityText(const std::array<uint8_t, 6>& identity);
+// The bytes of exactly that form (hex digits of either case); nothing for any other text.
+std::optional<std::array<uint8_t, 6>> ParseIdentity(const std::string& text);
+
 // g_link.adapterList as the last search left it, in list order, each with localAddress.
 FoundAdapters TakeFoundAdapters(const std::string& localAddress = {});
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "cli/found_adapters.h"
 #include "cli/password_file.h"
 #include "net/address_text.h"
 #include "net/link_state.h"
@@ -12,6 +13,7 @@ const char kUsage[] =
     "Usage: dunmere-cli search [--all-interfaces | --broadcast | --sweep [CIDR]]"
     " [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli doctor [--timeout S] [--json]\n"
+    "  or:  dunmere-cli watch [--interval S] [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli shares ADDR [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli dhcp ADDR [--password P | --password-file FILE] [--wait S]"
     " [NETWORK OPTIONS] [--json]\n"
@@ -25,13 +27,26 @@ const char kUsage[] =
     "  or:  dunmere-cli --help | --version\n"
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
-    "address as a search lists it. Address changes log in as admin with the empty password,\n"
-    "then with --password, or with a password typed at the terminal.\n"
+    "address as a search lists it, or its identity (such as 02:00:5e:10:00:01), six bytes\n"
+    "that never change: then a search finds the adapter whatever its address now. Address\n"
+    "changes log in as admin with the empty password, then with --password, or with a\n"
+    "password typed at the terminal.\n"
     "\n"
-    "search lists one adapter a line, in six tab-separated columns, whatever the options:\n"
-    "NAME, IP, NETMASK, GATEWAY, dhcp or static, and the local address whose search heard\n"
-    "it. With --json, an array of objects with the same fields (name, ip, netmask, gateway,\n"
-    "dhcp, local). A failure with --json prints {\"error\": TEXT, \"status\": N} on stdout.\n"
+    "search lists one adapter a line, in seven tab-separated columns, whatever the options:\n"
+    "NAME, IP, NETMASK, GATEWAY, dhcp or static, the local address whose search heard it,\n"
+    "and its identity. With --json, an array of objects with the same fields (name, ip,\n"
+    "netmask, gateway, dhcp, local, id). Where adapters of several identities answer at one\n"
+    "address, a search lists only the first, and stderr says so. A failure with --json\n"
+    "prints {\"error\": TEXT, \"status\": N} on stdout.\n"
+    "\n"
+    "watch searches every --interval S seconds (default 5, at least one search's time) until\n"
+    "interrupted, and prints a line for each change: an adapter appeared, changed (its ip,\n"
+    "netmask, gateway, name or dhcp flag, old and new; known by its identity), or gone\n"
+    "after 3 searches in a row that heard other adapters but not it. The first search lists\n"
+    "every adapter as appeared; a search that hears nobody counts against nobody. Each line\n"
+    "starts with the time (UTC); with --json, each is one JSON object (JSON Lines) with\n"
+    "\"time\" and \"event\". Each search listens as --timeout says (default 1.2 s) and\n"
+    "reads every reply. Ctrl-C (or SIGTERM) ends it with a last line and status 0.\n"
     "\n"
     "static refuses (status 2, nothing changed) an address or gateway that is no host's:\n"
     "the subnet's network or broadcast address, 0.0.0.0/8, loopback, multicast or\n"
@@ -72,7 +87,8 @@ const char kUsage[] =
     "  unmap   cancels DRIVE's connection as Disconnect does (not while files are open on it)\n"
     "  drives  lists the mapped letters: DRIVE and \\\\SERVER\\SHARE, tab-separated\n"
     "  open    opens the adapter's web page http://ADDR as Configuration does (explorer on\n"
-    "          Windows, the desktop's xdg-open elsewhere); sends nothing on the LAN\n"
+    "          Windows, the desktop's xdg-open elsewhere); sends nothing on the LAN for an\n"
+    "          address, and one search for an identity\n"
     "\n"
     "Network options (without them the search is the window's: 3 requests to 224.0.0.1 from\n"
     "the host's first address, at most 32 replies read in about 1.2 s):\n"
@@ -116,6 +132,16 @@ bool IsAddress(const std::string& text) {
   return ParseAddressText(text.c_str(), octets);
 }
 
+// The adapter by its address or its identity; a text with a colon is meant as an identity.
+std::optional<std::string> ParseAdapter(const std::string& text, CliOptions& options) {
+  if ((options.identity = ParseIdentity(text))) return std::nullopt;
+  if (text.find(':') != std::string::npos)
+    return "'" + text + "' is not an identity such as 02:00:5e:10:00:01";
+  if (!IsAddress(text)) return "'" + text + "' is not an IPv4 address";
+  options.address = text;
+  return std::nullopt;
+}
+
 std::optional<std::string> ParseAddressOption(const std::string& name, const std::string& text,
                                               std::optional<AddressOctets>& into) {
   AddressOctets octets;
@@ -125,6 +151,14 @@ std::optional<std::string> ParseAddressOption(const std::string& name, const std
   return std::nullopt;
 }
 
+// "1.2" for 1200 ms, "600" for 600000.
+std::string SecondsText(int milliseconds) {
+  std::string text = std::to_string(milliseconds / 1000);
+  std::string fraction = std::to_string(1000 + milliseconds % 1000).substr(1);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  return fraction.empty() ? text : text + "." + fraction;
+}
+
 // Seconds with an optional fraction, within bounds that a person means.
 struct SecondsRange {
   double low, high;
@@ -132,6 +166,7 @@ struct SecondsRange {
 };
 constexpr SecondsRange kTimeoutSeconds{0.2, 600, "from 0.2 to 600"};
 constexpr SecondsRange kWaitSeconds{1, 600, "from 1 to 600"};
+constexpr SecondsRange kIntervalSeconds{1, 86400, "from 1 to 86400"};
 
 std::optional<std::string> ParseSeconds(const std::string& option, const std::string& text,
                                         const SecondsRange& range,
@@ -150,6 +185,7 @@ size_t PositionalCount(CliCommand command) {
   switch (command) {
     case CliCommand::kSearch:
     case CliCommand::kDoctor:
+    case CliCommand::kWatch:
     case CliCommand::kDrives:
     case CliCommand::kHelp: return 0;
     case CliCommand::kMap: return 3;
@@ -157,17 +193,18 @@ size_t PositionalCount(CliCommand command) {
   }
 }
 
-bool Searches(CliCommand command) {
-  return command != CliCommand::kUnmap && command != CliCommand::kDrives &&
-         command != CliCommand::kOpen;
+// open searches only to find an adapter by its identity.
+bool Searches(const CliOptions& options) {
+  return options.command != CliCommand::kUnmap && options.command != CliCommand::kDrives &&
+         (options.command != CliCommand::kOpen || options.identity);
 }
 
-const std::vector<std::string> kCommandNames = {"search", "doctor", "shares", "dhcp", "static",
-                                                "map",    "unmap",  "drives", "open"};
+const std::vector<std::string> kCommandNames = {"search", "doctor", "watch", "shares", "dhcp",
+                                                "static", "map",    "unmap", "drives", "open"};
 const std::vector<std::string> kOptionNames = {
     "--json",  "--bind",          "--target",  "--timeout", "--all-interfaces", "--broadcast",
     "--sweep", "--password",      "--user",    "--ip",      "--netmask",        "--gateway",
-    "--help",  "--password-file", "--version", "--wait",    "--force"};
+    "--help",  "--password-file", "--version", "--wait",    "--force",          "--interval"};
 
 // The edits (insertions, deletions, substitutions, swaps of neighbours) from a to b.
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -257,6 +294,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     options.command = CliCommand::kOpen;
   else if (verb == "doctor")
     options.command = CliCommand::kDoctor;
+  else if (verb == "watch")
+    options.command = CliCommand::kWatch;
   else
     return "unknown command '" + verb + "'" + DidYouMean(verb, kCommandNames);
 
@@ -286,6 +325,9 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     } else if (argument == "--timeout") {
       error = value(text);
       if (!error) error = ParseSeconds(argument, text, kTimeoutSeconds, options.listenMs);
+    } else if (argument == "--interval" && options.command == CliCommand::kWatch) {
+      error = value(text);
+      if (!error) error = ParseSeconds(argument, text, kIntervalSeconds, options.intervalMs);
     } else if (argument == "--all-interfaces" && options.command == CliCommand::kSearch) {
       options.allInterfaces = true;
     } else if ((argument == "--broadcast" || argument == "--sweep") &&
@@ -330,12 +372,12 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     return std::string("--broadcast and --sweep take neither --all-interfaces nor --target");
   if (options.command == CliCommand::kDoctor && (options.bindAddress || options.targetAddress))
     return std::string("doctor searches from every interface: it takes no --bind or --target");
-  if (!Searches(options.command) &&
-      (options.bindAddress || options.targetAddress || options.listenMs))
-    return std::string(argv[1]) + " sends nothing on the LAN: no --bind, --target or --timeout";
-  if (options.command == CliCommand::kSearch || options.command == CliCommand::kDoctor ||
-      options.command == CliCommand::kDrives)
-    return std::nullopt;
+  if (options.command == CliCommand::kWatch) {
+    const int searchMs = options.listenMs.value_or(kListeningSearchMs);
+    if (options.intervalMs && *options.intervalMs < searchMs)
+      return "--interval " + SecondsText(*options.intervalMs) + " is shorter than one search (" +
+             SecondsText(searchMs) + " s)";
+  }
   if (positionals.size() < PositionalCount(options.command)) {
     if (options.command == CliCommand::kMap) return std::string("map needs DRIVE ADDR SHARE");
     if (options.command == CliCommand::kUnmap) return std::string("missing drive letter");
@@ -345,13 +387,15 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     const auto drive = DriveNameFromArgument(positionals[0]);
     if (!drive) return "'" + positionals[0] + "' is not a drive letter";
     options.drive = *drive;
-    if (options.command == CliCommand::kUnmap) return std::nullopt;
-    options.address = positionals[1];
-    options.share = positionals[2];
-  } else {
-    options.address = positionals[0];
+    if (options.command == CliCommand::kMap) {
+      if (auto error = ParseAdapter(positionals[1], options)) return error;
+      options.share = positionals[2];
+    }
+  } else if (!positionals.empty()) {
+    if (auto error = ParseAdapter(positionals[0], options)) return error;
   }
-  if (!IsAddress(options.address)) return "'" + options.address + "' is not an IPv4 address";
+  if (!Searches(options) && (options.bindAddress || options.targetAddress || options.listenMs))
+    return std::string(argv[1]) + " sends nothing on the LAN: no --bind, --target or --timeout";
   if (options.user.size() > size_t(kCredentialChars))
     return "the user name has more than " + std::to_string(kCredentialChars) + " characters";
   if (options.password) {

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of dunmere-cli, parsed apart from running anything.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@ enum class CliCommand {
   kDhcp,
   kStatic,
   kDoctor,
+  kWatch,
   kMap,
   kUnmap,
   kDrives,
@@ -27,10 +30,13 @@ enum class SearchMode { kGroup, kBroadcast, kSweep };
 
 struct CliOptions {
   CliCommand command = CliCommand::kHelp;
-  std::string address;  // the adapter, for every command but search, unmap and drives
-  std::string drive;    // map, unmap: the letter and a colon, upper case (such as Q:)
-  std::string share;    // map
-  std::string user;     // map: --user
+  // The adapter, for every command but search, doctor, watch, unmap and drives: by its address,
+  // or by its identity (then address is empty), which a search turns into its address now.
+  std::string address;
+  std::optional<std::array<uint8_t, 6>> identity;
+  std::string drive;  // map, unmap: the letter and a colon, upper case (such as Q:)
+  std::string share;  // map
+  std::string user;   // map: --user
   std::string newIp, newNetmask, newGateway;
   bool force = false;                   // static: --force, past the refusals it lifts
   std::optional<int> waitMs;            // dhcp, static: --wait, in milliseconds
@@ -42,9 +48,16 @@ struct CliOptions {
   std::optional<AddressOctets> targetAddress;  // --target
   bool allInterfaces = false;                  // --all-interfaces (search only)
   std::optional<int> listenMs;                 // --timeout, in milliseconds
+  std::optional<int> intervalMs;               // watch: --interval, in milliseconds
   SearchMode searchMode = SearchMode::kGroup;  // --broadcast, --sweep (search only)
   std::optional<Ipv4Network> sweepNetwork;     // --sweep CIDR; none: the local subnets
 };
+
+// How long a listening search (doctor, watch) listens without --timeout: as long as the window's
+// search takes, with every reply read.
+constexpr int kListeningSearchMs = 1200;
+// How often watch searches without --interval, unless one search takes longer.
+constexpr int kWatchIntervalMs = 5000;
 
 // Fills options, or returns a one-line usage error.
 std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],

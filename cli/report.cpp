@@ -56,7 +56,7 @@ std::string AdapterObject(const FoundAdapter& adapter) {
                        ", \"dhcp\": " + (adapter.dhcpClient ? "true" : "false");
   if (!adapter.localAddress.empty())
     object += ", \"local\": " + JsonString(adapter.localAddress.c_str());
-  return object + "}";
+  return object + ", \"id\": \"" + IdentityText(adapter.identity) + "\"}";
 }
 
 std::string AdapterLines(const FoundAdapters& adapters) {
@@ -64,7 +64,7 @@ std::string AdapterLines(const FoundAdapters& adapters) {
   for (const FoundAdapter& a : adapters) {
     lines += EscapedText(a.name) + '\t' + a.ip + '\t' + AddressFieldText(a.netmask) + '\t' +
              AddressFieldText(a.gateway) + '\t' + (a.dhcpClient ? "dhcp" : "static");
-    lines += '\t' + a.localAddress + '\n';
+    lines += '\t' + a.localAddress + '\t' + IdentityText(a.identity) + '\n';
   }
   return lines;
 }

@@ -26,9 +26,9 @@ std::string EscapedText(const std::string& bytes);
 extern const char kNotAnAddress[];
 std::string AddressFieldText(const std::string& field);
 
-// One line per adapter, six tab-separated columns in every mode: name, IP, netmask, gateway,
-// "dhcp" or "static", and the local address whose search heard it (empty when not told). In
-// JSON, an object per adapter, with "local" when the local address is told.
+// One line per adapter, seven tab-separated columns in every mode: name, IP, netmask, gateway,
+// "dhcp" or "static", the local address whose search heard it (empty when not told), and the
+// identity. In JSON, an object per adapter, with "local" when the local address is told.
 std::string AdapterLines(const FoundAdapters& adapters);
 std::string AdapterJson(const FoundAdapters& adapters);
 
@@ -40,6 +40,6 @@ std::string ShareJson(const ShareList& shares);
 // code points of the same value, so the output is always valid JSON.
 std::string JsonString(const char* text);
 
-// {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool}, and
-// "local": "..." when the adapter has a local address.
+// {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool, "id": "..."},
+// with "local": "..." before "id" when the adapter has a local address.
 std::string AdapterObject(const FoundAdapter& adapter);

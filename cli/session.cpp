@@ -10,6 +10,7 @@
 #include "cli/progress_line.h"
 #include "cli/progress_link.h"
 #include "cli/search_modes.h"
+#include "cli/watch.h"
 #include "net/discovery.h"
 
 std::string RefusedSendsLine(int refused, const std::string& first) {
@@ -28,9 +29,13 @@ void Session::Err(const std::string& text) const {
   WriteText(err_, text);
 }
 
+void Session::Flush() const {
+  std::fflush(out_);
+}
+
 bool ReadsEveryReply(const CliOptions& options) {
   return options.listenMs || options.searchMode != SearchMode::kGroup ||
-         options.command == CliCommand::kDoctor;
+         options.command == CliCommand::kDoctor || options.command == CliCommand::kWatch;
 }
 
 ExitStatus Session::Open(EndpointConfig config) {
@@ -52,6 +57,7 @@ ExitStatus Session::Open(EndpointConfig config) {
 }
 
 void Session::Search(const std::function<bool()>& search, int64_t lastingMs) {
+  const SharedAddressLink noting(sharedAddresses_);
   if (!platform_.errorIsTerminal || lastingMs < kProgressFromMs) {
     listFull_ |= search();
   } else {
@@ -91,6 +97,8 @@ void Session::Collect(FoundAdapters& found, const FoundAdapters& more) {
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   Out(options_.json ? AdapterJson(adapters) : AdapterLines(adapters));
   if (listFull_) Err("dunmere-cli: " + ListFullText() + "\n");
+  for (const SharedAddress& shared : sharedAddresses_.Shared())
+    Err("dunmere-cli: warning: " + SharedAddressText(shared) + "\n");
   if (!adapters.empty()) return kDone;
   Err("no adapter answered (dunmere-cli doctor tells why)\n");
   return kFailed;
@@ -109,6 +117,7 @@ ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, st
   Session session(options, platform, out, err);
   switch (options.command) {
     case CliCommand::kDoctor: return RunDoctor(session);
+    case CliCommand::kWatch: return RunWatch(session);
     case CliCommand::kMap:
     case CliCommand::kUnmap:
     case CliCommand::kDrives:

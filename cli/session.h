@@ -11,11 +11,12 @@
 
 #include "cli/found_adapters.h"
 #include "cli/options.h"
+#include "cli/shared_addresses.h"
 #include "net/endpoint.h"
 #include "net/local_interfaces.h"
 
 // Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
-// doctor), so that the endpoint asks for kListeningReceiveBufferBytes.
+// doctor, watch), so that the endpoint asks for kListeningReceiveBufferBytes.
 bool ReadsEveryReply(const CliOptions& options);
 
 // A search this long or longer shows its progress on a terminal.
@@ -60,13 +61,16 @@ class Session {
   // Writes text as it is on the output or the error stream.
   void Out(const std::string& text) const;
   void Err(const std::string& text) const;
+  // Passes on what the output stream holds, for a reader that waits for each line.
+  void Flush() const;
 
   // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
   // With ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
   [[nodiscard]] ExitStatus Open(EndpointConfig config);
   // Runs one search on the open endpoint (`search` returns true when more adapters answered
-  // than a list keeps), then reports the requests that the system refused to send. A search
-  // that lasts `lastingMs` of kProgressFromMs or more shows its progress on a terminal.
+  // than a list keeps), noting the adapters that answer at one address, then reports the
+  // requests that the system refused to send. A search that lasts `lastingMs` of
+  // kProgressFromMs or more shows its progress on a terminal.
   void Search(const std::function<bool()>& search, int64_t lastingMs);
   // The search the options ask for: the window's, or with --timeout the one that reads every
   // reply.
@@ -77,8 +81,12 @@ class Session {
   // Adds the adapters of one search to those of the searches before, as MergeFoundAdapters does.
   void Collect(FoundAdapters& found, const FoundAdapters& more);
 
+  // The adapters that the searches so far heard at one address.
+  const SharedAddressLog& SharedAddresses() const { return sharedAddresses_; }
+
   // The adapters of the searches as lines or JSON, "no adapter answered" when there are none,
-  // and a line when a search heard more than a list keeps; kFailed when none answered.
+  // a line when a search heard more than a list keeps, and a warning for each address that
+  // several adapters answer at; kFailed when none answered.
   ExitStatus ReportFound(const FoundAdapters& adapters) const;
   // Ends the command with a failure: the line on the error stream, and with --json one JSON
   // object {"error": line, "status": N} on the output, so that a script can read it.
@@ -90,6 +98,7 @@ class Session {
   std::FILE* out_;
   std::FILE* err_;
   bool listFull_ = false;  // a search heard more adapters than a list keeps
+  SharedAddressLog sharedAddresses_;
 };
 
 // The line that reports the requests the system refused to send since the endpoint opened: the

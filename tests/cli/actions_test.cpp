@@ -219,9 +219,9 @@ TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
   EXPECT_EQ(Run(options), 0);
 
   EXPECT_EQ(out.str(),
-            "A\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\n"
-            "B\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\n"
-            "C\t10.9.0.22\t255.255.255.0\t192.168.0.1\tstatic\t10.9.0.1\n");
+            "A\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\ta0:a1:a2:a3:a4:a5\n"
+            "B\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\tb0:b1:b2:b3:b4:b5\n"
+            "C\t10.9.0.22\t255.255.255.0\t192.168.0.1\tstatic\t10.9.0.1\tc0:c1:c2:c3:c4:c5\n");
   ASSERT_EQ(openings.size(), 2u);
   EXPECT_EQ(openings[0].bindAddress, first);
   EXPECT_EQ(openings[1].bindAddress, second);
@@ -298,29 +298,32 @@ TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
     } else {
       EXPECT_EQ(said, "");
     }
-    EXPECT_EQ(out.str(), "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t\n");
+    EXPECT_EQ(out.str(),
+              "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t\ta0:a1:a2:a3:a4:a5\n");
   }
 }
 
 using CliFoundAdapters = LinkTest;
 
-// A search's adapters are taken in list order, always in six columns; the local address is
-// empty in text, and absent in JSON, where none was given.
-TEST_F(CliFoundAdapters, CarryTheirLocalAddressIntoLinesAndJson) {
+// A search's adapters are taken in list order, always in seven columns, each with the identity
+// bytes of its DeviceTag; the local address is empty in text, and absent in JSON, where none was
+// given.
+TEST_F(CliFoundAdapters, CarryTheirLocalAddressAndIdentityIntoLinesAndJson) {
   link.QueueDatagram(
       SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A", "255.0.0.0", "10.0.0.1", '1'));
-  link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21), "B \"quoted\""));
+  link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21, 0xFA), "B \"quoted\""));
   SearchAdapters();
 
   EXPECT_EQ(AdapterLines(TakeFoundAdapters()),
-            "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\n"
-            "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t\n");
+            "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\ta0:a1:a2:a3:a4:a5\n"
+            "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t\tfa:fb:fc:fd:fe:ff\n");
   EXPECT_EQ(AdapterJson(TakeFoundAdapters("10.0.0.1")),
             "[\n  {\"name\": \"A\", \"ip\": \"10.0.0.20\", \"netmask\": \"255.0.0.0\", "
-            "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\"},\n"
+            "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\", "
+            "\"id\": \"a0:a1:a2:a3:a4:a5\"},\n"
             "  {\"name\": \"B \\\"quoted\\\"\", \"ip\": \"10.0.0.21\", \"netmask\": "
             "\"255.255.255.0\", \"gateway\": \"192.168.0.1\", \"dhcp\": false, \"local\": "
-            "\"10.0.0.1\"}\n]\n");
+            "\"10.0.0.1\", \"id\": \"fa:fb:fc:fd:fe:ff\"}\n]\n");
   EXPECT_EQ(AdapterJson({}), "[]\n");
 }
 

@@ -11,7 +11,7 @@ const LocalInterface kNear{"vlan0", {10, 213, 1, 1}, {255, 255, 255, 0}};
 const LocalInterface kFar{"vlan1", {10, 214, 1, 1}, {255, 255, 255, 0}};
 
 FoundAdapter Adapter(const std::string& name, const std::string& ip, const std::string& local) {
-  return {name, ip, "255.255.255.0", "10.213.1.254", false, {}, local};
+  return {name, ip, "255.255.255.0", "10.213.1.254", false, {2, 0, 0x5e, 0x10, 0, 1}, local};
 }
 
 InterfaceFindings Checked(const LocalInterface& local, FoundAdapters byGroup,
@@ -78,6 +78,15 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        true,
        {"From vlan0 (10.213.1.1) a request to 224.0.0.1 could not be sent: sending to "
         "224.0.0.1:13579 failed: Network is unreachable."}},
+      {"two adapters at one address",
+       {{Checked(kNear, {alpha}, {alpha})},
+        kNear.address,
+        "",
+        {{"10.213.1.10", {{2, 0, 0x5e, 0x10, 0, 1}, {2, 0, 0x5e, 0x10, 0, 2}}}}},
+       true,
+       {"2 adapters answer at 10.213.1.10 (02:00:5e:10:00:01, 02:00:5e:10:00:02): a search lists "
+        "only the first to answer, and commands reach only the one listed. Give each adapter an "
+        "address of its own."}},
       {"no interface up", {{}, std::nullopt, "", {}}, false, {"No IPv4 interface is up"}},
       {"no route for the group",
        {{Checked(kNear, {}, {alpha})}, std::nullopt, "", {}},
@@ -124,7 +133,8 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
             "Firewall: not examined\n"
             "Searches:\n"
             "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
-            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10\n"
+            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10 "
+            "(02:00:5e:10:00:01)\n"
             "  from vlan1 (10.214.1.1) to 224.0.0.1: no adapter\n"
             "  from vlan1 (10.214.1.1) to 10.214.1.255: no adapter\n");
   const std::string json = DoctorJson(findings);
@@ -136,6 +146,14 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
       << json;
   EXPECT_NE(json.find("\"port\": {\"canBind\": true},"), std::string::npos);
   EXPECT_NE(json.find("\"answered\": true"), std::string::npos);
+  EXPECT_NE(json.find("\"sharedAddresses\": [],"), std::string::npos) << json;
+
+  DoctorFindings shared = findings;
+  shared.sharedAddresses = {{"10.213.1.10", {{2, 0, 0x5e, 0x10, 0, 1}, {0xAA, 0, 0, 0, 0, 0xFF}}}};
+  EXPECT_NE(DoctorJson(shared).find("\"sharedAddresses\": [{\"ip\": \"10.213.1.10\", \"ids\": "
+                                    "[\"02:00:5e:10:00:01\", \"aa:00:00:00:00:ff\"]}],"),
+            std::string::npos)
+      << DoctorJson(shared);
 
   const std::string alone = DoctorText(DoctorFindings{});
   EXPECT_EQ(alone.find("Searches:"), std::string::npos) << "no heading over no search: " << alone;

@@ -8,6 +8,7 @@
 
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
+#include "tests/cli/captured_stream.h"
 #include "tests/drives/fixed_version.h"
 #include "tests/net/link_fixture.h"
 #include "tests/support/seam_guard.h"
@@ -15,24 +16,6 @@
 namespace {
 
 using Kind = DriveCall::Kind;
-
-// What a C stream received, read back from its temporary file.
-class CapturedStream {
- public:
-  CapturedStream() : file_(std::tmpfile()) {}
-  ~CapturedStream() { std::fclose(file_); }
-  FILE* file() const { return file_; }
-  std::string Text() const {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  FILE* file_;
-};
 
 std::vector<std::string> typedPasswords;  // what the prompt answers, in order
 int prompts = 0;
@@ -319,6 +302,27 @@ TEST_F(DriveJobTest, OpenHandsTheAdapterAddressToTheOpener) {
   EXPECT_EQ(err.Text(), "cannot open http://10.213.1.12: xdg-open was not found\n");
   EXPECT_TRUE(link.sent.empty());
   EXPECT_TRUE(openings.empty());
+}
+
+// By its identity the adapter is searched for, with the network options, wherever it answers now;
+// map takes its name as that search finds it.
+TEST_F(DriveJobTest, OpenAndMapFindTheAdapterByItsIdentity) {
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"open", "A0:A1:A2:A3:A4:A5", "--target", "192.168.0.255"}), 0);
+  EXPECT_EQ(openedPages, (std::vector<std::string>{"192.168.0.10"}));
+  EXPECT_EQ(out.Text(), "http://192.168.0.10 opened.\n");
+  ASSERT_EQ(openings.size(), 1u);
+  EXPECT_EQ(openings[0].targetAddress, (AddressOctets{192, 168, 0, 255}));
+
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "Q:", "a0:a1:a2:a3:a4:a5", "music", "--password", "pw"}), 0);
+  EXPECT_EQ(drives.ConnectionOf('Q'), "\\\\NAS-STUDIO\\music");
+
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"open", "a0:a1:a2:a3:a4:a6"}), 1);
+  EXPECT_EQ(err.Text(), "no adapter with identity a0:a1:a2:a3:a4:a6 answered\n");
+  EXPECT_EQ(openedPages.size(), 1u);
+  EXPECT_EQ(link.sent.size(), 9u);  // three searches
 }
 
 }  // namespace

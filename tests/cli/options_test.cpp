@@ -105,6 +105,42 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   ASSERT_FALSE(Parse({"open", "10.0.0.9"}, o));
   EXPECT_EQ(o.command, CliCommand::kOpen);
   EXPECT_EQ(o.address, "10.0.0.9");
+  EXPECT_FALSE(o.identity);
+
+  ASSERT_FALSE(Parse({"watch"}, o));
+  EXPECT_EQ(o.command, CliCommand::kWatch);
+  EXPECT_FALSE(o.intervalMs);
+
+  ASSERT_FALSE(Parse({"watch", "--interval", "30", "--timeout", "2", "--bind", "10.0.0.1",
+                      "--target", "10.0.0.255", "--json"},
+                     o));
+  EXPECT_EQ(o.intervalMs, std::optional<int>(30000));
+  EXPECT_EQ(o.listenMs, std::optional<int>(2000));
+  EXPECT_TRUE(o.json);
+
+  ASSERT_FALSE(Parse({"watch", "--timeout", "3", "--interval", "3"}, o));  // back to back
+  EXPECT_EQ(o.intervalMs, std::optional<int>(3000));
+}
+
+// Wherever a command takes the adapter's address, it takes the adapter's identity instead; open
+// then searches, so it takes the network options too.
+TEST(CliOptions, TakeTheAdapterByItsIdentity) {
+  const std::array<uint8_t, 6> identity = {0x02, 0x00, 0x5e, 0x10, 0x00, 0xab};
+  const std::vector<std::vector<const char*>> lines = {
+      {"shares", "02:00:5e:10:00:AB"},
+      {"dhcp", "02:00:5e:10:00:ab", "--password", "pw"},
+      {"static", "02:00:5e:10:00:ab", "--ip", "10.0.0.2", "--netmask", "255.0.0.0", "--gateway",
+       "10.0.0.1"},
+      {"map", "Q:", "02:00:5e:10:00:ab", "music"},
+      {"open", "02:00:5e:10:00:ab", "--target", "10.0.0.9", "--timeout", "2"},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line[0]);
+    CliOptions o;
+    ASSERT_FALSE(Parse(line, o));
+    EXPECT_EQ(o.identity, identity);
+    EXPECT_EQ(o.address, "");
+  }
 }
 
 // The first line of the file without its line end, whatever the line end; refused as
@@ -263,6 +299,22 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
        "unexpected argument '--pasword': did you mean '--password'?"},
       {{"search", "--timeout", "600.01"},
        "--timeout '600.01' is not a number of seconds from 0.2 to 600"},
+      {{"shares", "02:00:5e:10:00"},
+       "'02:00:5e:10:00' is not an identity such as 02:00:5e:10:00:01"},
+      {{"map", "Q:", "02-00-5e-10-00-01", "music"}, "'02-00-5e-10-00-01' is not an IPv4 address"},
+      {{"dhcp", "10.0.0.9:80"}, "'10.0.0.9:80' is not an identity such as 02:00:5e:10:00:01"},
+      {{"watch", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
+      {{"watch", "--all-interfaces"}, "unexpected argument '--all-interfaces'"},
+      {{"watch", "--sweep"}, "unexpected argument '--sweep'"},
+      {{"search", "--interval", "5"}, "unexpected argument '--interval'"},
+      {{"watch", "--interval", "0.5"},
+       "--interval '0.5' is not a number of seconds from 1 to 86400"},
+      {{"watch", "--interval", "1"}, "--interval 1 is shorter than one search (1.2 s)"},
+      {{"watch", "--interval", "2.5", "--timeout", "3"},
+       "--interval 2.5 is shorter than one search (3 s)"},
+      {{"watch", "--intervall", "5"},
+       "unexpected argument '--intervall': did you mean '--interval'?"},
+      {{"wacth"}, "unknown command 'wacth': did you mean 'watch'?"},
   };
   for (const Case& c : cases) {
     std::string commandLine;

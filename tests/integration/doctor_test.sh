@@ -30,7 +30,7 @@ if [ "$MODE" = native ]; then
     "$work/out"
 fi
 expect_true "doctor: the group search from the far link found both far adapters" \
-  grep -q '^  from .*(10\.214\.1\.1) to 224\.0\.0\.1: 2 adapters: Far 10\.214\.1\.20 Farther 10\.214\.1\.21$' "$work/out"
+  grep -q '^  from .*(10\.214\.1\.1) to 224\.0\.0\.1: 2 adapters: Far 10\.214\.1\.20 (02:00:5e:10:00:01) Farther 10\.214\.1\.21 (02:00:5e:10:00:02)$' "$work/out"
 expect_true "doctor: so does the broadcast search there" \
   grep -q '^  from .*(10\.214\.1\.1) to 10\.214\.1\.255: 2 adapters' "$work/out"
 expect_true "doctor: the far adapters answer where the window does not search" \

@@ -18,7 +18,7 @@ say_case() { printf 'case %s\n' "$*"; }
 
 # A fresh simulator for each case, its log emptied.
 restart_sim() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; fi
+  stop_sim
   rm -f "$work/sim.log"
   start_sim "$@"
 }
@@ -46,7 +46,7 @@ restart_sim \
   --adapter name=Noise,ip=10.213.1.12,wrong-tag=1,search-flood=700,flood-opcode=2
 timed_cli search
 expect_eq "lists the calm adapter only, whose replies came before the floods" \
-  "0|Calm	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1" "$(result)"
+  "0|Calm	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1	02:00:5e:10:00:01" "$(result)"
 expect_true "the floods were sent ($(sent_count 9) of opcode 9)" test "$(sent_count 9)" -ge 300
 expect_true "ends within the search's deadline (${elapsed_ms} ms)" \
   within $((search_deadline_ms + slack_ms))
@@ -98,7 +98,7 @@ start=$(date +%s%N)
 cli shares 10.213.1.10 &
 cli_pid=$!
 for _ in $(seq 100); do grep -q '^recv op=3 ' "$work/sim.log" && break; sleep 0.05; done
-kill "$sim_pid"; wait "$sim_pid" 2>/dev/null; sim_pid=
+stop_sim
 wait "$cli_pid"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 expect_eq "no share list, a clean failure" "1|no share list from 10.213.1.10" "$(result)"

@@ -32,8 +32,8 @@ start_sim --reply-to sender \
   --adapter name=Beta,ip=10.213.1.11,netmask=255.255.255.0,gateway=10.213.1.1,dhcp=1
 
 requests() { grep -c '^recv op=1 ' "$work/sim.log"; }
-both='Alpha	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1
-Beta	10.213.1.11	255.255.255.0	10.213.1.1	dhcp	10.213.1.1'
+both='Alpha	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1	02:00:5e:10:00:01
+Beta	10.213.1.11	255.255.255.0	10.213.1.1	dhcp	10.213.1.1	02:00:5e:10:00:02'
 
 cli search
 expect_eq "the plain search finds nothing: status 1, no output, one line on stderr" \
@@ -95,7 +95,7 @@ expect_eq "doctor: status 0, an adapter answered" 0 "$(cat "$work/status")"
 expect_true "doctor: the group search from 10.213.1.1 found nothing" \
   grep -q '^  from .*(10\.213\.1\.1) to 224\.0\.0\.1: no adapter$' "$work/out"
 expect_true "doctor: the broadcast search found both" \
-  grep -q '^  from .*(10\.213\.1\.1) to 10\.213\.1\.255: 2 adapters: Alpha 10\.213\.1\.10 Beta 10\.213\.1\.11$' "$work/out"
+  grep -q '^  from .*(10\.213\.1\.1) to 10\.213\.1\.255: 2 adapters: Alpha 10\.213\.1\.10 (02:00:5e:10:00:01) Beta 10\.213\.1\.11 (02:00:5e:10:00:02)$' "$work/out"
 expect_true "doctor: says the LAN drops multicast and what finds them" \
   grep -q 'the search by the group none: the LAN drops multicast.*dunmere-cli search --broadcast can\.$' "$work/out"
 [ -n "${DOCTOR_OUTPUT:-}" ] && cp "$work/out" "$DOCTOR_OUTPUT"

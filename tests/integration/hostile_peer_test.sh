@@ -33,11 +33,11 @@ searches() { grep -c '^search' "$work/peer.log"; }
 start_peer --replies "$work/replies"
 cli search --timeout 1
 expect_eq "search: status 0, one escaped line per reply, no field forged" \
-  '0|C1\x9b31m-utf8\xc2\x9b31m	10.213.1.24	255.255.255.0	10.213.1.1	static	10.213.1.1
-Over\x0dwrite\x08\x7f	10.213.1.22	(not an address)	(not an address)	dhcp	10.213.1.1
-Real\x0910.77.1.99\x09255.255.255.0\x0910.77.1.1\x09static\x0aForged	10.213.1.20	255.255.255.0	10.213.1.1	static	10.213.1.1
-\x1b]52;c;aGVsbG8=\x07\x1b]0;owned\x07	10.213.1.21	255.255.255.0	10.213.1.1	static	10.213.1.1
-evil@SSL@443\x5cDavWWWRoot	10.213.1.23	255.255.255.0	10.213.1.1	static	10.213.1.1' \
+  '0|C1\x9b31m-utf8\xc2\x9b31m	10.213.1.24	255.255.255.0	10.213.1.1	static	10.213.1.1	02:ba:d0:00:00:01
+Over\x0dwrite\x08\x7f	10.213.1.22	(not an address)	(not an address)	dhcp	10.213.1.1	02:ba:d0:00:00:01
+Real\x0910.77.1.99\x09255.255.255.0\x0910.77.1.1\x09static\x0aForged	10.213.1.20	255.255.255.0	10.213.1.1	static	10.213.1.1	02:ba:d0:00:00:01
+\x1b]52;c;aGVsbG8=\x07\x1b]0;owned\x07	10.213.1.21	255.255.255.0	10.213.1.1	static	10.213.1.1	02:ba:d0:00:00:01
+evil@SSL@443\x5cDavWWWRoot	10.213.1.23	255.255.255.0	10.213.1.1	static	10.213.1.1	02:ba:d0:00:00:01' \
   "$(cat "$work/status")|$(LC_ALL=C sort "$work/out")"
 expect_eq "no byte of the output is a control but TAB and LF" 0 \
   "$(LC_ALL=C tr -d '\t\n' <"$work/out" | LC_ALL=C tr -d '\040-\176' | wc -c)"

@@ -47,6 +47,12 @@ start_sim_on() {
   exit 1
 }
 
+# Stops the simulator that start_sim or start_sim_on started last.
+stop_sim() {
+  if [ -n "${sim_pid:-}" ]; then kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; fi
+  sim_pid=
+}
+
 # Another program holds UDP port 13579 on the host side (udp_port_holder, $HOLDER, with the
 # options given) until release_port; the holder's pid is in $holder.
 hold_port() {

@@ -16,9 +16,9 @@ start_sim --reply-to "$reply_to" \
 cli search --json
 expect_eq "search exits 0" 0 "$(cat "$work/status")"
 expect_eq "adapters in order of first arrival" '[
-  {"name": "Alpha", "ip": "10.213.1.10", "netmask": "255.255.255.0", "gateway": "10.213.1.1", "dhcp": false, "local": "10.213.1.1"},
-  {"name": "Once", "ip": "10.213.1.13", "netmask": "255.255.255.0", "gateway": "10.213.1.1", "dhcp": false, "local": "10.213.1.1"},
-  {"name": "Late", "ip": "10.213.2.12", "netmask": "255.255.0.0", "gateway": "10.213.0.1", "dhcp": true, "local": "10.213.1.1"}
+  {"name": "Alpha", "ip": "10.213.1.10", "netmask": "255.255.255.0", "gateway": "10.213.1.1", "dhcp": false, "local": "10.213.1.1", "id": "02:00:5e:10:00:01"},
+  {"name": "Once", "ip": "10.213.1.13", "netmask": "255.255.255.0", "gateway": "10.213.1.1", "dhcp": false, "local": "10.213.1.1", "id": "02:00:5e:10:00:04"},
+  {"name": "Late", "ip": "10.213.2.12", "netmask": "255.255.0.0", "gateway": "10.213.0.1", "dhcp": true, "local": "10.213.1.1", "id": "02:00:5e:10:00:03"}
 ]' "$(cat "$work/out")"
 
 # Three search requests of 11 bytes: opcode 1, six tag bytes, then the host's address.

@@ -1,0 +1,56 @@
+#pragma once
+// Adapters that answer at one address. A search lists one adapter per address, the first to
+// answer: another adapter given the same address vanishes from every list, and the commands
+// reach only the listed one. So every search reply that the active link delivers is noted here
+// by address and identity, apart from the list.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/link.h"
+
+struct SharedAddress {
+  std::string ip;
+  std::vector<std::array<uint8_t, 6>> identities;  // in the order they first answered
+};
+
+class SharedAddressLog {
+ public:
+  // Notes that the adapter with this identity answered at ip. At most kListenedAdaptersLimit
+  // addresses and 16 identities an address are kept, whatever a flood of replies carries.
+  void Take(const std::string& ip, const std::array<uint8_t, 6>& identity);
+  // The addresses at which more than one identity answered, in the order first heard.
+  std::vector<SharedAddress> Shared() const;
+  // The address at which the identity answered first, or empty.
+  std::string AddressOf(const std::array<uint8_t, 6>& identity) const;
+
+ private:
+  std::vector<SharedAddress> addresses_;
+  std::unordered_map<std::string, size_t> index_;  // ip to its place in addresses_
+};
+
+// The active link while it lives: passes everything on to the link it replaced, and notes the
+// address and identity of each search reply for this instance in the log.
+class SharedAddressLink : public Link {
+ public:
+  explicit SharedAddressLink(SharedAddressLog& log);
+  ~SharedAddressLink() override;
+  SharedAddressLink(const SharedAddressLink&) = delete;
+  SharedAddressLink& operator=(const SharedAddressLink&) = delete;
+
+  void Send(const uint8_t* bytes, int count) override { below_.Send(bytes, count); }
+  PollResult Poll(ReceiveArea& area) override;
+  void Pause(int milliseconds) override { below_.Pause(milliseconds); }
+  int64_t NowMilliseconds() override { return below_.NowMilliseconds(); }
+
+ private:
+  SharedAddressLog& log_;
+  Link& below_;
+  Link* replaced_;
+};
+
+// "2 adapters answer at IP (ID, ID): ..." with what follows and what to do.
+std::string SharedAddressText(const SharedAddress& shared);

@@ -1,0 +1,154 @@
+// Adapters by their identity: the text of the six bytes, a command that names its adapter by
+// them, and the adapters that a search hears at one address.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/found_adapters.h"
+#include "cli/session.h"
+#include "tests/cli/captured_stream.h"
+#include "tests/net/link_fixture.h"
+
+namespace {
+
+using Identity = std::array<uint8_t, 6>;
+
+TEST(AdapterIdentity, IsSixHexBytesWithColons) {
+  EXPECT_EQ(IdentityText({0x02, 0x00, 0x5e, 0x10, 0x00, 0x01}), "02:00:5e:10:00:01");
+  EXPECT_EQ(IdentityText({0xAB, 0xCD, 0xEF, 0xff, 0x0a, 0x90}), "ab:cd:ef:ff:0a:90");
+  const struct {
+    const char* text;
+    std::optional<Identity> identity;
+  } cases[] = {
+      {"02:00:5e:10:00:01", Identity{0x02, 0x00, 0x5e, 0x10, 0x00, 0x01}},
+      {"AB:cd:Ef:FF:0a:90", Identity{0xAB, 0xCD, 0xEF, 0xFF, 0x0A, 0x90}},
+      {"02:00:5e:10:00", std::nullopt},        // five bytes
+      {"02:00:5e:10:00:01:02", std::nullopt},  // seven
+      {"02-00-5e-10-00-01", std::nullopt},
+      {"2:0:5e:10:0:1", std::nullopt},
+      {"02:00:5e:10:00:0g", std::nullopt},
+      {"0200:5e:10:00:01:", std::nullopt},
+      {" 02:00:5e:10:00:01", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseIdentity(c.text), c.identity) << c.text;
+}
+
+EndpointFailure RecordNothing(const EndpointConfig&) {
+  return {};
+}
+std::vector<LocalInterface> NoInterfaces() {
+  return {};
+}
+std::optional<AddressOctets> NoRoute(const AddressOctets&) {
+  return std::nullopt;
+}
+std::optional<std::string> NoTerminal(const char*) {
+  return std::nullopt;
+}
+
+class CliIdentityTest : public LinkTest {
+ protected:
+  int Run(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "dunmere-cli");
+    CliOptions options;
+    const auto error = ParseCommandLine(int(arguments.size()), arguments.data(), options);
+    EXPECT_EQ(error, std::nullopt);
+    if (error) return -1;
+    const CliPlatform platform{NoTerminal, RecordNothing, NoInterfaces, NoRoute, nullptr, false};
+    return RunCommand(options, platform, out.file(), err.file());
+  }
+  void Answer(const Tag& tag, const std::string& name) {
+    link.QueueDatagram(SearchReply(kOwnTag, tag, name));
+  }
+
+  CapturedStream out, err;
+};
+
+// The share list goes to the adapter with the identity wherever it answers, and only when
+// exactly one listed adapter has it; named by an address where another answers too, it goes to
+// the listed one, with a warning.
+TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
+  const Tag moved = DeviceTagFor(192, 168, 0, 77);  // identity a0:a1:a2:a3:a4:a5
+  const struct {
+    const char* situation;
+    std::vector<Tag> answers;  // to the search, in order
+    int status;
+    std::string err;
+    const char* adapter = "a0:a1:a2:a3:a4:a5";
+  } cases[] = {
+      {"it moved", {DeviceTagFor(192, 168, 0, 10, 0xB0), moved}, 0, ""},
+      {"none has it",
+       {DeviceTagFor(192, 168, 0, 10, 0xB0)},
+       1,
+       "no adapter with identity a0:a1:a2:a3:a4:a5 answered\n"},
+      {"two have it",
+       {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11, 0xB0), moved},
+       1,
+       "2 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.77: name "
+       "the one meant by its address\n"},
+      {"it answers where another answered first",
+       {DeviceTagFor(192, 168, 0, 77, 0xB0), moved},
+       1,
+       "the adapter a0:a1:a2:a3:a4:a5 answers at 192.168.0.77, where b0:b1:b2:b3:b4:b5 answered "
+       "first: a search lists only that one, and commands reach only it. Give each adapter an "
+       "address of its own.\n"},
+      {"named by its address, where another answers too",
+       {moved, DeviceTagFor(192, 168, 0, 77, 0xB0)},
+       0,
+       "dunmere-cli: warning: 2 adapters answer at 192.168.0.77 (a0:a1:a2:a3:a4:a5, "
+       "b0:b1:b2:b3:b4:b5): a search lists only the first to answer, and commands reach only the "
+       "one listed. Give each adapter an address of its own.\n",
+       "192.168.0.77"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    ResetDeviceLinkState();
+    UseClientTag(kOwnTag);
+    ScriptedLink fresh;
+    for (const Tag& tag : c.answers) fresh.QueueDatagram(SearchReply(kOwnTag, tag, "nas"));
+    fresh.QueueNothing(32 - int(c.answers.size()));
+    fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, moved, Text("music")));
+    out.Clear();
+    err.Clear();
+    EXPECT_EQ(Run({"shares", c.adapter}), c.status);
+    EXPECT_EQ(out.Text(), c.status == 0 ? "music\n" : "");
+    EXPECT_EQ(err.Text(), c.err);
+    if (c.status == 0) {
+      ASSERT_EQ(fresh.sent.size(), 4u);  // three searches and the share-list request
+      EXPECT_EQ(Bytes(fresh.sent[3].begin() + kDeviceTagOffset,
+                      fresh.sent[3].begin() + kDeviceTagOffset + kTagSize),
+                Bytes(moved.bytes, moved.bytes + kTagSize));
+    } else {
+      EXPECT_EQ(fresh.sent.size(), 3u);  // the search only
+    }
+  }
+}
+
+// Two adapters of other identities at one address: the list keeps the first, stderr names both;
+// the same adapter answering each of the three requests is no second adapter.
+TEST_F(CliIdentityTest, SearchWarnsOfAdaptersThatAnswerAtOneAddress) {
+  for (const bool json : {false, true}) {
+    ResetDeviceLinkState();
+    UseClientTag(kOwnTag);
+    ScriptedLink fresh;
+    for (int request = 0; request < 3; ++request) {
+      fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "First"));
+      fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21, 0xC0), "Alone"));
+      fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20, 0xB0), "Second"));
+    }
+    fresh.QueueDatagram(SearchReply(kForeignTag, DeviceTagFor(10, 0, 0, 21, 0xD0), "Not ours"));
+    out.Clear();
+    err.Clear();
+    EXPECT_EQ(json ? Run({"search", "--json"}) : Run({"search"}), 0);
+    EXPECT_EQ(out.Text().find("Second"), std::string::npos) << out.Text();
+    EXPECT_NE(out.Text().find("First"), std::string::npos) << out.Text();
+    EXPECT_EQ(err.Text(),
+              "dunmere-cli: warning: 2 adapters answer at 10.0.0.20 (a0:a1:a2:a3:a4:a5, "
+              "b0:b1:b2:b3:b4:b5): a search lists only the first to answer, and commands reach "
+              "only the one listed. Give each adapter an address of its own.\n");
+  }
+}
+
+}  // namespace
