@@ -18,7 +18,7 @@ TEST_F(CliActionTest, StaticWithGatewayOutsideTheNewSubnetSendsNothing) {
   options.newNetmask = "255.0.0.0";
   options.newGateway = "11.0.0.1";
   EXPECT_EQ(Run(options), 2);
-  EXPECT_EQ(err.str(), "dunmere-cli: gateway 11.0.0.1 is outside 10.0.0.0/8\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: gateway 11.0.0.1 is outside 10.0.0.0/8\n");
   EXPECT_TRUE(link.sent.empty());
 }
 
@@ -50,7 +50,7 @@ TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
        "netmask 0.0.0.0 is no subnet's: every address would be on the adapter's own link"},
   };
   for (const auto& c : cases) {
-    err.clear();
+    err.Clear();
     CliOptions options;
     options.command = CliCommand::kStatic;
     options.address = "192.168.0.10";
@@ -58,7 +58,7 @@ TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
     options.newNetmask = c.netmask;
     options.newGateway = c.gateway;
     EXPECT_EQ(Run(options), 2) << c.message;
-    EXPECT_EQ(err.str(), "dunmere-cli: " + std::string(c.message) + "\n");
+    EXPECT_EQ(err.Text(), "dunmere-cli: " + std::string(c.message) + "\n");
   }
   EXPECT_TRUE(link.sent.empty());
 }
@@ -71,8 +71,8 @@ TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
   options.json = true;
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(out.str(), "{\"error\": \"no adapter at 192.168.0.11\", \"status\": 1}\n");
-  EXPECT_EQ(err.str(), "no adapter at 192.168.0.11\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"no adapter at 192.168.0.11\", \"status\": 1}\n");
+  EXPECT_EQ(err.Text(), "no adapter at 192.168.0.11\n");
 }
 
 TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
@@ -81,7 +81,7 @@ TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
   options.address = "192.168.0.11";
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.str(), "no adapter at 192.168.0.11\n");
+  EXPECT_EQ(err.Text(), "no adapter at 192.168.0.11\n");
   EXPECT_EQ(link.sent.size(), 3u);  // the search only
 }
 
@@ -95,7 +95,7 @@ TEST_F(CliActionTest, RefusedTwiceReportsTheWrongPassword) {
   link.QueueDatagram(LoginReply(0));
 
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.str(), "Wrong administrator password input!\n");
+  EXPECT_EQ(err.Text(), "Wrong administrator password input!\n");
   ASSERT_EQ(link.sent.size(), 5u);  // three searches, two logins, no DHCP request
   const Bytes& second = link.sent.back();
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
@@ -110,7 +110,7 @@ TEST_F(CliActionTest, TheEmptyPasswordRefusedWithoutATerminalSaysHowToGiveOne) {
   AdapterAnswersTheSearch();
   link.QueueDatagram(LoginReply(0));
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.str(),
+  EXPECT_EQ(err.Text(),
             "dunmere-cli: the adapter refused the empty administrator password; give its password "
             "with --password-file FILE, --password P, or at a terminal\n");
   EXPECT_EQ(link.sent.size(), 4u);  // three searches and the one login
@@ -127,7 +127,7 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
   link.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
 
   EXPECT_EQ(Run(options, [](const char*) { return std::optional<std::string>("typed"); }), 0);
-  EXPECT_EQ(out.str(), "{\"message\": \"DHCP client enabled.\", \"ip\": \"192.168.0.77\"}\n");
+  EXPECT_EQ(out.Text(), "{\"message\": \"DHCP client enabled.\", \"ip\": \"192.168.0.77\"}\n");
   ASSERT_EQ(link.sent.size(), 6u);  // three searches, two logins, the DHCP request
   const Bytes& second = link.sent[4];
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
@@ -151,7 +151,7 @@ TEST_F(CliActionTest, APasswordLongerThanALoginCarriesIsRefused) {
   link.QueueDatagram(LoginReply(0));
   EXPECT_EQ(
       Run(options, [](const char*) { return std::optional<std::string>("0123456789abcdefg"); }), 1);
-  EXPECT_EQ(err.str(), "the password has more than 16 characters\n");
+  EXPECT_EQ(err.Text(), "the password has more than 16 characters\n");
   EXPECT_EQ(link.sent.size(), 4u);  // three searches and the login with the empty password
 }
 
@@ -169,8 +169,8 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
     options.bindAddress = c.bind;
     options.targetAddress = c.target;
     EXPECT_EQ(Run(options), 1);  // no adapter answered
-    EXPECT_EQ(err.str(), "no adapter answered (dunmere-cli doctor tells why)\n");
-    err.clear();
+    EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
+    err.Clear();
     ASSERT_EQ(openings.size(), 1u);
     EXPECT_EQ(openings[0].bindAddress, c.bind);
     EXPECT_EQ(openings[0].targetAddress, c.target);
@@ -183,7 +183,7 @@ TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
   options.command = CliCommand::kShares;
   options.address = "192.168.0.10";
   EXPECT_EQ(Run(options), 3);
-  EXPECT_EQ(err.str(),
+  EXPECT_EQ(err.Text(),
             "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
             "already in use\n");
   EXPECT_TRUE(link.sent.empty());
@@ -192,10 +192,10 @@ TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
   interfaces = {{10, 213, 1, 1}};
   openFailure = {EndpointStep::kBindSendSocket, 99,
                  "bind of the send socket to the chosen address failed: Cannot assign requested"};
-  err.clear();
+  err.Clear();
   options.bindAddress = AddressOctets{10, 9, 9, 9};
   EXPECT_EQ(Run(options), 3);
-  EXPECT_EQ(err.str(),
+  EXPECT_EQ(err.Text(),
             "dunmere-cli: cannot set up the UDP endpoint: --bind 10.9.9.9 is not the address of an "
             "up interface of this host\n");
 }
@@ -218,7 +218,7 @@ TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
 
   EXPECT_EQ(Run(options), 0);
 
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out.Text(),
             "A\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\ta0:a1:a2:a3:a4:a5\n"
             "B\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.1\tb0:b1:b2:b3:b4:b5\n"
             "C\t10.9.0.22\t255.255.255.0\t192.168.0.1\tstatic\t10.9.0.1\tc0:c1:c2:c3:c4:c5\n");
@@ -235,7 +235,7 @@ TEST_F(CliActionTest, AllInterfacesWithNoneUpFails) {
   options.command = CliCommand::kSearch;
   options.allInterfaces = true;
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.str(), "no IPv4 interface is up to search on\n");
+  EXPECT_EQ(err.Text(), "no IPv4 interface is up to search on\n");
   EXPECT_TRUE(link.sent.empty());
 }
 
@@ -253,13 +253,13 @@ TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
     fresh.QueueNothing(100);
     fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter, Text("music")));
-    out.clear();
+    out.Clear();
     CliOptions options;
     options.command = CliCommand::kShares;
     options.address = "192.168.0.10";
     options.listenMs = c.listenMs;
     EXPECT_EQ(Run(options), c.status);
-    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(out.Text(), c.out);
   }
 }
 
@@ -281,14 +281,14 @@ TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
     ScriptedLink fresh;
     fresh.QueueNothing(40);  // 400 ms: a first progress line
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
-    out.clear();
-    err.clear();
+    out.Clear();
+    err.Clear();
     CliOptions options;
     options.command = CliCommand::kSearch;
     options.listenMs = c.listenMs;
     errorIsTerminal = c.terminal;
     EXPECT_EQ(Run(options), 0);
-    const std::string said = err.str();
+    const std::string said = err.Text();
     EXPECT_EQ(said.substr(0, std::string(c.err).size()), c.err) << c.listenMs << c.terminal;
     if (*c.err) {
       const size_t blank = said.rfind('\r', said.size() - 2);
@@ -298,7 +298,7 @@ TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
     } else {
       EXPECT_EQ(said, "");
     }
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.Text(),
               "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t\ta0:a1:a2:a3:a4:a5\n");
   }
 }

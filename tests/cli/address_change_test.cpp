@@ -78,20 +78,20 @@ TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
     ScriptedLink fresh;
     if (c.sent == 3) SearchHears(fresh, {SearchReply(kOwnTag, adapter, "nas"), other, twin});
     if (c.sent == 5) AdapterMoves(fresh, c.ip, {other, twin});
-    out.clear();
-    err.clear();
+    out.Clear();
+    err.Clear();
     CliOptions options = StaticTo(c.ip, c.gateway);
     options.force = c.force;
     const std::string what = std::string(c.ip) + (c.force ? " forced" : "");
 
     EXPECT_EQ(Run(options), c.refusal ? 2 : 0) << what;
-    EXPECT_EQ(err.str(), c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
-                                         " (--force sets it all the same)\n"
-                                   : "")
+    EXPECT_EQ(err.Text(), c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
+                                          " (--force sets it all the same)\n"
+                                    : "")
         << what;
-    EXPECT_EQ(out.str(), c.refusal ? ""
-                                   : "Static address set. The adapter now answers at " +
-                                         std::string(c.ip) + ".\n")
+    EXPECT_EQ(out.Text(), c.refusal ? ""
+                                    : "Static address set. The adapter now answers at " +
+                                          std::string(c.ip) + ".\n")
         << what;
     EXPECT_EQ(fresh.sent.size(), c.sent) << what;
     EXPECT_EQ(fresh.QueuedSteps(), 0u) << what;
@@ -109,14 +109,14 @@ TEST_F(AddressChangeTest, WaitSearchesUntilTheSameAdapterAnswers) {
     SearchHears(fresh,
                 {SearchReply(kOwnTag, TagAt("192.168.0.20", 0xB0), "impostor", "255.0.0.0")});
     SearchHears(fresh, {SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas")});
-    out.clear();
-    err.clear();
+    out.Clear();
+    err.Clear();
     errorIsTerminal = terminal;
     CliOptions options = StaticTo("192.168.0.20");
     options.waitMs = 10000;
 
     EXPECT_EQ(Run(options), 0);
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(out.Text(),
               "Static address set. The adapter now answers at 192.168.0.20.\n"
               "A search finds " +
                   identity +
@@ -124,14 +124,14 @@ TEST_F(AddressChangeTest, WaitSearchesUntilTheSameAdapterAnswers) {
                   "192.168.0.1, static.\n");
     EXPECT_EQ(fresh.sent.size(), 5u + 3 * 3);
     if (!terminal) {
-      EXPECT_EQ(err.str(), "");
+      EXPECT_EQ(err.Text(), "");
       continue;
     }
     const std::string waiting = "waiting for " + identity + " to answer a search: ";
-    EXPECT_EQ(err.str(), "\r" + waiting + "0 s of 10" + "\r" + waiting + "1 s of 10" + "\r" +
-                             waiting + "2 s of 10" + "\r" +
-                             std::string(waiting.size() + std::string("2 s of 10").size(), ' ') +
-                             "\r");
+    EXPECT_EQ(err.Text(), "\r" + waiting + "0 s of 10" + "\r" + waiting + "1 s of 10" + "\r" +
+                              waiting + "2 s of 10" + "\r" +
+                              std::string(waiting.size() + std::string("2 s of 10").size(), ' ') +
+                              "\r");
   }
 }
 
@@ -148,8 +148,8 @@ TEST_F(AddressChangeTest, WaitEndsWithStatus1WhenTheAdapterDoesNotAnswer) {
   const std::string error = "dunmere-cli: the adapter " + identity +
                             " accepted the change but answered no search within 2.5 s (it may "
                             "still be restarting, or be out of reach)";
-  EXPECT_EQ(err.str(), error + "\n");
-  EXPECT_EQ(out.str(), "{\"error\": \"" + error + "\", \"status\": 1}\n");
+  EXPECT_EQ(err.Text(), error + "\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"" + error + "\", \"status\": 1}\n");
   // A search takes about 1.2 s: three fill the wait, a fourth would begin after it.
   EXPECT_EQ(link.sent.size(), 5u + 3 * 3);
 }
@@ -175,13 +175,13 @@ TEST_F(AddressChangeTest, WaitCatchesAnAdapterAnsweringWithOtherSettings) {
     ScriptedLink fresh;
     AdapterMoves(fresh, "192.168.0.20");
     SearchHears(fresh, {c.answer});
-    err.clear();
+    err.Clear();
     CliOptions options = StaticTo("192.168.0.20");
     options.command = c.command;
     options.waitMs = 5000;
     EXPECT_EQ(Run(options), 1) << c.differences;
-    EXPECT_EQ(err.str(), "dunmere-cli: the adapter answers with other settings than asked: " +
-                             std::string(c.differences) + "\n");
+    EXPECT_EQ(err.Text(), "dunmere-cli: the adapter answers with other settings than asked: " +
+                              std::string(c.differences) + "\n");
   }
 }
 
@@ -197,11 +197,11 @@ TEST_F(AddressChangeTest, DhcpWaitWithJsonIsOneObject) {
   options.json = true;
 
   EXPECT_EQ(Run(options), 0);
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out.Text(),
             "{\"message\": \"DHCP client enabled.\", \"ip\": \"192.168.0.77\", \"answered\": "
             "{\"name\": \"nas\", \"ip\": \"192.168.0.77\", \"netmask\": \"255.255.0.0\", "
             "\"gateway\": \"192.168.0.1\", \"dhcp\": true, \"id\": \"a0:a1:a2:a3:a4:a5\"}}\n");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(err.Text(), "");
 }
 
 TEST(CliIdentity, TextAndParseAreEachOthersInverse) {

@@ -7,7 +7,7 @@
 
 #include "cli/found_adapters.h"
 #include "cli/session.h"
-#include "tests/cli/captured_stream.h"
+#include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
@@ -35,15 +35,6 @@ TEST(AdapterIdentity, IsSixHexBytesWithColons) {
   for (const auto& c : cases) EXPECT_EQ(ParseIdentity(c.text), c.identity) << c.text;
 }
 
-EndpointFailure RecordNothing(const EndpointConfig&) {
-  return {};
-}
-std::vector<LocalInterface> NoInterfaces() {
-  return {};
-}
-std::optional<AddressOctets> NoRoute(const AddressOctets&) {
-  return std::nullopt;
-}
 std::optional<std::string> NoTerminal(const char*) {
   return std::nullopt;
 }
@@ -56,7 +47,8 @@ class CliIdentityTest : public LinkTest {
     const auto error = ParseCommandLine(int(arguments.size()), arguments.data(), options);
     EXPECT_EQ(error, std::nullopt);
     if (error) return -1;
-    const CliPlatform platform{NoTerminal, RecordNothing, NoInterfaces, NoRoute, nullptr, false};
+    const CliPlatform platform{
+        NoTerminal, clitest::RecordOpening, clitest::Interfaces, clitest::NoRoute, nullptr, false};
     return RunCommand(options, platform, out.file(), err.file());
   }
   void Answer(const Tag& tag, const std::string& name) {

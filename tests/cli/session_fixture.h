@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/session.h"
+#include "tests/cli/captured_stream.h"
 #include "tests/net/link_fixture.h"
 
 namespace clitest {
@@ -35,36 +36,12 @@ inline std::optional<AddressOctets> NoRoute(const AddressOctets&) {
   return std::nullopt;
 }
 
-// A C stream that the commands write to, read back as text.
-class CapturedStream {
- public:
-  CapturedStream() : file_(std::tmpfile()) {}
-  ~CapturedStream() { std::fclose(file_); }
-  CapturedStream(const CapturedStream&) = delete;
-  CapturedStream& operator=(const CapturedStream&) = delete;
-
-  std::FILE* file() const { return file_; }
-
-  // What was written since the start or the last clear().
-  std::string str() const {
-    std::string text;
-    std::rewind(file_);
-    for (int c = std::getc(file_); c != EOF; c = std::getc(file_)) text += char(c);
-    return text;
-  }
-
-  void clear() {
-    std::fclose(file_);
-    file_ = std::tmpfile();
-  }
-
- private:
-  std::FILE* file_;
-};
-
 class CliActionTest : public LinkTest {
  protected:
-  CliActionTest() {
+  CliActionTest() { Forget(); }
+  // Other tests use the same platform: nothing of this one's stays behind.
+  ~CliActionTest() override { Forget(); }
+  static void Forget() {
     openings.clear();
     openFailure = {};
     interfaces.clear();

@@ -10,7 +10,7 @@
 #include "cli/watch_lines.h"
 #include "cli/watch_rounds.h"
 #include "net/discovery.h"
-#include "tests/cli/captured_stream.h"
+#include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
@@ -167,16 +167,6 @@ TEST(WatchLines, EachEventIsOneLineOfTextOrJson) {
             "{\"time\": \"" + t + "\", \"event\": \"end\", \"searches\": 12}\n");
 }
 
-EndpointFailure OpenNothing(const EndpointConfig&) {
-  return {};
-}
-std::vector<LocalInterface> NoInterfaces() {
-  return {};
-}
-std::optional<AddressOctets> NoRoute(const AddressOctets&) {
-  return std::nullopt;
-}
-
 // The lines without their time.
 std::vector<std::string> Untimed(const std::string& text) {
   std::vector<std::string> lines;
@@ -212,7 +202,8 @@ TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
     CliOptions options;
     const char* argv[] = {"dunmere-cli", "watch", "--interval", "2", "--json"};
     ASSERT_EQ(ParseCommandLine(json ? 5 : 4, argv, options), std::nullopt);
-    const CliPlatform platform{nullptr, OpenNothing, NoInterfaces, NoRoute, nullptr, false};
+    const CliPlatform platform{
+        nullptr, clitest::RecordOpening, clitest::Interfaces, clitest::NoRoute, nullptr, false};
     CapturedStream out, err;
 
     EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
