@@ -41,8 +41,9 @@ inline Bytes SearchReply(const uint8_t clientTag[kTagSize], const Tag& deviceTag
 // Opcode 4 or 6: tag, the adapter's DeviceTag (so its address at 17 to 20), then data from 28.
 inline Bytes DeviceReply(uint8_t opcode, const uint8_t clientTag[kTagSize], const Tag& deviceTag,
                          const Bytes& data = {}) {
-  Bytes bytes = Header(opcode, clientTag, deviceTag, kDataOffset);
-  bytes.insert(bytes.end(), data.begin(), data.end());
+  // Sized at once and copied: GCC 12 at -O2 takes an insert at the end for a write past it.
+  Bytes bytes = Header(opcode, clientTag, deviceTag, kDataOffset + data.size());
+  if (!data.empty()) std::memcpy(bytes.data() + kDataOffset, data.data(), data.size());
   return bytes;
 }
 
