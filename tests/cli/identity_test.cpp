@@ -102,6 +102,7 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
        "one listed. Give each adapter an address of its own.\n",
        "192.168.0.77"},
   };
+  const Bytes shareList = DeviceReply(kDeviceReply, kOwnTag, moved, Text("music"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
     ResetDeviceLinkState();
@@ -109,7 +110,7 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
     ScriptedLink fresh;
     for (const Tag& tag : c.answers) fresh.QueueDatagram(SearchReply(kOwnTag, tag, "nas"));
     fresh.QueueNothing(32 - int(c.answers.size()));
-    fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, moved, Text("music")));
+    fresh.QueueDatagram(shareList);
     out.Clear();
     err.Clear();
     EXPECT_EQ(Run({"shares", c.adapter}), c.status);
