@@ -21,7 +21,7 @@ std::array<uint8_t, 6> IdentityOf(const AdapterRecord& record) {
 // another adapter answered first.
 std::string NotListed(const Session& session, const std::array<uint8_t, 6>& identity) {
   const std::string text = IdentityText(identity);
-  const std::string ip = session.SharedAddresses().AddressOf(identity);
+  const std::string ip = session.SharedAddresses().AddressAnsweredSecond(identity);
   const AdapterRecord* listed = ip.empty() ? nullptr : FindAdapterByAddress(ip.c_str());
   if (!listed) return "no adapter with identity " + text + " answered";
   return "the adapter " + text + " answers at " + ip + ", where " +

@@ -1,8 +1,10 @@
 #include "cli/shared_addresses.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "cli/found_adapters.h"
+#include "net/address_text.h"
 #include "net/client_tag.h"
 #include "net/discovery.h"
 #include "net/packets.h"
@@ -13,30 +15,33 @@ constexpr size_t kIdentitiesPerAddress = 16;
 
 }  // namespace
 
-void SharedAddressLog::Take(const std::string& ip, const std::array<uint8_t, 6>& identity) {
-  const auto known = index_.find(ip);
-  if (known == index_.end()) {
-    if (addresses_.size() >= kListenedAdaptersLimit) return;
-    index_.emplace(ip, addresses_.size());
-    addresses_.push_back({ip, {identity}});
+void SharedAddressLog::Take(const uint8_t address[4], const std::array<uint8_t, 6>& identity) {
+  uint32_t key;
+  std::memcpy(&key, address, sizeof key);
+  const auto first = firstIdentity_.find(key);
+  if (first == firstIdentity_.end()) {
+    if (firstIdentity_.size() < kListenedAdaptersLimit) firstIdentity_.emplace(key, identity);
     return;
   }
-  std::vector<std::array<uint8_t, 6>>& identities = addresses_[known->second].identities;
+  if (first->second == identity) return;
+  const auto known = sharedIndex_.find(key);
+  if (known == sharedIndex_.end()) {
+    char ip[kAddressTextSize];
+    FormatAddressText(address, ip);
+    sharedIndex_.emplace(key, shared_.size());
+    shared_.push_back({ip, {first->second, identity}});
+    return;
+  }
+  std::vector<std::array<uint8_t, 6>>& identities = shared_[known->second].identities;
   if (identities.size() < kIdentitiesPerAddress &&
       std::find(identities.begin(), identities.end(), identity) == identities.end())
     identities.push_back(identity);
 }
 
-std::vector<SharedAddress> SharedAddressLog::Shared() const {
-  std::vector<SharedAddress> shared;
-  for (const SharedAddress& address : addresses_)
-    if (address.identities.size() > 1) shared.push_back(address);
-  return shared;
-}
-
-std::string SharedAddressLog::AddressOf(const std::array<uint8_t, 6>& identity) const {
-  for (const SharedAddress& address : addresses_)
-    if (std::count(address.identities.begin(), address.identities.end(), identity))
+std::string SharedAddressLog::AddressAnsweredSecond(const std::array<uint8_t, 6>& identity) const {
+  for (const SharedAddress& address : shared_)
+    if (std::find(address.identities.begin() + 1, address.identities.end(), identity) !=
+        address.identities.end())
       return address.ip;
   return {};
 }
@@ -56,7 +61,7 @@ PollResult SharedAddressLink::Poll(ReceiveArea& area) {
       area[0] == kSearchReply && MatchClientTag(area)) {
     std::array<uint8_t, 6> identity;
     std::copy(fields.deviceTag, fields.deviceTag + identity.size(), identity.begin());
-    log_.Take(fields.ip, identity);
+    log_.Take(fields.deviceTag + identity.size(), identity);
   }
   return result;
 }

@@ -19,17 +19,19 @@ struct SharedAddress {
 
 class SharedAddressLog {
  public:
-  // Notes that the adapter with this identity answered at ip. At most kListenedAdaptersLimit
-  // addresses and 16 identities an address are kept, whatever a flood of replies carries.
-  void Take(const std::string& ip, const std::array<uint8_t, 6>& identity);
-  // The addresses at which more than one identity answered, in the order first heard.
-  std::vector<SharedAddress> Shared() const;
-  // The address at which the identity answered first, or empty.
-  std::string AddressOf(const std::array<uint8_t, 6>& identity) const;
+  // Notes that the adapter with this identity answered at the address (its DeviceTag's last four
+  // bytes). At most kListenedAdaptersLimit addresses and 16 identities an address are kept,
+  // whatever a flood of replies carries; a reply costs one lookup, as a search's own does.
+  void Take(const uint8_t address[4], const std::array<uint8_t, 6>& identity);
+  // The addresses at which more than one identity answered, in the order they were shared.
+  const std::vector<SharedAddress>& Shared() const { return shared_; }
+  // The address at which the identity answered after another one, or empty.
+  std::string AddressAnsweredSecond(const std::array<uint8_t, 6>& identity) const;
 
  private:
-  std::vector<SharedAddress> addresses_;
-  std::unordered_map<std::string, size_t> index_;  // ip to its place in addresses_
+  std::unordered_map<uint32_t, std::array<uint8_t, 6>> firstIdentity_;  // by address
+  std::vector<SharedAddress> shared_;
+  std::unordered_map<uint32_t, size_t> sharedIndex_;  // address to its place in shared_
 };
 
 // The active link while it lives: passes everything on to the link it replaced, and notes the

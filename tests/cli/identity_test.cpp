@@ -7,6 +7,8 @@
 
 #include "cli/found_adapters.h"
 #include "cli/session.h"
+#include "cli/shared_addresses.h"
+#include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
@@ -33,6 +35,27 @@ TEST(AdapterIdentity, IsSixHexBytesWithColons) {
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseIdentity(c.text), c.identity) << c.text;
+}
+
+// A host that answers at one address with ever new identities, or at ever new addresses, grows
+// the log no further than the caps.
+TEST(SharedAddressLog, StaysBoundedUnderAFlood) {
+  SharedAddressLog log;
+  const uint8_t one[4] = {10, 0, 0, 1};
+  for (int i = 0; i < 100; ++i) log.Take(one, {2, 0, 0, 0, 0, uint8_t(i)});
+  log.Take(one, {2, 0, 0, 0, 0, 1});  // again: no second entry
+  ASSERT_EQ(log.Shared().size(), 1u);
+  EXPECT_EQ(log.Shared()[0].ip, "10.0.0.1");
+  EXPECT_EQ(log.Shared()[0].identities.size(), 16u);
+  EXPECT_EQ(log.AddressAnsweredSecond({2, 0, 0, 0, 0, 15}), "10.0.0.1");
+  EXPECT_EQ(log.AddressAnsweredSecond({2, 0, 0, 0, 0, 0}), "");  // it answered first
+
+  for (uint32_t i = 0; i < kListenedAdaptersLimit + 10; ++i) {
+    const uint8_t address[4] = {10, 1, uint8_t(i >> 8), uint8_t(i)};
+    log.Take(address, {1});
+    log.Take(address, {2});
+  }
+  EXPECT_EQ(log.Shared().size(), size_t(kListenedAdaptersLimit));  // 10.0.0.1 and 4,095 more
 }
 
 std::optional<std::string> NoTerminal(const char*) {
@@ -94,6 +117,7 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
        "one listed. Give each adapter an address of its own.\n",
        "192.168.0.77"},
   };
+  const Bytes shareList = DeviceReply(kDeviceReply, kOwnTag, moved, Text("music"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
     ResetDeviceLinkState();
@@ -101,7 +125,7 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
     ScriptedLink fresh;
     for (const Tag& tag : c.answers) fresh.QueueDatagram(SearchReply(kOwnTag, tag, "nas"));
     fresh.QueueNothing(32 - int(c.answers.size()));
-    fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, moved, Text("music")));
+    fresh.QueueDatagram(shareList);
     out.Clear();
     err.Clear();
     EXPECT_EQ(Run({"shares", c.adapter}), c.status);
