@@ -76,10 +76,14 @@ expect_eq "the refusal named with the system's text, then no adapter answered" \
   "dunmere-cli: sending to 10.99.0.5:13579 failed: TEXT (and 2 more requests not sent)
 no adapter answered (dunmere-cli doctor tells why)" "$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err")"
 
-cli search --sweep 10.99.0.0/30 --bind 10.213.1.1
-expect_eq "a sweep reports the requests that the system refused: status 1" \
-  "1|dunmere-cli: sending to 10.99.0.1:13579 failed: TEXT (and 5 more requests not sent)" \
-  "$(cat "$work/status")|$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err" | head -n 1)"
+if [ "$MODE" = native ]; then
+  # Under Wine a socket bound to a source address is not refused a send to an unreachable route
+  # (Wine reports nothing), so the sweep's own sockets are checked natively only.
+  cli search --sweep 10.99.0.0/30 --bind 10.213.1.1
+  expect_eq "a sweep reports the requests that the system refused: status 1" \
+    "1|dunmere-cli: sending to 10.99.0.1:13579 failed: TEXT (and 5 more requests not sent)" \
+    "$(cat "$work/status")|$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err" | head -n 1)"
+fi
 
 if [ "$MODE" = wine ]; then
   cli map Q: 10.213.1.10 music --target 10.99.0.5 --password pw

@@ -65,18 +65,22 @@ stop_peer
 
 # A flood of replies from ever new addresses: the list stops at its cap, the search ends on time.
 start_peer --flood
+# Under Wine's emulated loader the CLI reads some 1,300 replies a second: it listens longer there
+# to reach the cap.
+listen=3
+[ "$MODE" = wine ] && listen=8
 started=$(date +%s%N)
-cli search --timeout 3
+cli search --timeout "$listen"
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 lines=$(wc -l <"$work/out")
 expect_eq "the flooded search: status 0, the cap named on stderr" \
   "0|dunmere-cli: more than 4096 adapters answered: only the first 4096 are listed (a host that answers with ever new addresses poses as adapters)" \
   "$(cat "$work/status")|$(grep -v '^dunmere-cli: sending' "$work/err")"
 expect_eq "it lists exactly the cap" 4096 "$lines"
-# Three seconds of listening, with generous room for a start under Wine.
+# The listening time, with generous room for a start under Wine.
 expect_true "it ends within its listening time and a few seconds (${elapsed_ms} ms)" \
-  test "$elapsed_ms" -lt 13000
-cli doctor --timeout 3
+  test "$elapsed_ms" -lt $((listen * 1000 + 10000))
+cli doctor --timeout "$listen"
 expect_true "doctor under the flood: the cap in its diagnosis" \
   grep -q 'more than 4096 adapters answered' "$work/out"
 expect_true "doctor's text: advice for ten adapters outside the subnet, then a count" \
