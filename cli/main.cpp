@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "cli/password_prompt.h"
 #include "cli/route_source.h"
+#include "cli/run_command.h"
 #include "cli/session.h"
 #include "cli/terminal.h"
 #include "cli/web_page_opener.h"

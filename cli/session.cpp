@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "cli/actions.h"
-#include "cli/doctor.h"
-#include "cli/drive_jobs.h"
 #include "cli/ipv4_networks.h"
 #include "cli/report.h"
 #include "cli/progress_line.h"
 #include "cli/progress_link.h"
-#include "cli/search_modes.h"
-#include "cli/watch.h"
 #include "net/discovery.h"
 
 std::string RefusedSendsLine(int refused, const std::string& first) {
@@ -110,22 +105,4 @@ ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
     Out("{\"error\": " + JsonString(line.c_str()) + ", \"status\": " + std::to_string(status) +
         "}\n");
   return status;
-}
-
-ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
-                      std::FILE* err) {
-  Session session(options, platform, out, err);
-  switch (options.command) {
-    case CliCommand::kDoctor: return RunDoctor(session);
-    case CliCommand::kWatch: return RunWatch(session);
-    case CliCommand::kMap:
-    case CliCommand::kUnmap:
-    case CliCommand::kDrives:
-    case CliCommand::kOpen: return RunDriveJob(session);
-    case CliCommand::kSearch:
-      if (options.searchMode != SearchMode::kGroup) return RunSearchMode(session);
-      break;
-    default: break;
-  }
-  return RunDeviceCommand(session);
 }

@@ -104,7 +104,3 @@ class Session {
 // The line that reports the requests the system refused to send since the endpoint opened: the
 // first one's text, and how many more; empty when none was refused.
 std::string RefusedSendsLine(int refused, const std::string& first);
-
-// Runs the command of the options; returns its exit status.
-ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
-                      std::FILE* err);

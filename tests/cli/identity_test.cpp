@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/found_adapters.h"
+#include "cli/run_command.h"
 #include "cli/session.h"
 #include "cli/shared_addresses.h"
 #include "net/discovery.h"

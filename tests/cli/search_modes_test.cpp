@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/ipv4_networks.h"
+#include "cli/run_command.h"
 #include "cli/session.h"
 #include "cli/sweep_link.h"
 #include "net/discovery.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_command.h"
 #include "cli/session.h"
 #include "tests/cli/captured_stream.h"
 #include "tests/net/link_fixture.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_command.h"
 #include "cli/session.h"
 #include "cli/stop_signal.h"
 #include "cli/watch_lines.h"
