@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/options.h"
-#include "cli/password_prompt.h"
-#include "cli/route_source.h"
+#include "cli/session/options.h"
+#include "cli/host/password_prompt.h"
+#include "cli/host/route_source.h"
 #include "cli/run_command.h"
-#include "cli/session.h"
-#include "cli/terminal.h"
-#include "cli/web_page_opener.h"
+#include "cli/session/session.h"
+#include "cli/host/terminal.h"
+#include "cli/host/web_page_opener.h"
 #include "net/endpoint.h"
 #include "net/local_interfaces.h"
 

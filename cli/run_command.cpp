@@ -1,10 +1,10 @@
 #include "cli/run_command.h"
 
-#include "cli/actions.h"
-#include "cli/doctor.h"
-#include "cli/drive_jobs.h"
-#include "cli/search_modes.h"
-#include "cli/watch.h"
+#include "cli/device/device_commands.h"
+#include "cli/doctor/doctor.h"
+#include "cli/drive_jobs/drive_jobs.h"
+#include "cli/search_modes/search_modes.h"
+#include "cli/watch/watch.h"
 
 ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
                       std::FILE* err) {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "cli/options.h"
-#include "cli/session.h"
+#include "cli/session/options.h"
+#include "cli/session/session.h"
 
 // Runs the command of the options; returns its exit status.
 ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,

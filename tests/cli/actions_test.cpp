@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "cli/found_adapters.h"
-#include "cli/report.h"
-#include "cli/session.h"
+#include "cli/session/found_adapters.h"
+#include "cli/session/report.h"
+#include "cli/session/session.h"
 #include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 

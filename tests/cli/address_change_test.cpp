@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/found_adapters.h"
+#include "cli/session/found_adapters.h"
 #include "net/address_text.h"
 #include "tests/cli/session_fixture.h"
 

@@ -1,5 +1,5 @@
 // What doctor concludes from what its searches found: one case per trouble it names.
-#include "cli/diagnosis.h"
+#include "cli/doctor/diagnosis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What doctor makes of the window's own endpoint: a held port is known by the set-up step that
 // failed, and the searches from the interfaces are not run then.
-#include "cli/doctor.h"
+#include "cli/doctor/doctor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The drive jobs of dunmere-cli on the in-memory drive system and a scripted LAN: natively, and
 // under Wine in the Windows tree.
 #include "cli/run_command.h"
-#include "cli/session.h"
+#include "cli/session/session.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,13 @@
 // The firewall in doctor's report: its line, its JSON, its place among the causes of silence,
 // and the seam through which the tests give doctor a firewall.
-#include "cli/firewall.h"
+#include "cli/doctor/firewall.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "cli/diagnosis.h"
-#include "cli/doctor.h"
+#include "cli/doctor/diagnosis.h"
+#include "cli/doctor/doctor.h"
 #include "tests/support/seam_guard.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/found_adapters.h"
+#include "cli/session/found_adapters.h"
 #include "cli/run_command.h"
-#include "cli/session.h"
-#include "cli/shared_addresses.h"
+#include "cli/session/session.h"
+#include "cli/session/shared_addresses.h"
 #include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"

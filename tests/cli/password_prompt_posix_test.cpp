@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "cli/password_prompt.h"
+#include "cli/host/password_prompt.h"
 
 namespace {
 

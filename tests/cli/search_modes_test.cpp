@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/ipv4_networks.h"
+#include "cli/session/ipv4_networks.h"
 #include "cli/run_command.h"
-#include "cli/session.h"
-#include "cli/sweep_link.h"
+#include "cli/session/session.h"
+#include "cli/search_modes/sweep_link.h"
 #include "net/discovery.h"
 #include "tests/net/link_fixture.h"
 

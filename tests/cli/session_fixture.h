@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/run_command.h"
-#include "cli/session.h"
+#include "cli/session/session.h"
 #include "tests/cli/captured_stream.h"
 #include "tests/net/link_fixture.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/run_command.h"
-#include "cli/session.h"
-#include "cli/stop_signal.h"
-#include "cli/watch_lines.h"
-#include "cli/watch_rounds.h"
+#include "cli/session/session.h"
+#include "cli/host/stop_signal.h"
+#include "cli/watch/watch_lines.h"
+#include "cli/watch/watch_rounds.h"
 #include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"

@@ -1,0 +1,80 @@
+#include "cli/device/static_checks.h"
+
+#include <algorithm>
+
+#include "cli/session/ipv4_networks.h"
+#include "net/address_text.h"
+
+namespace {
+
+std::optional<std::string> ParseField(const char* option, const std::string& text,
+                                      AddressOctets& octets) {
+  if (ParseAddressText(text.c_str(), octets.data())) return std::nullopt;
+  return std::string(option) + " '" + text + "' is not an IPv4 address";
+}
+
+std::optional<std::string> HostAddressError(const char* field, const AddressOctets& address) {
+  const auto range = NonUnicastRange({address, 32});
+  if (!range) return std::nullopt;
+  return std::string(field) + " " + AddressString(address) + " is no host address: it lies in " +
+         *range;
+}
+
+// A /31 has no network or broadcast address, and a /32 only the one address.
+std::optional<std::string> SubnetEdgeError(const char* field, const AddressOctets& address,
+                                           const Ipv4Network& subnet) {
+  if (subnet.prefix >= 31) return std::nullopt;
+  const char* edge = address == subnet.network             ? "network"
+                     : address == BroadcastAddress(subnet) ? "broadcast"
+                                                           : nullptr;
+  if (!edge) return std::nullopt;
+  return std::string(field) + " " + AddressString(address) + " is the " + edge + " address of " +
+         NetworkText(subnet) + ", no host's";
+}
+
+}  // namespace
+
+std::optional<std::string> CheckStaticSettings(const std::string& ip, const std::string& netmask,
+                                               const std::string& gateway,
+                                               StaticSettings& settings) {
+  if (auto error = ParseField("--ip", ip, settings.ip)) return error;
+  if (auto error = ParseField("--netmask", netmask, settings.netmask)) return error;
+  if (auto error = ParseField("--gateway", gateway, settings.gateway)) return error;
+  if (auto error = HostAddressError("address", settings.ip)) return error;
+  const Ipv4Network subnet = NetworkOf(settings.ip, settings.netmask);
+  // A netmask is its leading ones: any one after a zero makes it no netmask.
+  if (MaskOf(subnet) != settings.netmask)
+    return "netmask " + AddressString(settings.netmask) +
+           " is not contiguous: its ones must all come before its zeros";
+  if (subnet.prefix == 0)
+    return std::string(
+        "netmask 0.0.0.0 is no subnet's: every address would be on the adapter's "
+        "own link");
+  if (auto error = SubnetEdgeError("address", settings.ip, subnet)) return error;
+  if (auto error = HostAddressError("gateway", settings.gateway)) return error;
+  if (!NetworkHolds(subnet, settings.gateway))
+    return "gateway " + AddressString(settings.gateway) + " is outside " + NetworkText(subnet);
+  if (auto error = SubnetEdgeError("gateway", settings.gateway, subnet)) return error;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAgainstHost(const StaticSettings& settings,
+                                            const std::vector<AddressOctets>& hostAddresses) {
+  if (settings.gateway == settings.ip)
+    return "gateway " + AddressString(settings.gateway) +
+           " is the new address itself: the adapter would reach no other network";
+  if (std::find(hostAddresses.begin(), hostAddresses.end(), settings.ip) != hostAddresses.end())
+    return "address " + AddressString(settings.ip) + " is this host's";
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAddressIsFree(const AddressOctets& ip,
+                                              const std::array<uint8_t, 6>& identity,
+                                              const FoundAdapters& answering) {
+  const std::string address = AddressString(ip);
+  for (const FoundAdapter& adapter : answering)
+    if (adapter.ip == address && adapter.identity != identity)
+      return "address " + address + " is taken: the adapter " + IdentityText(adapter.identity) +
+             " answers at it";
+  return std::nullopt;
+}

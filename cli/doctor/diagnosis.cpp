@@ -1,0 +1,246 @@
+#include "cli/doctor/diagnosis.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "cli/session/ipv4_networks.h"
+#include "cli/session/report.h"
+#include "net/address_text.h"
+#include "net/endpoint.h"
+#include "net/protocol.h"
+
+namespace {
+
+std::string Describe(const LocalInterface& local) {
+  return EscapedText(local.name) + " (" + AddressString(local.address) + ")";
+}
+
+std::string CountOf(size_t count) {
+  return count == 1 ? "1 adapter" : std::to_string(count) + " adapters";
+}
+
+std::string FoundText(const SearchFinding& search) {
+  if (search.found.empty()) return "no adapter";
+  std::string text = CountOf(search.found.size()) + ":";
+  for (const FoundAdapter& adapter : search.found)
+    text += " " + EscapedText(adapter.name) + " " + adapter.ip + " (" +
+            IdentityText(adapter.identity) + ")";
+  return text;
+}
+
+const LocalInterface* GroupRouteInterface(const DoctorFindings& findings) {
+  for (const InterfaceFindings& checked : findings.interfaces)
+    if (findings.groupRoute && checked.local.address == *findings.groupRoute) return &checked.local;
+  return nullptr;
+}
+
+AddressOctets OctetsOfText(const std::string& text) {
+  AddressOctets octets{};
+  ParseAddressText(text.c_str(), octets.data());
+  return octets;
+}
+
+std::string ForeignAdvice(const ForeignAdapter& foreign) {
+  const LocalInterface& local = foreign.heardOn;
+  const std::string network = NetworkText(NetworkOf(local.address, local.netmask));
+  return EscapedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
+         " lies outside the subnet " + network + " of " + Describe(local) +
+         ": the window disables Connect, Disconnect and Configuration for it. To move it into "
+         "the subnet: dunmere-cli static " +
+         foreign.adapter.ip + " --ip <a free address in " + network + "> --netmask " +
+         AddressString(local.netmask) + " --gateway <the router of " + network + "> --bind " +
+         AddressString(local.address);
+}
+
+// Advice for this many adapters outside their subnet at most; the JSON lists them all.
+constexpr size_t kForeignAdviceLimit = 10;
+
+std::string NothingAnswered(const FirewallFinding& firewall) {
+  std::vector<std::string> causes = {
+      "the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
+      "points): try dunmere-cli search --sweep, which sends to every address of the local "
+      "subnets, though only adapters that answer this host's address can be found where "
+      "multicast is dropped both ways",
+      "the adapters are off, or on another link than this host's interfaces; an adapter on a "
+      "known network behind a router: dunmere-cli search --sweep A.B.C.D/24"};
+  const std::string firewallCause = FirewallCause(firewall);
+  if (!firewallCause.empty()) causes.insert(causes.begin(), firewallCause);
+  std::string paragraph = "No adapter answered any search. The likely causes, most likely first:";
+  for (size_t i = 0; i < causes.size(); ++i)
+    paragraph +=
+        " (" + std::to_string(i + 1) + ") " + causes[i] + (i + 1 < causes.size() ? ";" : ".");
+  return paragraph;
+}
+
+}  // namespace
+
+std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings) {
+  std::vector<ForeignAdapter> foreign;
+  std::unordered_set<std::string> listed;
+  for (const InterfaceFindings& checked : findings.interfaces) {
+    const Ipv4Network subnet = NetworkOf(checked.local.address, checked.local.netmask);
+    for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast}) {
+      for (const FoundAdapter& adapter : search->found) {
+        if (!NetworkHolds(subnet, OctetsOfText(adapter.ip)) && listed.insert(adapter.ip).second)
+          foreign.push_back({adapter, checked.local});
+      }
+    }
+  }
+  return foreign;
+}
+
+bool AnyAdapterAnswered(const DoctorFindings& findings) {
+  return std::any_of(findings.interfaces.begin(), findings.interfaces.end(),
+                     [](const InterfaceFindings& checked) {
+                       return !checked.byGroup.found.empty() || !checked.byBroadcast.found.empty();
+                     });
+}
+
+std::vector<std::string> Diagnosis(const DoctorFindings& findings) {
+  if (!findings.portFailure.empty())
+    return {"UDP port " + std::to_string(kAdapterPort) + " cannot be bound (" +
+            findings.portFailure +
+            "): another program holds it, such as a Dunmere window or another dunmere-cli. No "
+            "search hears the adapters' replies while it does: close it and run doctor again."};
+  if (findings.interfaces.empty())
+    return {
+        "No IPv4 interface is up apart from loopback: connect this host to the adapters' "
+        "LAN."};
+
+  std::vector<std::string> diagnosis;
+  const LocalInterface* routed = GroupRouteInterface(findings);
+  if (!routed)
+    diagnosis.push_back(
+        std::string("No interface of this host is routed to the group ") + kGroupAddressText +
+        ": the window's search cannot send its requests. Add a route for 224.0.0.0/4 on the "
+        "adapters' interface, or search with dunmere-cli search --bind ADDR or --broadcast.");
+  for (const InterfaceFindings& checked : findings.interfaces) {
+    const std::string address = AddressString(checked.local.address);
+    for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+      if (!search->failure.empty())
+        diagnosis.push_back("From " + Describe(checked.local) + " a request to " + search->target +
+                            " could not be sent: " + search->failure + ".");
+    for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+      if (search->full)
+        diagnosis.push_back("From " + Describe(checked.local) + " to " + search->target + ": " +
+                            ListFullText() + ".");
+    if (checked.byGroup.found.empty() && !checked.byBroadcast.found.empty()) {
+      diagnosis.push_back(
+          "From " + Describe(checked.local) + " the search by the broadcast address found " +
+          CountOf(checked.byBroadcast.found.size()) +
+          ", the search by the group none: the LAN drops multicast between this host and the "
+          "adapters (a switch with IGMP snooping, a Wi-Fi access point, a firewall). The "
+          "window's search cannot find them here; dunmere-cli search --broadcast can.");
+    } else if (!checked.byGroup.found.empty() && routed &&
+               routed->address != checked.local.address) {
+      diagnosis.push_back("The adapters of " + Describe(checked.local) +
+                          " answer, but the group is routed to " + Describe(*routed) +
+                          ", where the window searches. Search with dunmere-cli search --bind " +
+                          address + " (or --all-interfaces), or route 224.0.0.0/4 to " +
+                          checked.local.name + ".");
+    } else if (!checked.byGroup.found.empty()) {
+      diagnosis.push_back("The window's search from " + Describe(checked.local) + " finds " +
+                          CountOf(checked.byGroup.found.size()) + ".");
+    }
+  }
+  for (const SharedAddress& shared : findings.sharedAddresses)
+    diagnosis.push_back(SharedAddressText(shared));
+  const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
+  for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
+    diagnosis.push_back(ForeignAdvice(foreign[i]));
+  if (foreign.size() > kForeignAdviceLimit)
+    diagnosis.push_back("And " + CountOf(foreign.size() - kForeignAdviceLimit) +
+                        " more outside the subnet of the interface that heard them (doctor --json "
+                        "lists them all).");
+  if (!AnyAdapterAnswered(findings)) diagnosis.push_back(NothingAnswered(findings.firewall));
+  return diagnosis;
+}
+
+std::string DoctorText(const DoctorFindings& findings) {
+  std::string text = "Interfaces (IPv4, up, not loopback):\n";
+  if (findings.interfaces.empty()) text += "  none\n";
+  for (const InterfaceFindings& checked : findings.interfaces) {
+    text += "  " + EscapedText(checked.local.name) + "  " + AddressString(checked.local.address) +
+            "  netmask " + AddressString(checked.local.netmask);
+    if (findings.groupRoute && *findings.groupRoute == checked.local.address)
+      text += std::string("  <- the group ") + kGroupAddressText +
+              " is routed here (the window's search)";
+    text += "\n";
+  }
+  text +=
+      "UDP port " + std::to_string(kAdapterPort) + ": " +
+      (findings.portFailure.empty() ? "can be bound" : "cannot be bound: " + findings.portFailure) +
+      "\n";
+  if (findings.receiveBufferBytes > 0)
+    text += "Receive buffer of the searches: " + std::to_string(findings.receiveBufferBytes) +
+            " bytes as the system tells it (asked for " +
+            std::to_string(kListeningReceiveBufferBytes) +
+            "; replies beyond it are lost while the CLI waits for a core)\n";
+  text += FirewallLine(findings.firewall);
+  if (findings.portFailure.empty() && !findings.interfaces.empty()) {
+    text += "Searches:\n";
+    for (const InterfaceFindings& checked : findings.interfaces)
+      for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+        text += "  from " + Describe(checked.local) + " to " + search->target + ": " +
+                FoundText(*search) + "\n";
+  }
+  text += "Diagnosis:\n";
+  for (const std::string& paragraph : Diagnosis(findings)) text += "  - " + paragraph + "\n";
+  return text;
+}
+
+namespace {
+
+std::string SearchJson(const SearchFinding& search) {
+  std::string json = "{\"target\": " + JsonString(search.target.c_str()) + ", \"found\": [";
+  for (const FoundAdapter& adapter : search.found)
+    json += (&adapter == &search.found.front() ? "" : ", ") + AdapterObject(adapter);
+  json += "]";
+  if (!search.failure.empty()) json += ", \"sendFailure\": " + JsonString(search.failure.c_str());
+  return json + "}";
+}
+
+}  // namespace
+
+std::string DoctorJson(const DoctorFindings& findings) {
+  std::string json = "{\n  \"interfaces\": [";
+  for (const InterfaceFindings& checked : findings.interfaces) {
+    json +=
+        std::string(&checked == &findings.interfaces.front() ? "\n" : ",\n") +
+        "    {\"name\": " + JsonString(checked.local.name.c_str()) +
+        ", \"address\": " + JsonString(AddressString(checked.local.address).c_str()) +
+        ", \"netmask\": " + JsonString(AddressString(checked.local.netmask).c_str()) +
+        ", \"groupRoute\": " +
+        (findings.groupRoute && *findings.groupRoute == checked.local.address ? "true" : "false");
+    if (findings.portFailure.empty())
+      json += ", \"group\": " + SearchJson(checked.byGroup) +
+              ", \"broadcast\": " + SearchJson(checked.byBroadcast);
+    json += "}";
+  }
+  json += findings.interfaces.empty() ? "],\n" : "\n  ],\n";
+  json +=
+      "  \"port\": {\"canBind\": " + std::string(findings.portFailure.empty() ? "true" : "false");
+  if (!findings.portFailure.empty())
+    json += ", \"failure\": " + JsonString(findings.portFailure.c_str());
+  json += "},\n  \"receiveBuffer\": " + std::to_string(findings.receiveBufferBytes);
+  json += ",\n  \"firewall\": " + FirewallJson(findings.firewall) + ",\n  \"outsideSubnet\": [";
+  const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
+  for (const ForeignAdapter& f : foreign)
+    json += (&f == &foreign.front() ? "" : ", ") + AdapterObject(f.adapter);
+  json += "],\n  \"sharedAddresses\": [";
+  for (const SharedAddress& shared : findings.sharedAddresses) {
+    json += std::string(&shared == &findings.sharedAddresses.front() ? "" : ", ") +
+            "{\"ip\": " + JsonString(shared.ip.c_str()) + ", \"ids\": [";
+    for (const std::array<uint8_t, 6>& identity : shared.identities)
+      json +=
+          (&identity == &shared.identities.front() ? "\"" : ", \"") + IdentityText(identity) + "\"";
+    json += "]}";
+  }
+  json += "],\n  \"answered\": " + std::string(AnyAdapterAnswered(findings) ? "true" : "false") +
+          ",\n  \"diagnosis\": [";
+  const std::vector<std::string> diagnosis = Diagnosis(findings);
+  for (const std::string& paragraph : diagnosis)
+    json += std::string(&paragraph == &diagnosis.front() ? "\n    " : ",\n    ") +
+            JsonString(paragraph.c_str());
+  return json + (diagnosis.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}

@@ -1,0 +1,158 @@
+#include "cli/drive_jobs/drive_jobs.h"
+
+#include <string>
+
+#include "cli/session/adapter_lookup.h"
+#include "cli/session/report.h"
+#include "drives/drive_system.h"
+#include "drives/mapped_drive_table.h"
+#include "drives/network_drive_letters.h"
+#include "drives/share_mapping.h"
+#include "drives/windows_version.h"
+#include "forms/web_page.h"
+#include "net/discovery.h"
+#include "net/link_state.h"
+
+namespace {
+
+const char* CommandName(CliCommand command) {
+  switch (command) {
+    case CliCommand::kMap: return "map";
+    case CliCommand::kUnmap: return "unmap";
+    case CliCommand::kDrives: return "drives";
+    default: return "open";
+  }
+}
+
+// \\SERVER\SHARE for text output, each part escaped, the separators as they are.
+std::string ShownRemoteName(const char* server, const char* share) {
+  return "\\\\" + EscapedText(server) + "\\" + EscapedText(share);
+}
+
+// The outcome of a drive call as one line: the window's text, and the system's code, which the
+// window does not show, after a failure.
+// `remote` goes into JSON as it is, `shownRemote` into text.
+ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const char* done,
+                              const char* failed, const std::string& remote,
+                              const std::string& shownRemote) {
+  const CliOptions& options = session.Options();
+  if (result != kNoError)
+    return session.Fail(kFailed,
+                        std::string(failed) + " (system error " + std::to_string(result) + ")");
+  if (options.json) {
+    std::string json =
+        "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
+    if (!remote.empty()) json += ", \"remote\": " + JsonString(remote.c_str());
+    session.Out(json + "}\n");
+  } else if (remote.empty()) {
+    session.Out(std::string(done) + "\n");
+  } else {
+    session.Out(std::string(done) + " " + options.drive + " is " + shownRemote + ".\n");
+  }
+  return kDone;
+}
+
+// The adapter as a search finds it, for its name; nullptr after a failure, whose status is in
+// `status`.
+const AdapterRecord* FindAdapter(Session& session, ExitStatus& status) {
+  if ((status = SelectAdapter(session))) return nullptr;
+  return FindAdapterByAddress(g_link.workingAddress);
+}
+
+// Maps with the credentials of the command line. Given a password, the credentials are known
+// before the mapping and one attempt is made; without one, the order is the window's for this
+// release, and the prompt is the password typed at the terminal.
+ExitStatus RunMap(Session& session) {
+  const CliOptions& options = session.Options();
+  if (!IsNetworkDriveLetter(options.drive[0]))
+    return session.Fail(
+        kBadInput,
+        options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
+  ExitStatus status = kDone;
+  const AdapterRecord* adapter = FindAdapter(session, status);
+  if (!adapter) return status;
+  const std::string shownName = ShownRemoteName(adapter->name, options.share.c_str());
+  if (const auto refusal = RemoteNameRefusal(adapter->name, options.share.c_str())) {
+    // The name came from a reply: it must not lead the connection, or the password, elsewhere.
+    return session.Fail(kFailed, "dunmere-cli: not mapped: " + *refusal + ": " + shownName);
+  }
+  const std::string remoteName = RemoteNameOf(adapter->name, options.share.c_str());
+
+  const ShareCredentials given{options.user, options.password.value_or("")};
+  std::string release;
+  int code = 0;
+  GetWindowsVersion(release, code);
+  const PromptOrder order =
+      options.password ? PromptOrder::kBeforeMapping : PromptOrderFor(release);
+  const std::string question = "Password for " + shownName + ": ";
+  const auto prompt = [&]() -> ShareCredentials {
+    if (options.password) return given;
+    const std::optional<std::string> typed = session.Platform().prompt(question.c_str());
+    if (!typed) return given;
+    if (const auto error = PasswordLengthError(*typed)) {
+      session.Err(*error + "\n");
+      return given;
+    }
+    return {options.user, *typed};
+  };
+  const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
+  return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
+                            remoteName, shownName);
+}
+
+ExitStatus RunUnmap(const Session& session) {
+  return ReportDriveOutcome(session, UnmapDrive(session.Options().drive), "Umount Disk OK!",
+                            "Unable to disconnect this drive.", "", "");
+}
+
+ExitStatus RunDrives(const Session& session) {
+  const CliOptions& options = session.Options();
+  RefreshMappedDrives();
+  const char* separator = "";
+  if (options.json) session.Out("[");
+  for (const MappedDriveEntry& entry : MappedDriveTable) {
+    if (!IsMapped(entry)) continue;
+    if (options.json) {
+      session.Out(separator + ("{\"drive\": " + JsonString(entry.drive)) + ", \"server\": " +
+                  JsonString(entry.server) + ", \"share\": " + JsonString(entry.share) + "}");
+      separator = ", ";
+    } else {
+      session.Out(entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
+    }
+  }
+  if (options.json) session.Out("]\n");
+  return kDone;
+}
+
+// Given an identity, a search finds the adapter's address first; an address is opened as given.
+ExitStatus RunOpen(Session& session) {
+  const CliOptions& options = session.Options();
+  if (options.identity) {
+    if (const ExitStatus status = SelectAdapter(session)) return status;
+  }
+  const std::string ip = options.identity ? g_link.workingAddress : options.address;
+  const std::string url = WebPageUrl(ip.c_str());
+  const std::string failure = session.Platform().openWebPage(ip.c_str());
+  if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
+  if (options.json)
+    session.Out("{\"url\": " + JsonString(url.c_str()) + "}\n");
+  else
+    session.Out(url + " opened.\n");
+  return kDone;
+}
+
+}  // namespace
+
+ExitStatus RunDriveJob(Session& session) {
+  const CliOptions& options = session.Options();
+  if (options.command == CliCommand::kOpen) return RunOpen(session);
+  if (!session.Platform().hasNetworkDrives)
+    return session.Fail(
+        kBadInput, std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows");
+  switch (options.command) {
+    case CliCommand::kMap: return RunMap(session);
+    case CliCommand::kUnmap: return RunUnmap(session);
+    case CliCommand::kDrives: return RunDrives(session);
+    default: return kBadInput;
+  }
+}

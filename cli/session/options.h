@@ -1,0 +1,72 @@
+#pragma once
+// The command line of dunmere-cli, parsed apart from running anything.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/session/ipv4_networks.h"
+#include "net/host_address.h"
+
+enum class CliCommand {
+  kSearch,
+  kShares,
+  kDhcp,
+  kStatic,
+  kDoctor,
+  kWatch,
+  kMap,
+  kUnmap,
+  kDrives,
+  kOpen,
+  kHelp,
+  kVersion
+};
+
+// Where the search requests go: the group (or --target), each interface's directed broadcast
+// address, or every host address of the local subnets or of one network.
+enum class SearchMode { kGroup, kBroadcast, kSweep };
+
+struct CliOptions {
+  CliCommand command = CliCommand::kHelp;
+  // The adapter, for every command but search, doctor, watch, unmap and drives: by its address,
+  // or by its identity (then address is empty), which a search turns into its address now.
+  std::string address;
+  std::optional<std::array<uint8_t, 6>> identity;
+  std::string drive;  // map, unmap: the letter and a colon, upper case (such as Q:)
+  std::string share;  // map
+  std::string user;   // map: --user
+  std::string newIp, newNetmask, newGateway;
+  bool force = false;                   // static: --force, past the refusals it lifts
+  std::optional<int> waitMs;            // dhcp, static: --wait, in milliseconds
+  std::optional<std::string> password;  // --password, or the first line of --password-file
+  std::string passwordFileWarning;      // other users can read the --password-file
+  bool json = false;
+  // The network options; none given means the window's behaviour.
+  std::optional<AddressOctets> bindAddress;    // --bind
+  std::optional<AddressOctets> targetAddress;  // --target
+  bool allInterfaces = false;                  // --all-interfaces (search only)
+  std::optional<int> listenMs;                 // --timeout, in milliseconds
+  std::optional<int> intervalMs;               // watch: --interval, in milliseconds
+  SearchMode searchMode = SearchMode::kGroup;  // --broadcast, --sweep (search only)
+  std::optional<Ipv4Network> sweepNetwork;     // --sweep CIDR; none: the local subnets
+};
+
+// How long a listening search (doctor, watch) listens without --timeout: as long as the window's
+// search takes, with every reply read.
+constexpr int kListeningSearchMs = 1200;
+// How often watch searches without --interval, unless one search takes longer.
+constexpr int kWatchIntervalMs = 5000;
+
+// Fills options, or returns a one-line usage error.
+std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
+                                            CliOptions& options);
+
+extern const char kUsage[];
+
+// "Q:" from "Q", "q" or "Q:"; nothing when the text is not one letter with an optional colon.
+std::optional<std::string> DriveNameFromArgument(const std::string& text);
+
+// The error for a password longer than a login carries (kCredentialChars), or nothing.
+std::optional<std::string> PasswordLengthError(const std::string& password);

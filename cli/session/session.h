@@ -1,0 +1,106 @@
+#pragma once
+// One run of a dunmere-cli command: its options, what it takes from the system, and its two
+// streams. Every command opens the endpoint, searches, reports the requests the system refused
+// to send and ends with a failure through it, so that each of these is written once.
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/session/found_adapters.h"
+#include "cli/session/options.h"
+#include "cli/session/shared_addresses.h"
+#include "net/endpoint.h"
+#include "net/local_interfaces.h"
+
+// Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
+// doctor, watch), so that the endpoint asks for kListeningReceiveBufferBytes.
+bool ReadsEveryReply(const CliOptions& options);
+
+// A search this long or longer shows its progress on a terminal.
+constexpr int64_t kProgressFromMs = 2000;
+
+// The process exit status of every command.
+enum ExitStatus : int {
+  kDone = 0,
+  kFailed = 1,          // no adapter answered, it refused, or a system call failed
+  kBadInput = 2,        // nothing sent
+  kEndpointFailed = 3,  // the UDP endpoint could not be set up; nothing sent
+};
+
+// What the commands take from the system; tests give their own.
+struct CliPlatform {
+  // A password typed at the terminal, or nothing when there is none.
+  std::optional<std::string> (*prompt)(const char* prompt);
+  // (Re)opens the UDP endpoint; returns its failed step, none when it is ready.
+  EndpointFailure (*openEndpoint)(const EndpointConfig& config);
+  // The up, non-loopback IPv4 interfaces, one entry per address.
+  std::vector<LocalInterface> (*interfaces)();
+  // The local address that the routing table picks for a destination, or nothing.
+  std::optional<AddressOctets> (*routeSource)(const AddressOctets& destination);
+  // Opens the adapter's web page in the desktop's browser; returns why it could not, empty
+  // when done.
+  std::string (*openWebPage)(const char* adapterIp);
+  // Whether map, unmap and drives can run: Windows networking is there.
+  bool hasNetworkDrives;
+  // Whether standard error is a terminal, where a long search shows its progress and a
+  // command what it waits for.
+  bool errorIsTerminal = false;
+};
+
+class Session {
+ public:
+  Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out, std::FILE* err)
+      : options_(options), platform_(platform), out_(out), err_(err) {}
+
+  const CliOptions& Options() const { return options_; }
+  const CliPlatform& Platform() const { return platform_; }
+
+  // Writes text as it is on the output or the error stream.
+  void Out(const std::string& text) const;
+  void Err(const std::string& text) const;
+  // Passes on what the output stream holds, for a reader that waits for each line.
+  void Flush() const;
+
+  // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
+  // With ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
+  [[nodiscard]] ExitStatus Open(EndpointConfig config);
+  // Runs one search on the open endpoint (`search` returns true when more adapters answered
+  // than a list keeps), noting the adapters that answer at one address, then reports the
+  // requests that the system refused to send. A search that lasts `lastingMs` of
+  // kProgressFromMs or more shows its progress on a terminal.
+  void Search(const std::function<bool()>& search, int64_t lastingMs);
+  // The search the options ask for: the window's, or with --timeout the one that reads every
+  // reply.
+  void Search();
+  // Opens the endpoint with the options' --bind and --target, and searches as they ask.
+  [[nodiscard]] ExitStatus OpenAndSearch();
+
+  // Adds the adapters of one search to those of the searches before, as MergeFoundAdapters does.
+  void Collect(FoundAdapters& found, const FoundAdapters& more);
+
+  // The adapters that the searches so far heard at one address.
+  const SharedAddressLog& SharedAddresses() const { return sharedAddresses_; }
+
+  // The adapters of the searches as lines or JSON, "no adapter answered" when there are none,
+  // a line when a search heard more than a list keeps, and a warning for each address that
+  // several adapters answer at; kFailed when none answered.
+  ExitStatus ReportFound(const FoundAdapters& adapters) const;
+  // Ends the command with a failure: the line on the error stream, and with --json one JSON
+  // object {"error": line, "status": N} on the output, so that a script can read it.
+  ExitStatus Fail(ExitStatus status, const std::string& line) const;
+
+ private:
+  const CliOptions& options_;
+  const CliPlatform& platform_;
+  std::FILE* out_;
+  std::FILE* err_;
+  bool listFull_ = false;  // a search heard more adapters than a list keeps
+  SharedAddressLog sharedAddresses_;
+};
+
+// The line that reports the requests the system refused to send since the endpoint opened: the
+// first one's text, and how many more; empty when none was refused.
+std::string RefusedSendsLine(int refused, const std::string& first);

@@ -1,7 +1,0 @@
-#include <unistd.h>
-
-#include "cli/terminal.h"
-
-bool StandardErrorIsTerminal() {
-  return isatty(STDERR_FILENO) == 1;
-}

@@ -1,8 +1,0 @@
-#pragma once
-// dunmere-cli watch: a search every interval until a stop signal, with a line for each change
-// that watch_rounds.h finds.
-
-#include "cli/session.h"
-
-// Runs until SIGINT or SIGTERM; kDone then, or the endpoint's failure.
-ExitStatus RunWatch(Session& session);
