@@ -45,18 +45,9 @@ int main(int argc, char* argv[]) {
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);
-    const ExitStatus status =
-        Session(options, platform, stdout, stderr).Fail(kBadInput, "dunmere-cli: " + *error);
+    const ExitStatus status = Session(options, platform, stdout, stderr).Fail(kBadInput, *error);
     std::fputs("See dunmere-cli --help.\n", stderr);
     return status;
-  }
-  if (options.command == CliCommand::kHelp) {
-    std::fputs(kUsage, stdout);
-    return kDone;
-  }
-  if (options.command == CliCommand::kVersion) {
-    std::fputs("dunmere-cli " DUNMERE_VERSION_TEXT "\n", stdout);
-    return kDone;
   }
   if (!options.passwordFileWarning.empty())
     std::fputs(("dunmere-cli: warning: " + options.passwordFileWarning + "\n").c_str(), stderr);

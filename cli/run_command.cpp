@@ -1,25 +1,29 @@
 #include "cli/run_command.h"
 
 #include "cli/device/device_commands.h"
+#include "cli/device/open_command.h"
 #include "cli/doctor/doctor.h"
 #include "cli/drive_jobs/drive_jobs.h"
 #include "cli/search_modes/search_modes.h"
+#include "cli/session/report.h"
 #include "cli/watch/watch.h"
 
 ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
                       std::FILE* err) {
   Session session(options, platform, out, err);
   switch (options.command) {
+    case CliCommand::kSearch: return RunSearch(session);
+    case CliCommand::kShares: return RunShares(session);
+    case CliCommand::kDhcp: return RunDhcp(session);
+    case CliCommand::kStatic: return RunStatic(session);
     case CliCommand::kDoctor: return RunDoctor(session);
     case CliCommand::kWatch: return RunWatch(session);
-    case CliCommand::kMap:
-    case CliCommand::kUnmap:
-    case CliCommand::kDrives:
-    case CliCommand::kOpen: return RunDriveJob(session);
-    case CliCommand::kSearch:
-      if (options.searchMode != SearchMode::kGroup) return RunSearchMode(session);
-      break;
-    default: break;
+    case CliCommand::kMap: return RunMap(session);
+    case CliCommand::kUnmap: return RunUnmap(session);
+    case CliCommand::kDrives: return RunDrives(session);
+    case CliCommand::kOpen: return RunOpen(session);
+    case CliCommand::kHelp: session.Out(kUsage); return kDone;
+    case CliCommand::kVersion: session.Out("dunmere-cli " DUNMERE_VERSION_TEXT "\n"); return kDone;
   }
-  return RunDeviceCommand(session);
+  return session.Fail(kBadInput, "no such command");  // an enumerator that no case names
 }

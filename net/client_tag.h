@@ -3,15 +3,20 @@
 
 #include <cstdint>
 
-#include "protocol.h"
+#include "net/link_values.h"
+#include "net/protocol.h"
 
 // Fills g_link.localAddressText and g_link.clientTag from the host's first IPv4 address.
 void MakeClientTag();
 // The same for a chosen local address (dunmere-cli's --bind).
 void MakeClientTagFor(const uint8_t hostOctets[4]);
 
-// 1 when bytes 1 to 10 of the packet equal g_link.clientTag, else 0.
-int MatchClientTag(const uint8_t* packet);
+// The tag that the last MakeClientTag or MakeClientTagFor made, as a value for the exchanges.
+ClientTagBytes CurrentClientTag();
+
+// 1 when bytes 1 to 10 of the packet equal the tag, else 0. The caller has checked that the
+// packet holds them.
+int MatchClientTag(const uint8_t* packet, const ClientTagBytes& clientTag);
 
 // Six pseudo-random bytes from a generator seeded with the seed, then the four host octets.
 void FillClientTag(uint32_t seed, const uint8_t hostOctets[4], uint8_t tag[kTagSize]);

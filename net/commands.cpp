@@ -1,63 +1,26 @@
 #include "net/commands.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "net/adapter_commands.h"
 #include "net/address_text.h"
-#include "net/discovery.h"
 #include "net/client_tag.h"
-#include "net/exchange_limits.h"
-#include "net/link.h"
-#include "net/packets.h"
+#include "net/discovery.h"
 
 namespace {
 
-struct CommandRule {
-  Opcode replyOpcode;
-  int shortestReply;            // shorter replies are dropped like ones that fail their tests
-  const char* expectedAddress;  // text that bytes 17 to 20 must give, or nullptr for no test
-  int pollLimit;
-  int deadlineMs;
-};
-
-bool PassesTests(const CommandRule& rule, const ReceiveArea& reply, int length) {
-  if (length < rule.shortestReply || !MatchClientTag(reply)) return false;
-  if (!rule.expectedAddress) return true;
-  char address[kAddressTextSize];
-  return ReadReplyAddress(reply, length, address) &&
-         std::strcmp(address, rule.expectedAddress) == 0;
-}
-
-// Builds the command's request for the adapter at g_link.workingAddress (build(area, deviceTag)
-// returns its length), sends it once and polls for its reply. Datagrams of another opcode and
-// failed receives are not counted; a reply that fails its tests, or no datagram, is. Returns
-// the accepted reply's length, or 0 when no adapter has that address (nothing is sent) or no
-// reply was accepted.
-template <typename Build>
-int RunCommandExchange(const CommandRule& rule, Build build, ReceiveArea& reply) {
-  uint8_t request[kPacketAreaSize] = {};
-  std::memset(reply, 0, sizeof reply);
+// The adapter at g_link.workingAddress as the commands address it, or nothing when no record
+// has that address (nothing is then sent).
+std::optional<CommandTarget> WorkingTarget() {
   const AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
-  if (!adapter) return 0;
-  const int requestLength = build(request, adapter->deviceTag);
-
-  Link& link = ActiveLink();
-  const int64_t deadline = link.NowMilliseconds() + rule.deadlineMs;
-  SendRequest(request, requestLength);
-  int countedPolls = 0;
-  while (link.NowMilliseconds() < deadline) {
-    const PollResult result = PollReply(reply);
-    if (result.outcome == PollOutcome::kFailedReceive) continue;
-    if (result.outcome == PollOutcome::kDatagram) {
-      if (result.length < 1 || reply[0] != rule.replyOpcode) continue;
-      if (PassesTests(rule, reply, result.length)) return result.length;
-    }
-    if (++countedPolls > rule.pollLimit) return 0;
-    link.Pause(kCommandPollPauseMs);
-  }
-  return 0;
+  if (!adapter) return std::nullopt;
+  CommandTarget target{{}, adapter->ip};
+  std::copy(adapter->deviceTag, adapter->deviceTag + kTagSize, target.deviceTag.begin());
+  return target;
 }
-
-constexpr int kAddressReplyLength = kDeviceAddressOffset + 4;
 
 // The adapter at g_link.workingAddress now answers at newIp: bring its record's address, and the
 // address bytes of its DeviceTag, up to date.
@@ -71,72 +34,37 @@ void MoveAdapterAddress(AdapterRecord* adapter, const char* newIp) {
 }  // namespace
 
 int32_t AdminLogin() {
-  const CommandRule rule = {kDeviceReply, kLoginResultOffset + 1, g_link.workingAddress,
-                            kShortCommandPollLimit, kShortCommandDeadlineMs};
-  const Credentials& credentials = g_link.credentials;
-  ReceiveArea reply;
-  const int length = RunCommandExchange(
-      rule,
-      [&](uint8_t* area, const uint8_t* deviceTag) {
-        return BuildLoginRequest(area, g_link.clientTag, deviceTag, credentials.userName,
-                                 credentials.password);
-      },
-      reply);
-  int result = 0;
-  if (length > 0) ReadLoginResult(reply, length, result);
-  return result;
+  const std::optional<CommandTarget> target = WorkingTarget();
+  if (!target) return 0;
+  return LogInToAdapter(ActiveLink(), CurrentClientTag(), *target, g_link.credentials);
 }
 
 int32_t FetchShareList() {
   ClearShareList(g_link.shareList);
-  // The names start at byte 28: a shorter reply carries no list, not an empty one.
-  const CommandRule rule = {kDeviceReply, kDataOffset, g_link.workingAddress,
-                            kShortCommandPollLimit, kShortCommandDeadlineMs};
-  ReceiveArea reply;
-  const int length = RunCommandExchange(
-      rule,
-      [](uint8_t* area, const uint8_t* deviceTag) {
-        return BuildShareListRequest(area, g_link.clientTag, deviceTag);
-      },
-      reply);
-  if (length == 0) return 0;
-  ReadShareNames(reply, length, [](const char* name) {
-    if (!ShareListHasName(name)) AppendShare(name);
-  });
+  const std::optional<CommandTarget> target = WorkingTarget();
+  if (!target) return 0;
+  const auto names = ReadShareList(ActiveLink(), CurrentClientTag(), *target);
+  if (!names) return 0;
+  for (const std::string& name : *names)
+    if (!ShareListHasName(name.c_str())) AppendShare(name.c_str());
   return 1;
 }
 
 int32_t EnableDhcp() {
-  const CommandRule rule = {kAddressReply, kAddressReplyLength, nullptr, kAddressCommandPollLimit,
-                            kAddressCommandDeadlineMs};
-  ReceiveArea reply;
-  const int length = RunCommandExchange(
-      rule,
-      [](uint8_t* area, const uint8_t* deviceTag) {
-        return BuildDhcpRequest(area, g_link.clientTag, deviceTag);
-      },
-      reply);
-  if (length == 0) return 0;
-  char newIp[kAddressTextSize];
-  ReadReplyAddress(reply, length, newIp);
-  MoveAdapterAddress(FindAdapterByAddress(g_link.workingAddress), newIp);
-  CopyText(g_link.workingAddress, newIp);
+  const std::optional<CommandTarget> target = WorkingTarget();
+  if (!target) return 0;
+  const std::optional<std::string> newIp = RequestDhcp(ActiveLink(), CurrentClientTag(), *target);
+  if (!newIp) return 0;
+  MoveAdapterAddress(FindAdapterByAddress(g_link.workingAddress), newIp->c_str());
+  CopyText(g_link.workingAddress, newIp->c_str());
   return 1;
 }
 
 int32_t SetStaticAddress() {
+  const std::optional<CommandTarget> target = WorkingTarget();
+  if (!target) return 0;
   const PendingSettings& settings = g_link.pendingSettings;
-  const CommandRule rule = {kAddressReply, kAddressReplyLength, settings.newIp,
-                            kAddressCommandPollLimit, kAddressCommandDeadlineMs};
-  ReceiveArea reply;
-  const int length = RunCommandExchange(
-      rule,
-      [&](uint8_t* area, const uint8_t* deviceTag) {
-        return BuildStaticAddressRequest(area, g_link.clientTag, deviceTag, settings.newIp,
-                                         settings.newNetmask, settings.newGateway);
-      },
-      reply);
-  if (length == 0) return 0;
+  if (!RequestStaticAddress(ActiveLink(), CurrentClientTag(), *target, settings)) return 0;
   AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
   if (adapter) {
     CopyText(adapter->netmask, settings.newNetmask);

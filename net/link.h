@@ -28,6 +28,23 @@ class Link {
   virtual int64_t NowMilliseconds() = 0;
 };
 
+// A link laid over another: passes everything to the link below; a layer overrides what it
+// changes. Layers are stacked by whoever runs the exchanges, which then take the top one.
+class LinkLayer : public Link {
+ public:
+  explicit LinkLayer(Link& below) : below_(below) {}
+  LinkLayer(const LinkLayer&) = delete;
+  LinkLayer& operator=(const LinkLayer&) = delete;
+
+  void Send(const uint8_t* bytes, int count) override { below_.Send(bytes, count); }
+  PollResult Poll(ReceiveArea& area) override { return below_.Poll(area); }
+  void Pause(int milliseconds) override { below_.Pause(milliseconds); }
+  int64_t NowMilliseconds() override { return below_.NowMilliseconds(); }
+
+ protected:
+  Link& below_;
+};
+
 // The link that the exchanges use: the socket endpoint unless a test installed another.
 Link& ActiveLink();
 // The real link over the endpoint's sockets (endpoint.cpp).

@@ -33,9 +33,3 @@ void ResetDeviceLinkState() {
   g_link.pendingSettings = PendingSettings();
   g_link.loginMode = 0;
 }
-
-void CopyText(char* field, int size, const char* text) {
-  int i = 0;
-  for (; i < size - 1 && text[i] != 0; ++i) field[i] = text[i];
-  field[i] = 0;
-}

@@ -31,15 +31,14 @@ std::optional<std::string> AddressDifference(const char* field, const std::strin
 std::optional<FoundAdapter> SearchUntilItAnswers(Session& session,
                                                  const std::array<uint8_t, 6>& identity) {
   const int waitMs = *session.Options().waitMs;
-  Link& link = ActiveLink();
+  Link& link = session.Exchanges();
   const int64_t start = link.NowMilliseconds();
   ProgressLine progress(session);
   for (;;) {
     const int64_t elapsed = link.NowMilliseconds() - start;
     progress.Show("waiting for " + IdentityText(identity) + " to answer a search: " +
                   std::to_string(elapsed / 1000) + " s of " + SecondsText(waitMs));
-    session.Search();
-    for (const FoundAdapter& adapter : TakeFoundAdapters())
+    for (const FoundAdapter& adapter : session.Search().adapters)
       if (adapter.identity == identity) return adapter;
     if (link.NowMilliseconds() - start >= waitMs) return std::nullopt;
   }
@@ -53,7 +52,7 @@ std::string AnsweredLine(const FoundAdapter& adapter) {
 
 std::string ChangeObject(const AddressChange& change, const std::string& more = {}) {
   return "{\"message\": " + JsonString(change.message) +
-         ", \"ip\": " + JsonString(g_link.workingAddress) + more + "}\n";
+         ", \"ip\": " + JsonString(change.ip.c_str()) + more + "}\n";
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   const CliOptions& options = session.Options();
   if (!options.json)
     session.Out(std::string(change.message) + " The adapter now answers at " +
-                g_link.workingAddress + ".\n");
+                change.ip + ".\n");
   if (!options.waitMs) {
     if (options.json) session.Out(ChangeObject(change));
     return kDone;
@@ -86,7 +85,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
 
   const std::optional<FoundAdapter> answered = SearchUntilItAnswers(session, change.identity);
   if (!answered)
-    return session.Fail(kFailed, "dunmere-cli: the adapter " + IdentityText(change.identity) +
+    return session.Fail(kFailed, "the adapter " + IdentityText(change.identity) +
                                      " accepted the change but answered no search within " +
                                      SecondsText(*options.waitMs) +
                                      " s (it may still be restarting, or be out of reach)");
@@ -97,7 +96,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
       session.Out(ChangeObject(change, ", \"answered\": " + AdapterObject(*answered)));
     return kDone;
   }
-  std::string line = "dunmere-cli: the adapter answers with other settings than asked: ";
+  std::string line = "the adapter answers with other settings than asked: ";
   for (const std::string& difference : differences)
     line += (&difference == &differences.front() ? "" : "; ") + difference;
   return session.Fail(kFailed, line);

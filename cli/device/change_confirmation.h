@@ -15,7 +15,8 @@
 
 struct AddressChange {
   const char* message;                  // such as "Static address set."
-  std::array<uint8_t, 6> identity;      // the adapter's, as the search before the change found it
+  AdapterIdentity identity;             // the adapter's, as the search before the change found it
+  std::string ip;                       // the address that the adapter's reply reported
   std::optional<StaticSettings> given;  // static: the settings given; none for DHCP
 };
 

@@ -1,64 +1,63 @@
 #include "cli/doctor/doctor.h"
 
 #include "cli/session/ipv4_networks.h"
-#include "net/discovery.h"
+#include "net/adapter_search.h"
 #include "net/address_text.h"
 #include "net/protocol.h"
 
 namespace {
 
-SearchFinding SearchFrom(const CliOptions& options, const CliPlatform& platform,
-                         const LocalInterface& local, const std::optional<AddressOctets>& target,
-                         SharedAddressLog& sharedAddresses) {
+SearchFinding SearchFrom(Session& session, const LocalInterface& local,
+                         const std::optional<AddressOctets>& target) {
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
-  EndpointConfig config{local.address, target};
-  config.receiveBufferBytes = kListeningReceiveBufferBytes;
-  const EndpointFailure failure = platform.openEndpoint(config);
+  const EndpointFailure failure = session.OpenQuietly({local.address, target});
   if (failure.Failed()) {
     finding.failure = "the UDP endpoint could not be set up: " + failure.text;
     return finding;
   }
-  const SharedAddressLink noting(sharedAddresses);
-  finding.full = ListenForAdapters(options.listenMs.value_or(kListeningSearchMs));
+  const int listenMs = session.Options().listenMs.value_or(kListeningSearchMs);
+  const SearchOutcome outcome = session.SearchQuietly(
+      [&](Link& link, const ReplyObserver& observe) {
+        return SearchForAdapters(link, session.ClientTag(), Listening::For(listenMs), observe);
+      },
+      0);
+  finding.full = outcome.full;
   if (EndpointFailedSends() > 0) finding.failure = EndpointSendFailure();
-  finding.found = TakeFoundAdapters(AddressString(local.address));
+  finding.found = outcome.adapters;
   return finding;
 }
 
 }  // namespace
 
-DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform) {
+DoctorFindings Examine(Session& session) {
+  const CliPlatform& platform = session.Platform();
   DoctorFindings findings;
   AddressOctets group;
   ParseAddressText(kGroupAddressText, group.data());
   findings.groupRoute = platform.routeSource(group);
 
   // The window's own endpoint: its bind is the one that another program's socket would block.
-  EndpointConfig config;
-  config.receiveBufferBytes = kListeningReceiveBufferBytes;
-  const EndpointFailure failure = platform.openEndpoint(config);
+  const EndpointFailure failure = session.OpenQuietly({});
   if (failure.step == EndpointStep::kBindPort) findings.portFailure = failure.text;
   findings.receiveBufferBytes = EndpointReceiveBufferBytes();
 
-  SharedAddressLog sharedAddresses;
   for (const LocalInterface& local : platform.interfaces()) {
     InterfaceFindings checked{local, {}, {}};
     if (findings.portFailure.empty()) {
-      checked.byGroup = SearchFrom(options, platform, local, std::nullopt, sharedAddresses);
+      checked.byGroup = SearchFrom(session, local, std::nullopt);
       checked.byBroadcast =
-          SearchFrom(options, platform, local,
-                     BroadcastAddress(NetworkOf(local.address, local.netmask)), sharedAddresses);
+          SearchFrom(session, local, BroadcastAddress(NetworkOf(local.address, local.netmask)));
     }
     findings.interfaces.push_back(checked);
   }
   findings.firewall = ExamineFirewall();
-  findings.sharedAddresses = sharedAddresses.Shared();
+  findings.sharedAddresses = session.SharedAddresses().Shared();
   return findings;
 }
 
 ExitStatus RunDoctor(Session& session) {
-  const DoctorFindings findings = Examine(session.Options(), session.Platform());
+  const DoctorFindings findings = Examine(session);
   session.Out(session.Options().json ? DoctorJson(findings) : DoctorText(findings));
   return AnyAdapterAnswered(findings) ? kDone : kFailed;
 }

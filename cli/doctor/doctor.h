@@ -7,7 +7,7 @@
 #include "cli/session/session.h"
 
 // Runs the checks and searches; sends nothing but the searches' requests.
-DoctorFindings Examine(const CliOptions& options, const CliPlatform& platform);
+DoctorFindings Examine(Session& session);
 
 // Prints the report (text, or JSON with --json); kDone when an adapter answered, else kFailed.
 ExitStatus RunDoctor(Session& session);

@@ -1,5 +1,6 @@
 #include "cli/drive_jobs/drive_jobs.h"
 
+#include <optional>
 #include <string>
 
 #include "cli/session/adapter_lookup.h"
@@ -9,20 +10,8 @@
 #include "drives/network_drive_letters.h"
 #include "drives/share_mapping.h"
 #include "drives/windows_version.h"
-#include "forms/web_page.h"
-#include "net/discovery.h"
-#include "net/link_state.h"
 
 namespace {
-
-const char* CommandName(CliCommand command) {
-  switch (command) {
-    case CliCommand::kMap: return "map";
-    case CliCommand::kUnmap: return "unmap";
-    case CliCommand::kDrives: return "drives";
-    default: return "open";
-  }
-}
 
 // \\SERVER\SHARE for text output, each part escaped, the separators as they are.
 std::string ShownRemoteName(const char* server, const char* share) {
@@ -52,31 +41,33 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
   return kDone;
 }
 
-// The adapter as a search finds it, for its name; nullptr after a failure, whose status is in
-// `status`.
-const AdapterRecord* FindAdapter(Session& session, ExitStatus& status) {
-  if ((status = SelectAdapter(session))) return nullptr;
-  return FindAdapterByAddress(g_link.workingAddress);
+// map, unmap and drives work on Windows networking: a failure where there is none.
+std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, const char* command) {
+  if (session.Platform().hasNetworkDrives) return std::nullopt;
+  return session.Fail(kBadInput, std::string(command) + " needs Windows");
 }
+
+}  // namespace
 
 // Maps with the credentials of the command line. Given a password, the credentials are known
 // before the mapping and one attempt is made; without one, the order is the window's for this
 // release, and the prompt is the password typed at the terminal.
 ExitStatus RunMap(Session& session) {
   const CliOptions& options = session.Options();
+  if (const auto refused = RefuseWithoutNetworkDrives(session, "map")) return *refused;
   if (!IsNetworkDriveLetter(options.drive[0]))
     return session.Fail(
         kBadInput,
         options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
-  ExitStatus status = kDone;
-  const AdapterRecord* adapter = FindAdapter(session, status);
-  if (!adapter) return status;
-  const std::string shownName = ShownRemoteName(adapter->name, options.share.c_str());
-  if (const auto refusal = RemoteNameRefusal(adapter->name, options.share.c_str())) {
+  SelectedAdapter selected;
+  if (const ExitStatus status = SelectAdapter(session, selected)) return status;
+  const char* adapterName = selected.adapter.name.c_str();
+  const std::string shownName = ShownRemoteName(adapterName, options.share.c_str());
+  if (const auto refusal = RemoteNameRefusal(adapterName, options.share.c_str())) {
     // The name came from a reply: it must not lead the connection, or the password, elsewhere.
-    return session.Fail(kFailed, "dunmere-cli: not mapped: " + *refusal + ": " + shownName);
+    return session.Fail(kFailed, "not mapped: " + *refusal + ": " + shownName);
   }
-  const std::string remoteName = RemoteNameOf(adapter->name, options.share.c_str());
+  const std::string remoteName = RemoteNameOf(adapterName, options.share.c_str());
 
   const ShareCredentials given{options.user, options.password.value_or("")};
   std::string release;
@@ -100,13 +91,15 @@ ExitStatus RunMap(Session& session) {
                             remoteName, shownName);
 }
 
-ExitStatus RunUnmap(const Session& session) {
+ExitStatus RunUnmap(Session& session) {
+  if (const auto refused = RefuseWithoutNetworkDrives(session, "unmap")) return *refused;
   return ReportDriveOutcome(session, UnmapDrive(session.Options().drive), "Umount Disk OK!",
                             "Unable to disconnect this drive.", "", "");
 }
 
-ExitStatus RunDrives(const Session& session) {
+ExitStatus RunDrives(Session& session) {
   const CliOptions& options = session.Options();
+  if (const auto refused = RefuseWithoutNetworkDrives(session, "drives")) return *refused;
   RefreshMappedDrives();
   const char* separator = "";
   if (options.json) session.Out("[");
@@ -122,37 +115,4 @@ ExitStatus RunDrives(const Session& session) {
   }
   if (options.json) session.Out("]\n");
   return kDone;
-}
-
-// Given an identity, a search finds the adapter's address first; an address is opened as given.
-ExitStatus RunOpen(Session& session) {
-  const CliOptions& options = session.Options();
-  if (options.identity) {
-    if (const ExitStatus status = SelectAdapter(session)) return status;
-  }
-  const std::string ip = options.identity ? g_link.workingAddress : options.address;
-  const std::string url = WebPageUrl(ip.c_str());
-  const std::string failure = session.Platform().openWebPage(ip.c_str());
-  if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
-  if (options.json)
-    session.Out("{\"url\": " + JsonString(url.c_str()) + "}\n");
-  else
-    session.Out(url + " opened.\n");
-  return kDone;
-}
-
-}  // namespace
-
-ExitStatus RunDriveJob(Session& session) {
-  const CliOptions& options = session.Options();
-  if (options.command == CliCommand::kOpen) return RunOpen(session);
-  if (!session.Platform().hasNetworkDrives)
-    return session.Fail(
-        kBadInput, std::string("dunmere-cli: ") + CommandName(options.command) + " needs Windows");
-  switch (options.command) {
-    case CliCommand::kMap: return RunMap(session);
-    case CliCommand::kUnmap: return RunUnmap(session);
-    case CliCommand::kDrives: return RunDrives(session);
-    default: return kBadInput;
-  }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The window's drive jobs from the command line: map a share of an adapter to a letter, unmap a
-// letter, list the mapped letters, open an adapter's web page. They run on the active drive
-// system.
+// letter, list the mapped letters. They run on the active drive system, on Windows only.
 
 #include "cli/session/session.h"
 
-// Runs map, unmap, drives or open; returns the exit status.
-ExitStatus RunDriveJob(Session& session);
+ExitStatus RunMap(Session& session);
+ExitStatus RunUnmap(Session& session);
+ExitStatus RunDrives(Session& session);

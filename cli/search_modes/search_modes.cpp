@@ -5,7 +5,7 @@
 #include "cli/session/ipv4_networks.h"
 #include "cli/search_modes/sweep_link.h"
 #include "cli/search_modes/sweep_sender.h"
-#include "net/discovery.h"
+#include "net/adapter_search.h"
 #include "net/exchange_limits.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int kSearchRequests = int(sizeof kSearchSendPausesMs / sizeof kSearchS
 // One search: the endpoint bound to a local address, requests to the target or swept.
 struct SearchStep {
   AddressOctets local;
-  std::optional<AddressOctets> target;    // --broadcast: the directed broadcast address
+  std::optional<AddressOctets> target;    // --target, or --broadcast's directed broadcast address
   std::vector<AddressOctets> sweepHosts;  // --sweep: every host address to send to
 };
 
@@ -44,6 +44,12 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
     return hosts;
   };
 
+  if (options.allInterfaces) {
+    for (const LocalInterface& local : interfaces)
+      if (CanStandForHost(local.address))
+        steps.push_back({local.address, options.targetAddress, {}});
+    return std::nullopt;
+  }
   if (options.sweepNetwork) {
     // From --bind, else from the address that the route to the network chooses.
     std::optional<AddressOctets> local = options.bindAddress;
@@ -80,38 +86,49 @@ int SweepListenMs(const CliOptions& options, size_t hosts) {
   return int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom));
 }
 
-// Sends from the sweep's own sockets and reads through the link that is active (the
-// endpoint's, or a progress line's above it).
-bool Sweep(int listenMs, const AddressOctets& local, const std::vector<AddressOctets>& hosts) {
+// Sends from the sweep's own sockets and reads through the session's link.
+SearchOutcome Sweep(Session& session, int listenMs, const AddressOctets& local,
+                    const std::vector<AddressOctets>& hosts) {
   SweepSender sender(local);
-  SweepLink sweep(ActiveLink(), hosts,
-                  [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
-                    sender.Send(to, bytes, count);
-                  });
-  Link* const previous = SetActiveLink(&sweep);
-  const bool full = ListenForAdapters(listenMs);
-  SetActiveLink(previous);
-  return full;
+  return session.Search(
+      [&](Link& link, const ReplyObserver& observe) {
+        SweepLink sweep(link, hosts,
+                        [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
+                          sender.Send(to, bytes, count);
+                        });
+        return SearchForAdapters(sweep, session.ClientTag(), Listening::For(listenMs), observe);
+      },
+      listenMs);
 }
 
-}  // namespace
-
-ExitStatus RunSearchMode(Session& session) {
+// One search from each planned local address; an adapter that several find keeps the first
+// one's local address.
+ExitStatus SearchFromEach(Session& session) {
   const CliOptions& options = session.Options();
   std::vector<SearchStep> steps;
   if (const auto refusal = PlanSearches(options, session.Platform(), steps))
-    return session.Fail(kBadInput, "dunmere-cli: " + *refusal);
+    return session.Fail(kBadInput, *refusal);
   if (steps.empty()) return session.Fail(kFailed, "no IPv4 interface is up to search on");
   FoundAdapters found;
   for (const SearchStep& step : steps) {
     if (const ExitStatus status = session.Open({step.local, step.target})) return status;
     if (options.searchMode == SearchMode::kSweep) {
       const int listenMs = SweepListenMs(options, step.sweepHosts.size());
-      session.Search([&] { return Sweep(listenMs, step.local, step.sweepHosts); }, listenMs);
+      session.Collect(found, Sweep(session, listenMs, step.local, step.sweepHosts));
     } else {
-      session.Search();
+      session.Collect(found, session.Search());
     }
-    session.Collect(found, TakeFoundAdapters(AddressString(step.local)));
   }
+  return session.ReportFound(found);
+}
+
+}  // namespace
+
+ExitStatus RunSearch(Session& session) {
+  const CliOptions& options = session.Options();
+  if (options.searchMode != SearchMode::kGroup || options.allInterfaces)
+    return SearchFromEach(session);
+  FoundAdapters found;
+  if (const ExitStatus status = session.OpenAndSearch(found)) return status;
   return session.ReportFound(found);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// dunmere-cli's searches for LANs that drop multicast: --broadcast and --sweep, from each
-// interface (or the --bind one), over the endpoint and the search of the window.
+// dunmere-cli search: by the group (or --target) as the window searches, from every interface
+// (--all-interfaces), and for LANs that drop multicast by each interface's directed broadcast
+// address (--broadcast) or to every host address (--sweep).
 
 #include "cli/session/session.h"
 
-// search --broadcast or --sweep: the adapters found, or why none; returns the exit status.
-ExitStatus RunSearchMode(Session& session);
+// The adapters found, or why none; returns the exit status.
+ExitStatus RunSearch(Session& session);

@@ -3,7 +3,7 @@
 #include <utility>
 
 SweepLink::SweepLink(Link& below, std::vector<AddressOctets> hosts, SendTo sendTo)
-    : below_(below), hosts_(std::move(hosts)), sendTo_(std::move(sendTo)) {}
+    : LinkLayer(below), hosts_(std::move(hosts)), sendTo_(std::move(sendTo)) {}
 
 void SweepLink::Send(const uint8_t* bytes, int count) {
   if (queued_ == 0) startMs_ = below_.NowMilliseconds();

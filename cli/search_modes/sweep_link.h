@@ -13,7 +13,7 @@
 
 constexpr int kSweepDatagramsPerSecond = 1000;
 
-class SweepLink : public Link {
+class SweepLink : public LinkLayer {
  public:
   using SendTo = std::function<void(const AddressOctets& to, const uint8_t* bytes, int count)>;
 
@@ -25,7 +25,6 @@ class SweepLink : public Link {
   // Sends what is due, then polls below.
   PollResult Poll(ReceiveArea& area) override;
   void Pause(int milliseconds) override;
-  int64_t NowMilliseconds() override { return below_.NowMilliseconds(); }
 
   // The milliseconds from the first datagram to the last of `rounds` rounds to `hosts` hosts.
   static int64_t SendingMs(size_t hosts, int rounds);
@@ -33,7 +32,6 @@ class SweepLink : public Link {
  private:
   void SendDue();
 
-  Link& below_;
   std::vector<AddressOctets> hosts_;
   SendTo sendTo_;
   std::vector<uint8_t> request_;

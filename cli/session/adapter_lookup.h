@@ -3,7 +3,12 @@
 
 #include "cli/session/session.h"
 
-// Searches as the options ask, and makes the adapter that they name (CliOptions::identity, else
-// CliOptions::address) the one that commands go to: g_link.workingAddress is its address now.
-// kDone, or the failure's status after saying why.
-[[nodiscard]] ExitStatus SelectAdapter(Session& session);
+// What a command's search found, and the adapter the options name among it.
+struct SelectedAdapter {
+  FoundAdapters found;
+  FoundAdapter adapter;
+};
+
+// Searches as the options ask, and finds the adapter that they name (CliOptions::identity, else
+// CliOptions::address). kDone, or the failure's status after saying why.
+[[nodiscard]] ExitStatus SelectAdapter(Session& session, SelectedAdapter& selected);

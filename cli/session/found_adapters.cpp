@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "net/discovery.h"
+#include "net/adapter_search.h"
 
 namespace {
 
@@ -18,18 +18,6 @@ int HexDigitValue(char c) {
 }
 
 }  // namespace
-
-FoundAdapters TakeFoundAdapters(const std::string& localAddress) {
-  FoundAdapters found;
-  ForEachRecord(g_link.adapterList, [&](const AdapterRecord& record) {
-    FoundAdapter adapter{record.name,          record.ip, record.netmask, record.gateway,
-                         IsDhcpClient(record), {},        localAddress};
-    std::copy(record.deviceTag, record.deviceTag + adapter.identity.size(),
-              adapter.identity.begin());
-    found.push_back(adapter);
-  });
-  return found;
-}
 
 bool MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more) {
   std::unordered_set<std::string> listed;
@@ -47,7 +35,7 @@ bool MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more) {
   return full;
 }
 
-std::string IdentityText(const std::array<uint8_t, 6>& identity) {
+std::string IdentityText(const AdapterIdentity& identity) {
   static const char kDigits[] = "0123456789abcdef";
   std::string text;
   for (const uint8_t byte : identity) {
@@ -58,8 +46,8 @@ std::string IdentityText(const std::array<uint8_t, 6>& identity) {
   return text;
 }
 
-std::optional<std::array<uint8_t, 6>> ParseIdentity(const std::string& text) {
-  std::array<uint8_t, 6> identity{};
+std::optional<AdapterIdentity> ParseIdentity(const std::string& text) {
+  AdapterIdentity identity{};
   if (text.size() != identity.size() * 3 - 1) return std::nullopt;
   for (size_t i = 0; i < identity.size(); ++i) {
     const int high = HexDigitValue(text[i * 3]), low = HexDigitValue(text[i * 3 + 1]);

@@ -7,7 +7,7 @@
 #include "cli/session/found_adapters.h"
 #include "cli/host/password_file.h"
 #include "net/address_text.h"
-#include "net/link_state.h"
+#include "net/link_values.h"
 
 const char kUsage[] =
     "Usage: dunmere-cli search [--all-interfaces | --broadcast | --sweep [CIDR]]"

@@ -3,7 +3,7 @@
 #include <utility>
 
 ProgressLink::ProgressLink(Link& below, std::function<void(int64_t elapsedMs)> show)
-    : below_(below), show_(std::move(show)), startMs_(below.NowMilliseconds()) {}
+    : LinkLayer(below), show_(std::move(show)), startMs_(below.NowMilliseconds()) {}
 
 PollResult ProgressLink::Poll(ReceiveArea& area) {
   const int64_t elapsedMs = below_.NowMilliseconds() - startMs_;

@@ -9,17 +9,13 @@
 
 constexpr int kProgressIntervalMs = 250;
 
-class ProgressLink : public Link {
+class ProgressLink : public LinkLayer {
  public:
   ProgressLink(Link& below, std::function<void(int64_t elapsedMs)> show);
 
-  void Send(const uint8_t* bytes, int count) override { below_.Send(bytes, count); }
   PollResult Poll(ReceiveArea& area) override;
-  void Pause(int milliseconds) override { below_.Pause(milliseconds); }
-  int64_t NowMilliseconds() override { return below_.NowMilliseconds(); }
 
  private:
-  Link& below_;
   std::function<void(int64_t)> show_;
   int64_t startMs_;
   int64_t shownMs_ = 0;

@@ -1,7 +1,7 @@
 #include "cli/session/report.h"
 
 #include "net/address_text.h"
-#include "net/discovery.h"
+#include "net/adapter_search.h"
 
 const char kNotAnAddress[] = "(not an address)";
 
@@ -76,19 +76,16 @@ std::string AdapterJson(const FoundAdapters& adapters) {
   return json + (adapters.empty() ? "]\n" : "\n]\n");
 }
 
-std::string ShareLines(const ShareList& shares) {
+std::string ShareLines(const std::vector<std::string>& shares) {
   std::string lines;
-  ForEachRecord(shares, [&](const ShareRecord& s) { lines += EscapedText(s.name) + '\n'; });
+  for (const std::string& name : shares) lines += EscapedText(name) + '\n';
   return lines;
 }
 
-std::string ShareJson(const ShareList& shares) {
+std::string ShareJson(const std::vector<std::string>& shares) {
   std::string json = "[";
-  bool first = true;
-  ForEachRecord(shares, [&](const ShareRecord& s) {
-    json += (first ? "" : ", ") + JsonString(s.name);
-    first = false;
-  });
+  for (const std::string& name : shares)
+    json += (&name == &shares.front() ? "" : ", ") + JsonString(name.c_str());
   return json + "]\n";
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cli/session/found_adapters.h"
-#include "net/link_state.h"
 
 // Writes text as it is. Through fputs, not fprintf: in the Windows build the printf family is
 // MinGW's own, which brings its formatter into the exe and imports msvcrt's _lock and _unlock.
@@ -33,8 +32,8 @@ std::string AdapterLines(const FoundAdapters& adapters);
 std::string AdapterJson(const FoundAdapters& adapters);
 
 // One share name per line, or a JSON array of names.
-std::string ShareLines(const ShareList& shares);
-std::string ShareJson(const ShareList& shares);
+std::string ShareLines(const std::vector<std::string>& shares);
+std::string ShareJson(const std::vector<std::string>& shares);
 
 // A JSON string literal. Names are ANSI bytes, not UTF-8: bytes from 0x80 are written as the
 // code points of the same value, so the output is always valid JSON.

@@ -3,18 +3,51 @@
 #include <algorithm>
 
 #include "cli/session/ipv4_networks.h"
-#include "cli/session/report.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/progress_link.h"
-#include "net/discovery.h"
+#include "cli/session/report.h"
+#include "net/address_text.h"
+#include "net/client_tag.h"
+
+namespace {
+
+constexpr const char kPrefix[] = "dunmere-cli: ";
+
+}  // namespace
+
+// Once a stop is asked for, nothing more is sent and the clock reads a day later.
+class Session::StopLayer : public LinkLayer {
+ public:
+  StopLayer(Link& below, bool (*stopRequested)()) : LinkLayer(below), stopped_(stopRequested) {}
+
+  void Send(const uint8_t* bytes, int count) override {
+    if (!stopped_()) below_.Send(bytes, count);
+  }
+  void Pause(int milliseconds) override {
+    if (!stopped_()) below_.Pause(milliseconds);
+  }
+  int64_t NowMilliseconds() override {
+    return below_.NowMilliseconds() + (stopped_() ? kDayMs : 0);
+  }
+
+ private:
+  static constexpr int64_t kDayMs = 24 * 3600 * 1000;
+  bool (*stopped_)();
+};
 
 std::string RefusedSendsLine(int refused, const std::string& first) {
   if (refused == 0) return {};
-  std::string line = "dunmere-cli: " + first;
+  std::string line = kPrefix + first;
   if (refused == 2) line += " (and 1 more request not sent)";
   if (refused > 2) line += " (and " + std::to_string(refused - 1) + " more requests not sent)";
   return line + "\n";
 }
+
+Session::Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
+                 std::FILE* err)
+    : options_(options), platform_(platform), out_(out), err_(err) {}
+
+Session::~Session() = default;
 
 void Session::Out(const std::string& text) const {
   WriteText(out_, text);
@@ -33,9 +66,18 @@ bool ReadsEveryReply(const CliOptions& options) {
          options.command == CliCommand::kDoctor || options.command == CliCommand::kWatch;
 }
 
-ExitStatus Session::Open(EndpointConfig config) {
+EndpointFailure Session::OpenQuietly(EndpointConfig config) {
   if (ReadsEveryReply(options_)) config.receiveBufferBytes = kListeningReceiveBufferBytes;
-  const EndpointFailure failure = platform_.openEndpoint(config);
+  EndpointFailure failure = platform_.openEndpoint(config);
+  clientTag_ = CurrentClientTag();
+  char local[kAddressTextSize];
+  FormatAddressText(clientTag_.data() + 6, local);  // the tag's last four bytes: this host's
+  localAddress_ = local;
+  return failure;
+}
+
+ExitStatus Session::Open(EndpointConfig config) {
+  const EndpointFailure failure = OpenQuietly(config);
   if (!failure.Failed()) return kDone;
   std::string why = failure.text;
   if (config.bindAddress) {
@@ -48,61 +90,82 @@ ExitStatus Session::Open(EndpointConfig config) {
             " is not the address of an up interface of this host";
   }
   // Without its sockets a search would only report that no adapter answered.
-  return Fail(kEndpointFailed, "dunmere-cli: cannot set up the UDP endpoint: " + why);
+  return Fail(kEndpointFailed, "cannot set up the UDP endpoint: " + why);
 }
 
-void Session::Search(const std::function<bool()>& search, int64_t lastingMs) {
-  const SharedAddressLink noting(sharedAddresses_);
+Link& Session::Exchanges() {
+  if (stop_) return *stop_;
+  return ActiveLink();
+}
+
+void Session::StopWhenAsked(bool (*stopRequested)()) {
+  stop_ = std::make_unique<StopLayer>(ActiveLink(), stopRequested);
+}
+
+SearchOutcome Session::Search(const SearchRun& run, int64_t lastingMs) {
+  SearchOutcome outcome = SearchQuietly(run, lastingMs);
+  Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
+  return outcome;
+}
+
+SearchOutcome Session::SearchQuietly(const SearchRun& run, int64_t lastingMs) {
+  size_t listed = 0;
+  const ReplyObserver observe = [&](const FoundAdapter& reply, bool isListed) {
+    sharedAddresses_.Take(reply);
+    listed += isListed;
+  };
+  SearchOutcome outcome;
   if (!platform_.errorIsTerminal || lastingMs < kProgressFromMs) {
-    listFull_ |= search();
+    outcome = run(Exchanges(), observe);
   } else {
     const std::string of = " of " + std::to_string((lastingMs + 999) / 1000) + " s";
     ProgressLine line(*this);
-    ProgressLink progress(ActiveLink(), [&](int64_t elapsedMs) {
-      line.Show("dunmere-cli: searching, " + std::to_string(elapsedMs / 1000) + of + ", " +
-                std::to_string(g_link.adapterList.count) + " adapters so far");
+    ProgressLink progress(Exchanges(), [&](int64_t elapsedMs) {
+      line.Show(kPrefix + std::string("searching, ") + std::to_string(elapsedMs / 1000) + of +
+                ", " + std::to_string(listed) + " adapters so far");
     });
-    Link* const previous = SetActiveLink(&progress);
-    listFull_ |= search();
-    SetActiveLink(previous);
+    outcome = run(progress, observe);
   }
-  Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
+  listFull_ |= outcome.full;
+  for (FoundAdapter& adapter : outcome.adapters) adapter.localAddress = localAddress_;
+  return outcome;
 }
 
-void Session::Search() {
-  Search(
-      [this] {
-        if (options_.listenMs) return ListenForAdapters(*options_.listenMs);
-        SearchAdapters();
-        return false;
+SearchOutcome Session::Search() {
+  const Listening listening =
+      options_.listenMs ? Listening::For(*options_.listenMs) : Listening::WindowPolls();
+  return Search(
+      [&](Link& link, const ReplyObserver& observe) {
+        return SearchForAdapters(link, clientTag_, listening, observe);
       },
       options_.listenMs.value_or(0));
 }
 
-ExitStatus Session::OpenAndSearch() {
+ExitStatus Session::OpenAndSearch(FoundAdapters& found) {
   if (const ExitStatus status = Open({options_.bindAddress, options_.targetAddress})) return status;
-  Search();
+  found = Search().adapters;
   return kDone;
 }
 
-void Session::Collect(FoundAdapters& found, const FoundAdapters& more) {
-  listFull_ |= MergeFoundAdapters(found, more);
+void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
+  listFull_ |= MergeFoundAdapters(found, more.adapters);
 }
 
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   Out(options_.json ? AdapterJson(adapters) : AdapterLines(adapters));
-  if (listFull_) Err("dunmere-cli: " + ListFullText() + "\n");
+  if (listFull_) Err(kPrefix + ListFullText() + "\n");
   for (const SharedAddress& shared : sharedAddresses_.Shared())
-    Err("dunmere-cli: warning: " + SharedAddressText(shared) + "\n");
+    Err(kPrefix + std::string("warning: ") + SharedAddressText(shared) + "\n");
   if (!adapters.empty()) return kDone;
   Err("no adapter answered (dunmere-cli doctor tells why)\n");
   return kFailed;
 }
 
 ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
-  Err(line + "\n");
+  const std::string message = kPrefix + line;
+  Err(message + "\n");
   if (options_.json)
-    Out("{\"error\": " + JsonString(line.c_str()) + ", \"status\": " + std::to_string(status) +
-        "}\n");
+    Out("{\"error\": " + JsonString(message.c_str()) + ", \"status\": " +
+        std::to_string(status) + "}\n");
   return status;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// One run of a dunmere-cli command: its options, what it takes from the system, and its two
-// streams. Every command opens the endpoint, searches, reports the requests the system refused
-// to send and ends with a failure through it, so that each of these is written once.
+// One run of a dunmere-cli command: its options, what it takes from the system, its two streams
+// and the link its exchanges take. Every command opens the endpoint, searches, reports the
+// requests the system refused to send and ends with a failure through it, so that each of these
+// is written once.
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +14,18 @@
 #include "cli/session/found_adapters.h"
 #include "cli/session/options.h"
 #include "cli/session/shared_addresses.h"
+#include "net/adapter_search.h"
 #include "net/endpoint.h"
+#include "net/link.h"
 #include "net/local_interfaces.h"
 
 // Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
 // doctor, watch), so that the endpoint asks for kListeningReceiveBufferBytes.
 bool ReadsEveryReply(const CliOptions& options);
+
+// One search on a link: run(link, observe) sends and reads through the link and tells observe of
+// each reply, as SearchForAdapters does.
+using SearchRun = std::function<SearchOutcome(Link& link, const ReplyObserver& observe)>;
 
 // A search this long or longer shows its progress on a terminal.
 constexpr int64_t kProgressFromMs = 2000;
@@ -52,8 +60,10 @@ struct CliPlatform {
 
 class Session {
  public:
-  Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out, std::FILE* err)
-      : options_(options), platform_(platform), out_(out), err_(err) {}
+  Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out, std::FILE* err);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   const CliOptions& Options() const { return options_; }
   const CliPlatform& Platform() const { return platform_; }
@@ -67,19 +77,35 @@ class Session {
   // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
   // With ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
   [[nodiscard]] ExitStatus Open(EndpointConfig config);
-  // Runs one search on the open endpoint (`search` returns true when more adapters answered
-  // than a list keeps), noting the adapters that answer at one address, then reports the
-  // requests that the system refused to send. A search that lasts `lastingMs` of
-  // kProgressFromMs or more shows its progress on a terminal.
-  void Search(const std::function<bool()>& search, int64_t lastingMs);
+  // The same without a word: the failed step, for a report of the caller's own.
+  EndpointFailure OpenQuietly(EndpointConfig config);
+  // The tag that the endpoint's last opening made, and the local address it carries.
+  const ClientTagBytes& ClientTag() const { return clientTag_; }
+  const std::string& LocalAddress() const { return localAddress_; }
+
+  // The link that the exchanges take: the endpoint's (or the one a test installed), with the
+  // session's layers above it. Built here and nowhere else: a stop layer (StopWhenAsked), and for
+  // a long search on a terminal its progress line.
+  Link& Exchanges();
+  // From now on, once stopRequested() is true, nothing more is sent and the clock reads a day
+  // later, so that an exchange in progress ends at its next look at the time.
+  void StopWhenAsked(bool (*stopRequested)());
+
+  // Runs one search on the open endpoint, noting the adapters that answer at one address, then
+  // reports the requests that the system refused to send. A search that lasts `lastingMs` of
+  // kProgressFromMs or more shows its progress on a terminal. Returns its adapters, each with
+  // the endpoint's local address.
+  SearchOutcome Search(const SearchRun& run, int64_t lastingMs);
+  // The same search, leaving the refused requests to the caller's report.
+  SearchOutcome SearchQuietly(const SearchRun& run, int64_t lastingMs);
   // The search the options ask for: the window's, or with --timeout the one that reads every
   // reply.
-  void Search();
+  SearchOutcome Search();
   // Opens the endpoint with the options' --bind and --target, and searches as they ask.
-  [[nodiscard]] ExitStatus OpenAndSearch();
+  [[nodiscard]] ExitStatus OpenAndSearch(FoundAdapters& found);
 
   // Adds the adapters of one search to those of the searches before, as MergeFoundAdapters does.
-  void Collect(FoundAdapters& found, const FoundAdapters& more);
+  void Collect(FoundAdapters& found, const SearchOutcome& more);
 
   // The adapters that the searches so far heard at one address.
   const SharedAddressLog& SharedAddresses() const { return sharedAddresses_; }
@@ -88,15 +114,21 @@ class Session {
   // a line when a search heard more than a list keeps, and a warning for each address that
   // several adapters answer at; kFailed when none answered.
   ExitStatus ReportFound(const FoundAdapters& adapters) const;
-  // Ends the command with a failure: the line on the error stream, and with --json one JSON
-  // object {"error": line, "status": N} on the output, so that a script can read it.
+  // Ends the command with a failure: "dunmere-cli: " and the line on the error stream, and with
+  // --json one JSON object {"error": line, "status": N} on the output, so that a script can read
+  // it.
   ExitStatus Fail(ExitStatus status, const std::string& line) const;
 
  private:
+  class StopLayer;
+
   const CliOptions& options_;
   const CliPlatform& platform_;
   std::FILE* out_;
   std::FILE* err_;
+  ClientTagBytes clientTag_{};
+  std::string localAddress_;
+  std::unique_ptr<StopLayer> stop_;
   bool listFull_ = false;  // a search heard more adapters than a list keeps
   SharedAddressLog sharedAddresses_;
 };

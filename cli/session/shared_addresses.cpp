@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "cli/session/found_adapters.h"
-#include "net/address_text.h"
-#include "net/client_tag.h"
-#include "net/discovery.h"
-#include "net/packets.h"
+#include "net/adapter_search.h"
 
 namespace {
 
@@ -15,9 +12,10 @@ constexpr size_t kIdentitiesPerAddress = 16;
 
 }  // namespace
 
-void SharedAddressLog::Take(const uint8_t address[4], const std::array<uint8_t, 6>& identity) {
+void SharedAddressLog::Take(const FoundAdapter& reply) {
+  const AdapterIdentity& identity = reply.identity;
   uint32_t key;
-  std::memcpy(&key, address, sizeof key);
+  std::memcpy(&key, DeviceTagOf(reply).data() + identity.size(), sizeof key);
   const auto first = firstIdentity_.find(key);
   if (first == firstIdentity_.end()) {
     if (firstIdentity_.size() < kListenedAdaptersLimit) firstIdentity_.emplace(key, identity);
@@ -26,10 +24,8 @@ void SharedAddressLog::Take(const uint8_t address[4], const std::array<uint8_t, 
   if (first->second == identity) return;
   const auto known = sharedIndex_.find(key);
   if (known == sharedIndex_.end()) {
-    char ip[kAddressTextSize];
-    FormatAddressText(address, ip);
     sharedIndex_.emplace(key, shared_.size());
-    shared_.push_back({ip, {first->second, identity}});
+    shared_.push_back({reply.ip, {first->second, identity}});
     return;
   }
   std::vector<std::array<uint8_t, 6>>& identities = shared_[known->second].identities;
@@ -44,26 +40,6 @@ std::string SharedAddressLog::AddressAnsweredSecond(const std::array<uint8_t, 6>
         address.identities.end())
       return address.ip;
   return {};
-}
-
-SharedAddressLink::SharedAddressLink(SharedAddressLog& log)
-    : log_(log), below_(ActiveLink()), replaced_(SetActiveLink(this)) {}
-
-SharedAddressLink::~SharedAddressLink() {
-  SetActiveLink(replaced_);
-}
-
-PollResult SharedAddressLink::Poll(ReceiveArea& area) {
-  const PollResult result = below_.Poll(area);
-  SearchReplyFields fields;
-  // The reader checks the length first, so the tag test reads only bytes of this datagram.
-  if (result.outcome == PollOutcome::kDatagram && ReadSearchReply(area, result.length, fields) &&
-      area[0] == kSearchReply && MatchClientTag(area)) {
-    std::array<uint8_t, 6> identity;
-    std::copy(fields.deviceTag, fields.deviceTag + identity.size(), identity.begin());
-    log_.Take(fields.deviceTag + identity.size(), identity);
-  }
-  return result;
 }
 
 std::string SharedAddressText(const SharedAddress& shared) {

@@ -1,6 +1,6 @@
 #include "cli/watch/watch_rounds.h"
 
-#include "net/discovery.h"
+#include "net/adapter_search.h"
 
 std::vector<std::string> ChangedFields(const FoundAdapter& before, const FoundAdapter& after) {
   std::vector<std::string> fields;

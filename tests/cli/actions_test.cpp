@@ -3,7 +3,8 @@
 #include "cli/session/found_adapters.h"
 #include "cli/session/report.h"
 #include "cli/session/session.h"
-#include "net/discovery.h"
+#include "net/adapter_search.h"
+#include "net/client_tag.h"
 #include "tests/cli/session_fixture.h"
 
 namespace {
@@ -71,8 +72,8 @@ TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
   options.json = true;
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(out.Text(), "{\"error\": \"no adapter at 192.168.0.11\", \"status\": 1}\n");
-  EXPECT_EQ(err.Text(), "no adapter at 192.168.0.11\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"dunmere-cli: no adapter at 192.168.0.11\", \"status\": 1}\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
 }
 
 TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
@@ -81,7 +82,7 @@ TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
   options.address = "192.168.0.11";
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.Text(), "no adapter at 192.168.0.11\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
   EXPECT_EQ(link.sent.size(), 3u);  // the search only
 }
 
@@ -95,7 +96,7 @@ TEST_F(CliActionTest, RefusedTwiceReportsTheWrongPassword) {
   link.QueueDatagram(LoginReply(0));
 
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.Text(), "Wrong administrator password input!\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: Wrong administrator password input!\n");
   ASSERT_EQ(link.sent.size(), 5u);  // three searches, two logins, no DHCP request
   const Bytes& second = link.sent.back();
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
@@ -151,7 +152,7 @@ TEST_F(CliActionTest, APasswordLongerThanALoginCarriesIsRefused) {
   link.QueueDatagram(LoginReply(0));
   EXPECT_EQ(
       Run(options, [](const char*) { return std::optional<std::string>("0123456789abcdefg"); }), 1);
-  EXPECT_EQ(err.Text(), "the password has more than 16 characters\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: the password has more than 16 characters\n");
   EXPECT_EQ(link.sent.size(), 4u);  // three searches and the login with the empty password
 }
 
@@ -235,7 +236,7 @@ TEST_F(CliActionTest, AllInterfacesWithNoneUpFails) {
   options.command = CliCommand::kSearch;
   options.allInterfaces = true;
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.Text(), "no IPv4 interface is up to search on\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: no IPv4 interface is up to search on\n");
   EXPECT_TRUE(link.sent.empty());
 }
 
@@ -299,7 +300,7 @@ TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
       EXPECT_EQ(said, "");
     }
     EXPECT_EQ(out.Text(),
-              "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t\ta0:a1:a2:a3:a4:a5\n");
+              "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\ta0:a1:a2:a3:a4:a5\n");
   }
 }
 
@@ -312,12 +313,14 @@ TEST_F(CliFoundAdapters, CarryTheirLocalAddressAndIdentityIntoLinesAndJson) {
   link.QueueDatagram(
       SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A", "255.0.0.0", "10.0.0.1", '1'));
   link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21, 0xFA), "B \"quoted\""));
-  SearchAdapters();
+  FoundAdapters found =
+      SearchForAdapters(ActiveLink(), CurrentClientTag(), Listening::WindowPolls()).adapters;
 
-  EXPECT_EQ(AdapterLines(TakeFoundAdapters()),
+  EXPECT_EQ(AdapterLines(found),
             "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\ta0:a1:a2:a3:a4:a5\n"
             "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t\tfa:fb:fc:fd:fe:ff\n");
-  EXPECT_EQ(AdapterJson(TakeFoundAdapters("10.0.0.1")),
+  for (FoundAdapter& adapter : found) adapter.localAddress = "10.0.0.1";
+  EXPECT_EQ(AdapterJson(found),
             "[\n  {\"name\": \"A\", \"ip\": \"10.0.0.20\", \"netmask\": \"255.0.0.0\", "
             "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\", "
             "\"id\": \"a0:a1:a2:a3:a4:a5\"},\n"

@@ -200,7 +200,8 @@ TEST_F(AddressChangeTest, DhcpWaitWithJsonIsOneObject) {
   EXPECT_EQ(out.Text(),
             "{\"message\": \"DHCP client enabled.\", \"ip\": \"192.168.0.77\", \"answered\": "
             "{\"name\": \"nas\", \"ip\": \"192.168.0.77\", \"netmask\": \"255.255.0.0\", "
-            "\"gateway\": \"192.168.0.1\", \"dhcp\": true, \"id\": \"a0:a1:a2:a3:a4:a5\"}}\n");
+            "\"gateway\": \"192.168.0.1\", \"dhcp\": true, \"local\": \"10.0.0.5\", "
+            "\"id\": \"a0:a1:a2:a3:a4:a5\"}}\n");
   EXPECT_EQ(err.Text(), "");
 }
 

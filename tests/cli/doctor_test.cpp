@@ -49,7 +49,8 @@ TEST_F(DoctorTest, AHeldPortIsKnownByTheFailedStep) {
   for (const auto& c : cases) {
     windowEndpointFailure = c.failure;
     searchOpenings = 0;
-    const DoctorFindings findings = Examine(options, platform);
+    Session session(options, platform, stdout, stderr);
+    const DoctorFindings findings = Examine(session);
     EXPECT_EQ(findings.portFailure, c.portHeld ? c.failure.text : "") << c.failure.text;
     EXPECT_EQ(searchOpenings, c.portHeld ? 0 : 2) << c.failure.text;
   }

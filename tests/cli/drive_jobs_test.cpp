@@ -190,7 +190,7 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), c.status);
     EXPECT_EQ(ChangesOf(local), c.changes);
     EXPECT_EQ(prompts, c.prompts);
-    EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "Failed to map drive. (system error 1326)\n");
+    EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "dunmere-cli: Failed to map drive. (system error 1326)\n");
     EXPECT_STREQ(g_link.credentials.userName, "admin") << "map passes its own credentials";
     EXPECT_STREQ(g_link.credentials.password, "held");
   }
@@ -205,7 +205,7 @@ TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything)
     const char* argv[] = {"dunmere-cli", "map", letter, "192.168.0.10", "music"};
     ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
     EXPECT_EQ(RunCommand(options, platform, out.file(), caseErr.file()), 2);
-    EXPECT_EQ(caseErr.Text(), options.drive +
+    EXPECT_EQ(caseErr.Text(), "dunmere-cli: " + options.drive +
                                   " is not a letter for a network drive (A: to C: and local disks "
                                   "are not)\n");
   }
@@ -218,7 +218,7 @@ TEST_F(DriveJobTest, MapWithoutTheAdapterOrItsEndpointChangesNoLetter) {
   drives.Connect('Q', "\\\\OLD\\backup");
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run({"map", "Q:", "192.168.0.11", "music", "--password", "pw"}), 1);
-  EXPECT_EQ(err.Text(), "no adapter at 192.168.0.11\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
 
   platform.openEndpoint = RefuseEndpoint;
   CapturedStream endpointErr;
@@ -246,8 +246,8 @@ TEST_F(DriveJobTest, UnmapReportsTheSystemErrorTheWindowDoesNotShow) {
   EXPECT_EQ(Run({"unmap", "H", "--json"}), 1);
   EXPECT_EQ(Run({"unmap", "K:"}), 1);
   EXPECT_EQ(err.Text(),
-            "Unable to disconnect this drive. (system error 2401)\n"
-            "Unable to disconnect this drive. (system error 2250)\n");
+            "dunmere-cli: Unable to disconnect this drive. (system error 2401)\n"
+            "dunmere-cli: Unable to disconnect this drive. (system error 2250)\n");
   EXPECT_EQ(drives.ConnectionOf('H'), "\\\\NAS\\video");
   EXPECT_EQ(ConnectionChanges(), (Changes{"cancel G:", "cancel H:", "cancel K:"}));
   EXPECT_TRUE(link.sent.empty());
@@ -300,7 +300,7 @@ TEST_F(DriveJobTest, OpenHandsTheAdapterAddressToTheOpener) {
   EXPECT_EQ(Run({"open", "10.213.1.12"}), 1);
   EXPECT_EQ(openedPages, (std::vector<std::string>{"10.213.1.10", "10.213.1.11", "10.213.1.12"}));
   EXPECT_EQ(out.Text(), "http://10.213.1.10 opened.\n{\"url\": \"http://10.213.1.11\"}\n");
-  EXPECT_EQ(err.Text(), "cannot open http://10.213.1.12: xdg-open was not found\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: cannot open http://10.213.1.12: xdg-open was not found\n");
   EXPECT_TRUE(link.sent.empty());
   EXPECT_TRUE(openings.empty());
 }
@@ -321,7 +321,7 @@ TEST_F(DriveJobTest, OpenAndMapFindTheAdapterByItsIdentity) {
 
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run({"open", "a0:a1:a2:a3:a4:a6"}), 1);
-  EXPECT_EQ(err.Text(), "no adapter with identity a0:a1:a2:a3:a4:a6 answered\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: no adapter with identity a0:a1:a2:a3:a4:a6 answered\n");
   EXPECT_EQ(openedPages.size(), 1u);
   EXPECT_EQ(link.sent.size(), 9u);  // three searches
 }

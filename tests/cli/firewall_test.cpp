@@ -107,7 +107,9 @@ TEST(Firewall, DoctorAsksTheInstalledExamination) {
       false};
   const FirewallFinding given{FirewallVerdict::kAllows, "given by the test", {"allow"}};
   SeamGuard<FirewallExamination> examination(SetFirewallExamination, [&] { return given; });
-  const DoctorFindings findings = Examine(CliOptions{}, noInterfaces);
+  const CliOptions options;
+  Session session(options, noInterfaces, stdout, stderr);
+  const DoctorFindings findings = Examine(session);
   EXPECT_EQ(findings.firewall.verdict, FirewallVerdict::kAllows);
   EXPECT_EQ(findings.firewall.said, "given by the test");
   EXPECT_EQ(findings.firewall.allowCommands, std::vector<std::string>{"allow"});

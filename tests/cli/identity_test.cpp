@@ -42,9 +42,14 @@ TEST(AdapterIdentity, IsSixHexBytesWithColons) {
 // the log no further than the caps.
 TEST(SharedAddressLog, StaysBoundedUnderAFlood) {
   SharedAddressLog log;
-  const uint8_t one[4] = {10, 0, 0, 1};
-  for (int i = 0; i < 100; ++i) log.Take(one, {2, 0, 0, 0, 0, uint8_t(i)});
-  log.Take(one, {2, 0, 0, 0, 0, 1});  // again: no second entry
+  const auto reply = [](std::string ip, AdapterIdentity identity) {
+    FoundAdapter adapter;
+    adapter.ip = ip;
+    adapter.identity = identity;
+    return adapter;
+  };
+  for (int i = 0; i < 100; ++i) log.Take(reply("10.0.0.1", {2, 0, 0, 0, 0, uint8_t(i)}));
+  log.Take(reply("10.0.0.1", {2, 0, 0, 0, 0, 1}));  // again: no second entry
   ASSERT_EQ(log.Shared().size(), 1u);
   EXPECT_EQ(log.Shared()[0].ip, "10.0.0.1");
   EXPECT_EQ(log.Shared()[0].identities.size(), 16u);
@@ -52,9 +57,10 @@ TEST(SharedAddressLog, StaysBoundedUnderAFlood) {
   EXPECT_EQ(log.AddressAnsweredSecond({2, 0, 0, 0, 0, 0}), "");  // it answered first
 
   for (uint32_t i = 0; i < kListenedAdaptersLimit + 10; ++i) {
-    const uint8_t address[4] = {10, 1, uint8_t(i >> 8), uint8_t(i)};
-    log.Take(address, {1});
-    log.Take(address, {2});
+    const std::string address = "10.1." + std::to_string(i >> 8 & 0xFF) + "." +
+                                std::to_string(i & 0xFF);
+    log.Take(reply(address, {1}));
+    log.Take(reply(address, {2}));
   }
   EXPECT_EQ(log.Shared().size(), size_t(kListenedAdaptersLimit));  // 10.0.0.1 and 4,095 more
 }
@@ -98,16 +104,16 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
       {"none has it",
        {DeviceTagFor(192, 168, 0, 10, 0xB0)},
        1,
-       "no adapter with identity a0:a1:a2:a3:a4:a5 answered\n"},
+       "dunmere-cli: no adapter with identity a0:a1:a2:a3:a4:a5 answered\n"},
       {"two have it",
        {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11, 0xB0), moved},
        1,
-       "2 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.77: name "
+       "dunmere-cli: 2 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.77: name "
        "the one meant by its address\n"},
       {"it answers where another answered first",
        {DeviceTagFor(192, 168, 0, 77, 0xB0), moved},
        1,
-       "the adapter a0:a1:a2:a3:a4:a5 answers at 192.168.0.77, where b0:b1:b2:b3:b4:b5 answered "
+       "dunmere-cli: the adapter a0:a1:a2:a3:a4:a5 answers at 192.168.0.77, where b0:b1:b2:b3:b4:b5 answered "
        "first: a search lists only that one, and commands reach only it. Give each adapter an "
        "address of its own.\n"},
       {"named by its address, where another answers too",

@@ -10,7 +10,8 @@
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "cli/search_modes/sweep_link.h"
-#include "net/discovery.h"
+#include "net/adapter_search.h"
+#include "net/client_tag.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
@@ -92,10 +93,8 @@ class SweepLinkTest : public LinkTest {
 TEST_F(SweepLinkTest, EachRequestGoesToEveryHostAtMostAThousandASecond) {
   std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/23"));  // 510
   SweepLink sweep(link, hosts, RecordSweep);
-  SetActiveLink(&sweep);
   const int64_t sendingMs = SweepLink::SendingMs(hosts.size(), 3);
-  ListenForAdapters(int(sendingMs) + 1000);
-  SetActiveLink(&link);
+  SearchForAdapters(sweep, CurrentClientTag(), Listening::For(int(sendingMs) + 1000));
 
   EXPECT_TRUE(link.sent.empty()) << "nothing goes to the group";
   const Bytes request = {1, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5};
@@ -124,11 +123,13 @@ TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
   link.QueueNothing(70);
   link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 1, 0, 200), "late"));
   SweepLink sweep(link, hosts, RecordSweep);
-  SetActiveLink(&sweep);
-  ListenForAdapters(int(SweepLink::SendingMs(hosts.size(), 3)) + 1200);
-  SetActiveLink(&link);
+  const SearchOutcome outcome =
+      SearchForAdapters(sweep, CurrentClientTag(),
+                        Listening::For(int(SweepLink::SendingMs(hosts.size(), 3)) + 1200));
 
-  EXPECT_EQ(NamesIn(g_link.adapterList), (std::vector<std::string>{"early", "late"}));
+  std::vector<std::string> names;
+  for (const FoundAdapter& adapter : outcome.adapters) names.push_back(adapter.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"early", "late"}));
   EXPECT_EQ(swept.size(), hosts.size() * 3);
 }
 

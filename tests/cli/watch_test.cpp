@@ -215,11 +215,11 @@ TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
         json ? std::vector<std::string>{"\"event\": \"appeared\", \"adapter\": {\"name\": \"A\", "
                                         "\"ip\": \"10.0.0.20\", \"netmask\": \"255.255.255.0\", "
                                         "\"gateway\": \"192.168.0.1\", \"dhcp\": false, "
-                                        "\"id\": \"a0:a1:a2:a3:a4:a5\"}}",
+                                        "\"local\": \"10.0.0.5\", \"id\": \"a0:a1:a2:a3:a4:a5\"}}",
                                         "\"event\": \"appeared\", \"adapter\": {\"name\": \"B\", "
                                         "\"ip\": \"10.0.0.21\", \"netmask\": \"255.255.255.0\", "
                                         "\"gateway\": \"192.168.0.1\", \"dhcp\": false, "
-                                        "\"id\": \"b0:b1:b2:b3:b4:b5\"}}",
+                                        "\"local\": \"10.0.0.5\", \"id\": \"b0:b1:b2:b3:b4:b5\"}}",
                                         "\"event\": \"end\", \"searches\": 2}"}
              : std::vector<std::string>{
                    "appeared  A at 10.0.0.20 (a0:a1:a2:a3:a4:a5): netmask 255.255.255.0, gateway "

@@ -1,5 +1,5 @@
-// HandleSearchReply through the search's poll loop: SearchAdapters on a link that delivers the
-// fuzzer's datagrams, then the properties of the list it built.
+// The search reply reader through the window search's poll loop: SearchAdapters on a link that
+// delivers the fuzzer's datagrams, then the properties of the list it built.
 
 #include <cstring>
 #include <set>

@@ -43,7 +43,7 @@ start=$(date +%s%N)
 cli shares 10.213.1.12
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 expect_eq "silent adapter: no share list" \
-  "1|no share list from 10.213.1.12" "$(cat "$work/status")|$(cat "$work/err")"
+  "1|dunmere-cli: no share list from 10.213.1.12" "$(cat "$work/status")|$(cat "$work/err")"
 # A search (about 1.2 s) and 11 counted polls (about 1.1 s); generous slack for Wine's start.
 expect_true "silent adapter gives up within its bounds (${elapsed_ms} ms)" \
   test "$elapsed_ms" -ge 2000 -a "$elapsed_ms" -le 15000

@@ -52,14 +52,14 @@ if [ "$MODE" = native ]; then
     "$?|$(cat "$work/out")|$(cat "$work/opened")"
   PATH="$work/no-opener" "$CLI" open 10.213.1.10 >"$work/out" 2>"$work/err"
   expect_eq "open without an opener says so" \
-    "1|cannot open http://10.213.1.10: cannot start xdg-open: No such file or directory" \
+    "1|dunmere-cli: cannot open http://10.213.1.10: cannot start xdg-open: No such file or directory" \
     "$?|$(cat "$work/err")"
 else
   # A letter that Wine's prefix leaves free; the mapping goes to \\Studio\music, which no
   # network provider of Wine's serves, so that nothing is mapped and nothing leaves.
   cli map Q: 10.213.1.10 music --password pw
   expect_true "map fails with the system's error code ($(cat "$work/err"))" \
-    grep -qx 'Failed to map drive\. (system error [1-9][0-9]*)' "$work/err"
+    grep -qx 'dunmere-cli: Failed to map drive\. (system error [1-9][0-9]*)' "$work/err"
   expect_eq "map exit status" "1" "$(cat "$work/status")"
   expect_true "map searched for the adapter" test "$(requests)" -gt "$before"
 
@@ -70,13 +70,13 @@ else
     "$(cat "$work/status")|$(cat "$work/err")"
   cli map Q: 10.213.1.99 music
   expect_eq "map of an address without an adapter" \
-    "1|no adapter at 10.213.1.99" "$(cat "$work/status")|$(cat "$work/err")"
+    "1|dunmere-cli: no adapter at 10.213.1.99" "$(cat "$work/status")|$(cat "$work/err")"
 
   cli drives --json
   expect_eq "drives: the real table holds no mapping" "0|[]" "$(cat "$work/status")|$(cat "$work/out")"
   cli unmap Q:
   expect_true "unmap of a free letter fails with the system's error code ($(cat "$work/err"))" \
-    grep -qx 'Unable to disconnect this drive\. (system error [1-9][0-9]*)' "$work/err"
+    grep -qx 'dunmere-cli: Unable to disconnect this drive\. (system error [1-9][0-9]*)' "$work/err"
   expect_eq "unmap exit status" "1" "$(cat "$work/status")"
 fi
 

@@ -69,7 +69,7 @@ say_case "a share-list request meets opcode-9 datagrams for 5 s before its reply
 restart_sim --adapter name=Target,ip=10.213.1.10,shares=music,flood=5000,flood-opcode=9
 timed_cli shares 10.213.1.10
 expect_eq "no share list: the flood outlasts the exchange" \
-  "1|no share list from 10.213.1.10" "$(result)"
+  "1|dunmere-cli: no share list from 10.213.1.10" "$(result)"
 expect_true "ends by the deadlines of the search and the command (${elapsed_ms} ms)" \
   within $((search_deadline_ms + command_deadline_ms + slack_ms))
 
@@ -88,7 +88,7 @@ while read -r target_delay impostor_delay expected what; do
     within $((search_deadline_ms + command_deadline_ms + slack_ms))
 done <<'CASES'
 0 100 0|music the right reply, ahead of the flood, is taken
-300 0 1|no_share_list_from_10.213.1.10 behind the flood, counted polls run out; no foreign reply taken
+300 0 1|dunmere-cli:_no_share_list_from_10.213.1.10 behind the flood, counted polls run out; no foreign reply taken
 CASES
 
 say_case "the adapter vanishes (simulator killed) after a share-list request reached it, before" \
@@ -101,7 +101,7 @@ for _ in $(seq 100); do grep -q '^recv op=3 ' "$work/sim.log" && break; sleep 0.
 stop_sim
 wait "$cli_pid"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-expect_eq "no share list, a clean failure" "1|no share list from 10.213.1.10" "$(result)"
+expect_eq "no share list, a clean failure" "1|dunmere-cli: no share list from 10.213.1.10" "$(result)"
 expect_true "ends within the command's poll limit (${elapsed_ms} ms)" \
   within $((search_deadline_ms + command_deadline_ms + slack_ms))
 

@@ -11,16 +11,16 @@ using ClientTagTest = LinkTest;
 
 TEST_F(ClientTagTest, MatchComparesBytes1To10Only) {
   const Bytes reply = SearchReply(kOwnTag, DeviceTagFor(1, 2, 3, 4), "x");
-  EXPECT_EQ(MatchClientTag(reply.data()), 1);
+  EXPECT_EQ(MatchClientTag(reply.data(), CurrentClientTag()), 1);
 
   Bytes otherOpcode = reply;
   otherOpcode[0] = 0x77;
-  EXPECT_EQ(MatchClientTag(otherOpcode.data()), 1);
+  EXPECT_EQ(MatchClientTag(otherOpcode.data(), CurrentClientTag()), 1);
 
   for (int i = 1; i <= kTagSize; ++i) {
     Bytes changed = reply;
     changed[i] ^= 0x01;
-    EXPECT_EQ(MatchClientTag(changed.data()), 0) << "byte " << i;
+    EXPECT_EQ(MatchClientTag(changed.data(), CurrentClientTag()), 0) << "byte " << i;
   }
 }
 

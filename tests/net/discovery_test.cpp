@@ -150,12 +150,12 @@ TEST_F(SearchTest, EndlessFailedReceivesEndAtTheDeadline) {
   EXPECT_LE(link.NowMilliseconds(), 2500);
 }
 
-TEST_F(SearchTest, AdapterListHasAddressComparesWholeTexts) {
-  EXPECT_EQ(AdapterListHasAddress("192.168.0.10"), 0);  // empty list
+TEST_F(SearchTest, FindAdapterByAddressComparesWholeTexts) {
+  EXPECT_EQ(FindAdapterByAddress("192.168.0.10"), nullptr);  // empty list
   AppendAdapter("a", "192.168.0.10", "", "", "0", adapterA.bytes);
-  EXPECT_EQ(AdapterListHasAddress("192.168.0.10"), 1);
-  EXPECT_EQ(AdapterListHasAddress("192.168.0.1"), 0);
-  EXPECT_EQ(AdapterListHasAddress("192.168.000.010"), 0);
+  EXPECT_NE(FindAdapterByAddress("192.168.0.10"), nullptr);
+  EXPECT_EQ(FindAdapterByAddress("192.168.0.1"), nullptr);
+  EXPECT_EQ(FindAdapterByAddress("192.168.000.010"), nullptr);
   EXPECT_EQ(AdapterListIsEmpty(), 0);
 }
 

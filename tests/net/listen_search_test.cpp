@@ -1,7 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "net/discovery.h"
+#include "net/adapter_search.h"
+#include "net/client_tag.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
@@ -11,11 +12,14 @@ class ListenSearchTest : public LinkTest {
   ListenSearchTest() {
     link.onSend = [this] { sendTimes.push_back(link.NowMilliseconds()); };
   }
+  static SearchOutcome ListenFor(int ms) {
+    return SearchForAdapters(ActiveLink(), CurrentClientTag(), Listening::For(ms));
+  }
   std::vector<int64_t> sendTimes;
 };
 
 TEST_F(ListenSearchTest, SendsAtTheWindowsTimesAndListensUntilTheTimeout) {
-  ListenForAdapters(2000);
+  ListenFor(2000);
 
   const Bytes request = {1, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5};
   EXPECT_EQ(link.sent, std::vector<Bytes>(3, request));
@@ -40,9 +44,12 @@ TEST_F(ListenSearchTest, TakesEveryReplyWithinTheTimeAndNothingAfterIt) {
   link.QueueNothing(50);  // 500 ms
   link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 3, 0, 1), "too late"));
 
-  ListenForAdapters(500);
+  const SearchOutcome outcome = ListenFor(500);
 
-  EXPECT_EQ(NamesIn(g_link.adapterList), expected);
+  std::vector<std::string> names;
+  for (const FoundAdapter& adapter : outcome.adapters) names.push_back(adapter.name);
+  EXPECT_EQ(names, expected);
+  EXPECT_FALSE(outcome.full);
   EXPECT_EQ(link.QueuedSteps(), 1u);
   EXPECT_EQ(link.sent.size(), 3u);
 }
@@ -57,14 +64,14 @@ TEST_F(ListenSearchTest, EndsByTheClockWhateverThePollsBring) {
   for (const auto& flood : floods) {
     ScriptedLink fresh;
     fresh.WhenScriptRunsOut(flood.outcome, flood.elapsedMs, flood.bytes);
-    ListenForAdapters(700);
+    ListenFor(700);
     EXPECT_EQ(fresh.NowMilliseconds(), 700);
     EXPECT_EQ(fresh.sent.size(), 3u);
   }
 }
 
 TEST_F(ListenSearchTest, ATimeoutShorterThanTheSendingStillSendsThreeTimes) {
-  ListenForAdapters(50);
+  ListenFor(50);
 
   EXPECT_EQ(sendTimes, (std::vector<int64_t>{0, 80, 160}));
   EXPECT_EQ(link.NowMilliseconds(), 160);
