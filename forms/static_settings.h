@@ -1,6 +1,7 @@
 #pragma once
 // The checks that a new static address passes before anything is sent: each field filled in,
-// and the gateway inside the new address's subnet. Shared by the window's Apply and the CLI.
+// and the gateway inside the new address's subnet, with the window's warnings. The window's Apply
+// uses them; dunmere-cli static checks in network terms of its own (cli/device/static_checks.h).
 
 #include <cstdint>
 

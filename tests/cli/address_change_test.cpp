@@ -205,13 +205,4 @@ TEST_F(AddressChangeTest, DhcpWaitWithJsonIsOneObject) {
   EXPECT_EQ(err.Text(), "");
 }
 
-TEST(CliIdentity, TextAndParseAreEachOthersInverse) {
-  const std::array<uint8_t, 6> identity = {0x02, 0x00, 0x5E, 0xAB, 0xCD, 0xEF};
-  EXPECT_EQ(IdentityText(identity), "02:00:5e:ab:cd:ef");
-  EXPECT_EQ(ParseIdentity("02:00:5E:ab:CD:ef"), identity);
-  for (const char* bad : {"02:00:5e:ab:cd", "02-00-5e-ab-cd-ef", "02:00:5e:ab:cd:eg",
-                          "02:00:5e:ab:cd:ef:", "2:00:5e:ab:cd:ef0", ""})
-    EXPECT_EQ(ParseIdentity(bad), std::nullopt) << bad;
-}
-
 }  // namespace

@@ -32,6 +32,8 @@ TEST(AdapterIdentity, IsSixHexBytesWithColons) {
       {"2:0:5e:10:0:1", std::nullopt},
       {"02:00:5e:10:00:0g", std::nullopt},
       {"0200:5e:10:00:01:", std::nullopt},
+      {"02:00:5e:10:00:01:", std::nullopt},  // a trailing colon
+      {"2:00:5e:10:00:010", std::nullopt},   // the right length, a digit short in front
       {" 02:00:5e:10:00:01", std::nullopt},
       {"", std::nullopt},
   };
