@@ -1,7 +1,9 @@
 // The pure parts of the broadcast and sweep searches: networks and their host addresses, and the
-// sweep's link, which paces a search's requests over every host and still reads every reply.
+// sweep's link, which paces a search's requests over every host and still reads every reply;
+// and a sweep by the command, on loopback, for where its requests go.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,9 +13,13 @@
 #include "cli/session/session.h"
 #include "cli/search_modes/sweep_link.h"
 #include "net/discovery.h"
+#include "net/socket_layer.h"
+#include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
+
+using clitest::CliActionTest;
 
 TEST(Ipv4Networks, ParsesNetworksAndRefusesAnythingElse) {
   const struct {
@@ -115,6 +121,27 @@ TEST_F(SweepLinkTest, EachRequestGoesToEveryHostAtMostAThousandASecond) {
   EXPECT_LE(swept.back().atMs, sendingMs + 10);
 }
 
+// The schedule is a function of the count alone: the first datagram leaves at once, datagram n
+// n ms after it, a round queued while the one before is still going out included. On a clock
+// that polls take 1 ms of, each leaves at its very millisecond.
+TEST_F(SweepLinkTest, DatagramNLeavesNMillisecondsAfterTheFirst) {
+  const std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/29"));  // 6
+  link.WhenScriptRunsOut(PollOutcome::kNoDatagram, 1);
+  SweepLink sweep(link, hosts, RecordSweep);
+  const uint8_t request[] = {1, 2, 3};
+  link.Pause(7);  // the clock does not start at the first datagram
+  sweep.Send(request, 3);
+  ASSERT_EQ(swept.size(), 1u) << "the first datagram leaves at once";
+  ReceiveArea area;
+  for (int poll = 0; poll < 3; ++poll) sweep.Poll(area);
+  sweep.Send(request, 3);  // at 3 ms: the second round, after the first's sixth datagram
+  for (int poll = 0; poll < 20; ++poll) sweep.Poll(area);
+
+  ASSERT_EQ(swept.size(), 2 * hosts.size());
+  for (size_t n = 0; n < swept.size(); ++n) EXPECT_EQ(swept[n].atMs, 7 + int64_t(n)) << n;
+  EXPECT_EQ(SweepLink::SendingMs(hosts.size(), 2), swept.back().atMs - swept.front().atMs);
+}
+
 TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
   const std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/24"));
   // Replies come while the first round is still being sent, and once it is over.
@@ -197,6 +224,56 @@ TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
     std::fclose(out);
     std::fclose(err);
   }
+}
+
+// A socket bound to a loopback address at the adapters' port, which counts what reaches it.
+class LoopbackListener {
+ public:
+  explicit LoopbackListener(const AddressOctets& address) {
+    handle_ = socket(AF_INET, SOCK_DGRAM, 0);
+    if (handle_ == kNoSocket) return;
+    SharePort(handle_);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(kAdapterPort);
+    std::memcpy(&at.sin_addr, address.data(), 4);
+    if (bind(handle_, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) CloseSocket(handle_);
+  }
+  ~LoopbackListener() { CloseSocket(handle_); }
+  bool Bound() const { return handle_ != kNoSocket; }
+  int Datagrams() {
+    int count = 0;
+    char bytes[kPacketAreaSize];
+    while (WaitReadable(handle_) && recv(handle_, bytes, sizeof bytes, 0) >= 0) ++count;
+    return count;
+  }
+
+ private:
+  SocketHandle handle_;
+};
+
+// A sweep of a given network sends to none of this host's addresses in it. On loopback, where
+// nothing leaves the machine: the network is given as options, past the command line's refusal.
+TEST_F(CliActionTest, ASweepSkipsThisHostsOwnAddresses) {
+  ASSERT_EQ(StartSocketLayer(), 0);
+  const AddressOctets bound = {127, 77, 0, 1}, alsoOwn = {127, 77, 0, 2}, other = {127, 77, 0, 3};
+  {
+    LoopbackListener atOwn(alsoOwn), atOther(other);
+    ASSERT_TRUE(atOwn.Bound() && atOther.Bound()) << "port 13579 on 127.77.0.2 and .3";
+    clitest::interfaces = {bound, alsoOwn, {10, 0, 0, 5}};
+    CliOptions options;
+    options.command = CliCommand::kSearch;
+    options.searchMode = SearchMode::kSweep;
+    options.sweepNetwork = ParseNetwork("127.77.0.0/29");
+    options.bindAddress = bound;
+
+    EXPECT_EQ(Run(options), 1);
+
+    EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
+    EXPECT_EQ(atOther.Datagrams(), 3) << "the three requests";
+    EXPECT_EQ(atOwn.Datagrams(), 0);
+  }
+  EndSocketLayer();
 }
 
 TEST(SearchModes, RefusedSendsAreOneLineWithTheFirstOnesTextAndTheCountOfTheRest) {
