@@ -129,12 +129,12 @@ TEST_F(SweepLinkTest, DatagramNLeavesNMillisecondsAfterTheFirst) {
   link.WhenScriptRunsOut(PollOutcome::kNoDatagram, 1);
   SweepLink sweep(link, hosts, RecordSweep);
   const uint8_t request[] = {1, 2, 3};
-  link.Pause(7);  // the clock does not start at the first datagram
+  link.Pause(7);  // the first datagram leaves at 7 ms of the link's clock
   sweep.Send(request, 3);
   ASSERT_EQ(swept.size(), 1u) << "the first datagram leaves at once";
   ReceiveArea area;
   for (int poll = 0; poll < 3; ++poll) sweep.Poll(area);
-  sweep.Send(request, 3);  // at 3 ms: the second round, after the first's sixth datagram
+  sweep.Send(request, 3);  // at 3 ms: the second round, while the first still goes out
   for (int poll = 0; poll < 20; ++poll) sweep.Poll(area);
 
   ASSERT_EQ(swept.size(), 2 * hosts.size());
@@ -226,6 +226,16 @@ TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
   }
 }
 
+// The socket layer for the sweep's own sockets and the listeners: the fixture's endpoint, which
+// would start it, is not opened.
+struct SocketLayer {
+  SocketLayer() : failure(StartSocketLayer()) {}
+  ~SocketLayer() {
+    if (failure == 0) EndSocketLayer();
+  }
+  const int failure;
+};
+
 // A socket bound to a loopback address at the adapters' port, which counts what reaches it.
 class LoopbackListener {
  public:
@@ -255,25 +265,23 @@ class LoopbackListener {
 // A sweep of a given network sends to none of this host's addresses in it. On loopback, where
 // nothing leaves the machine: the network is given as options, past the command line's refusal.
 TEST_F(CliActionTest, ASweepSkipsThisHostsOwnAddresses) {
-  ASSERT_EQ(StartSocketLayer(), 0);
+  const SocketLayer layer;
+  ASSERT_EQ(layer.failure, 0);
   const AddressOctets bound = {127, 77, 0, 1}, alsoOwn = {127, 77, 0, 2}, other = {127, 77, 0, 3};
-  {
-    LoopbackListener atOwn(alsoOwn), atOther(other);
-    ASSERT_TRUE(atOwn.Bound() && atOther.Bound()) << "port 13579 on 127.77.0.2 and .3";
-    clitest::interfaces = {bound, alsoOwn, {10, 0, 0, 5}};
-    CliOptions options;
-    options.command = CliCommand::kSearch;
-    options.searchMode = SearchMode::kSweep;
-    options.sweepNetwork = ParseNetwork("127.77.0.0/29");
-    options.bindAddress = bound;
+  LoopbackListener atOwn(alsoOwn), atOther(other);
+  ASSERT_TRUE(atOwn.Bound() && atOther.Bound()) << "port 13579 on 127.77.0.2 and .3";
+  clitest::interfaces = {bound, alsoOwn, {10, 0, 0, 5}};
+  CliOptions options;
+  options.command = CliCommand::kSearch;
+  options.searchMode = SearchMode::kSweep;
+  options.sweepNetwork = ParseNetwork("127.77.0.0/29");
+  options.bindAddress = bound;
 
-    EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(Run(options), 1);
 
-    EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
-    EXPECT_EQ(atOther.Datagrams(), 3) << "the three requests";
-    EXPECT_EQ(atOwn.Datagrams(), 0);
-  }
-  EndSocketLayer();
+  EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
+  EXPECT_EQ(atOther.Datagrams(), 3) << "the three requests";
+  EXPECT_EQ(atOwn.Datagrams(), 0);
 }
 
 TEST(SearchModes, RefusedSendsAreOneLineWithTheFirstOnesTextAndTheCountOfTheRest) {
