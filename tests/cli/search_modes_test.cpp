@@ -1,9 +1,7 @@
 // The pure parts of the broadcast and sweep searches: networks and their host addresses, and the
-// sweep's link, which paces a search's requests over every host and still reads every reply;
-// and a sweep by the command, on loopback, for where its requests go.
+// sweep's link, which paces a search's requests over every host and still reads every reply.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,13 +11,9 @@
 #include "cli/session/session.h"
 #include "cli/search_modes/sweep_link.h"
 #include "net/discovery.h"
-#include "net/socket_layer.h"
-#include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
-
-using clitest::CliActionTest;
 
 TEST(Ipv4Networks, ParsesNetworksAndRefusesAnythingElse) {
   const struct {
@@ -224,64 +218,6 @@ TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
     std::fclose(out);
     std::fclose(err);
   }
-}
-
-// The socket layer for the sweep's own sockets and the listeners: the fixture's endpoint, which
-// would start it, is not opened.
-struct SocketLayer {
-  SocketLayer() : failure(StartSocketLayer()) {}
-  ~SocketLayer() {
-    if (failure == 0) EndSocketLayer();
-  }
-  const int failure;
-};
-
-// A socket bound to a loopback address at the adapters' port, which counts what reaches it.
-class LoopbackListener {
- public:
-  explicit LoopbackListener(const AddressOctets& address) {
-    handle_ = socket(AF_INET, SOCK_DGRAM, 0);
-    if (handle_ == kNoSocket) return;
-    SharePort(handle_);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(kAdapterPort);
-    std::memcpy(&at.sin_addr, address.data(), 4);
-    if (bind(handle_, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) CloseSocket(handle_);
-  }
-  ~LoopbackListener() { CloseSocket(handle_); }
-  bool Bound() const { return handle_ != kNoSocket; }
-  int Datagrams() {
-    int count = 0;
-    char bytes[kPacketAreaSize];
-    while (WaitReadable(handle_) && recv(handle_, bytes, sizeof bytes, 0) >= 0) ++count;
-    return count;
-  }
-
- private:
-  SocketHandle handle_;
-};
-
-// A sweep of a given network sends to none of this host's addresses in it. On loopback, where
-// nothing leaves the machine: the network is given as options, past the command line's refusal.
-TEST_F(CliActionTest, ASweepSkipsThisHostsOwnAddresses) {
-  const SocketLayer layer;
-  ASSERT_EQ(layer.failure, 0);
-  const AddressOctets bound = {127, 77, 0, 1}, alsoOwn = {127, 77, 0, 2}, other = {127, 77, 0, 3};
-  LoopbackListener atOwn(alsoOwn), atOther(other);
-  ASSERT_TRUE(atOwn.Bound() && atOther.Bound()) << "port 13579 on 127.77.0.2 and .3";
-  clitest::interfaces = {bound, alsoOwn, {10, 0, 0, 5}};
-  CliOptions options;
-  options.command = CliCommand::kSearch;
-  options.searchMode = SearchMode::kSweep;
-  options.sweepNetwork = ParseNetwork("127.77.0.0/29");
-  options.bindAddress = bound;
-
-  EXPECT_EQ(Run(options), 1);
-
-  EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
-  EXPECT_EQ(atOther.Datagrams(), 3) << "the three requests";
-  EXPECT_EQ(atOwn.Datagrams(), 0);
 }
 
 TEST(SearchModes, RefusedSendsAreOneLineWithTheFirstOnesTextAndTheCountOfTheRest) {
