@@ -111,7 +111,9 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
       EXPECT_EQ(said.find(part, at + 1), std::string::npos) << c.trouble << " twice: " << said;
       EXPECT_NE(json.find(part), std::string::npos) << c.trouble << ": " << json;
     }
-    EXPECT_NE(json.find(c.inJson), std::string::npos) << c.trouble << ": " << json;
+    if (!c.inJson.empty()) {
+      EXPECT_NE(json.find(c.inJson), std::string::npos) << c.trouble << ": " << json;
+    }
     EXPECT_EQ(AnyAdapterAnswered(c.findings), c.answered) << c.trouble;
     // With the port held, or no interface, no search ran: the causes of silence are not guessed
     // at.
