@@ -1,9 +1,11 @@
 #include "forms/web_page.h"
 
+#include "net/path_in_folder.h"
+
 std::string WebPageUrl(const char* adapterIp) {
   return std::string("http://") + adapterIp;
 }
 
-std::string WebPageCommandLine(const std::string& explorerPath, const char* adapterIp) {
-  return "\"" + explorerPath + "\" " + WebPageUrl(adapterIp);
+std::string WebPageCommandLine(const std::string& windowsFolder, const char* adapterIp) {
+  return "\"" + PathInFolder(windowsFolder, "explorer.exe") + "\" " + WebPageUrl(adapterIp);
 }

@@ -20,8 +20,3 @@ std::string WindowsFolder() {
 std::string SystemFolder() {
   return FolderFrom(GetSystemDirectoryA);
 }
-
-std::string PathInFolder(const std::string& folder, const char* name) {
-  if (!folder.empty() && folder.back() == '\\') return folder + name;
-  return folder + "\\" + name;
-}

@@ -5,10 +5,9 @@
 
 #include <string>
 
+#include "net/path_in_folder.h"
+
 // Such as "C:\WINDOWS" (explorer.exe lives here) and "C:\WINDOWS\SYSTEM" or
 // "C:\WINNT\system32" (the libraries); without a trailing backslash.
 std::string WindowsFolder();
 std::string SystemFolder();
-
-// folder + "\" + name, with one backslash whether or not the folder ends in one (a root).
-std::string PathInFolder(const std::string& folder, const char* name);

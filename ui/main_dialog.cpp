@@ -210,10 +210,9 @@ void CMainDialog::OnConfiguration() {
     MessageBox("Please select an adapter to configure.", "Warning", MB_OK | MB_ICONWARNING);
     return;
   }
-  LaunchProgram(WebPageCommandLine(PathInFolder(WindowsFolder(), "explorer.exe"),
-                                   m_pAdapterList->GetItemText(selectedRow, 1))
-                    .c_str(),
-                SW_HIDE);
+  LaunchProgram(
+      WebPageCommandLine(WindowsFolder(), m_pAdapterList->GetItemText(selectedRow, 1)).c_str(),
+      SW_HIDE);
 }
 
 void CMainDialog::OnExit() {

@@ -6,8 +6,7 @@
 #include "net/system_folders_win32.h"
 
 std::string OpenWebPage(const char* adapterIp) {
-  const std::string commandLine =
-      WebPageCommandLine(PathInFolder(WindowsFolder(), "explorer.exe"), adapterIp);
+  const std::string commandLine = WebPageCommandLine(WindowsFolder(), adapterIp);
   // WinExec's results up to 31 are its error codes.
   const UINT result = WinExec(commandLine.c_str(), SW_HIDE);
   if (result > 31) return {};

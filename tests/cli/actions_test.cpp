@@ -64,6 +64,36 @@ TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
   EXPECT_TRUE(link.sent.empty());
 }
 
+// A /31 has no network or broadcast address: either of its two addresses is the adapter's, the
+// other its gateway.
+TEST_F(CliActionTest, StaticTakesEitherAddressOfA31) {
+  const struct {
+    const char *ip, *gateway;
+    uint8_t last;  // of the new address
+  } cases[] = {{"10.77.1.4", "10.77.1.5", 4}, {"10.77.1.5", "10.77.1.4", 5}};
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    fresh.QueueNothing(31);
+    fresh.QueueDatagram(LoginReply(1));
+    fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(10, 77, 1, c.last)));
+    out.Clear();
+    err.Clear();
+    CliOptions options;
+    options.command = CliCommand::kStatic;
+    options.address = "192.168.0.10";
+    options.newIp = c.ip;
+    options.newNetmask = "255.255.255.254";
+    options.newGateway = c.gateway;
+    EXPECT_EQ(Run(options), 0) << c.ip;
+    EXPECT_EQ(err.Text(), "") << c.ip;
+    EXPECT_EQ(out.Text(),
+              "Static address set. The adapter now answers at " + std::string(c.ip) + ".\n");
+    ASSERT_EQ(fresh.sent.size(), 5u) << c.ip;  // three searches, the login, the new address
+    EXPECT_EQ(Bytes(fresh.sent[4].begin() + kTextOffset, fresh.sent[4].end()), Text(c.ip));
+  }
+}
+
 // With --json a failure is one object on stdout, beside the line on stderr.
 TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
   CliOptions options;
@@ -230,6 +260,26 @@ TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
   EXPECT_EQ(link.sent.size(), 6u);
 }
 
+// Only the flag '1' is a DHCP client; any other byte in its place, a '0', a zero or a '2', is a
+// static address.
+TEST_F(CliActionTest, OnlyTheDhcpFlag1ListsADhcpClient) {
+  const char flags[] = {'1', '0', '\0', '2'};
+  for (uint8_t i = 0; i < sizeof flags; ++i)
+    link.QueueDatagram(
+        SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, uint8_t(20 + i), uint8_t(0xA0 + 0x10 * i)),
+                    std::string("flag ") + char('A' + i), "255.0.0.0", "10.0.0.1", flags[i]));
+  CliOptions options;
+  options.command = CliCommand::kSearch;
+
+  EXPECT_EQ(Run(options), 0);
+
+  EXPECT_EQ(out.Text(),
+            "flag A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\ta0:a1:a2:a3:a4:a5\n"
+            "flag B\t10.0.0.21\t255.0.0.0\t10.0.0.1\tstatic\t\tb0:b1:b2:b3:b4:b5\n"
+            "flag C\t10.0.0.22\t255.0.0.0\t10.0.0.1\tstatic\t\tc0:c1:c2:c3:c4:c5\n"
+            "flag D\t10.0.0.23\t255.0.0.0\t10.0.0.1\tstatic\t\td0:d1:d2:d3:d4:d5\n");
+}
+
 TEST_F(CliActionTest, AllInterfacesWithNoneUpFails) {
   interfaces = {{127, 0, 0, 1}};
   CliOptions options;
@@ -332,6 +382,8 @@ TEST_F(CliFoundAdapters, CarryTheirLocalAddressAndIdentityIntoLinesAndJson) {
 
 TEST(CliReport, JsonEscapesQuotesControlAndHighBytes) {
   EXPECT_EQ(JsonString("a\"b\\c\n\xE9"), "\"a\\\"b\\\\c\\u000a\\u00e9\"");
+  // DEL is a control too; the printable bytes on either side of the controls are as they are.
+  EXPECT_EQ(JsonString(" ~\x7F\x1F"), "\" ~\\u007f\\u001f\"");
 }
 
 }  // namespace

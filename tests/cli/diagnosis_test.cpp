@@ -35,6 +35,7 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
     DoctorFindings findings;
     bool answered;
     std::vector<std::string> said;
+    std::string inJson = "";  // what the JSON holds besides
   } cases[] = {
       {"multicast dropped",
        {{Checked(kNear, {}, {alpha})}, kNear.address, "", {}},
@@ -77,7 +78,9 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
         {}},
        true,
        {"From vlan0 (10.213.1.1) a request to 224.0.0.1 could not be sent: sending to "
-        "224.0.0.1:13579 failed: Network is unreachable."}},
+        "224.0.0.1:13579 failed: Network is unreachable."},
+       "\"group\": {\"target\": \"224.0.0.1\", \"found\": [], \"sendFailure\": \"sending to "
+       "224.0.0.1:13579 failed: Network is unreachable\"}"},
       {"two adapters at one address",
        {{Checked(kNear, {alpha}, {alpha})},
         kNear.address,
@@ -107,6 +110,9 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
       EXPECT_NE(at, std::string::npos) << c.trouble << ": " << said;
       EXPECT_EQ(said.find(part, at + 1), std::string::npos) << c.trouble << " twice: " << said;
       EXPECT_NE(json.find(part), std::string::npos) << c.trouble << ": " << json;
+    }
+    if (!c.inJson.empty()) {
+      EXPECT_NE(json.find(c.inJson), std::string::npos) << c.trouble << ": " << json;
     }
     EXPECT_EQ(AnyAdapterAnswered(c.findings), c.answered) << c.trouble;
     // With the port held, or no interface, no search ran: the causes of silence are not guessed

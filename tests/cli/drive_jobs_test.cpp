@@ -305,6 +305,17 @@ TEST_F(DriveJobTest, OpenHandsTheAdapterAddressToTheOpener) {
   EXPECT_TRUE(openings.empty());
 }
 
+// A failure's text may hold a Windows path: with --json its quotes and backslashes are escaped,
+// so that the error object stays valid JSON.
+TEST_F(DriveJobTest, AnOpenerFailureWithAWindowsPathIsValidJson) {
+  openFailure = "\"C:\\Program Files\\Web\\explorer.exe\" did not start";
+  EXPECT_EQ(Run({"open", "10.213.1.10", "--json"}), 1);
+  EXPECT_EQ(out.Text(),
+            "{\"error\": \"cannot open http://10.213.1.10: \\\"C:\\\\Program Files\\\\Web\\\\"
+            "explorer.exe\\\" did not start\", \"status\": 1}\n");
+  EXPECT_EQ(err.Text(), "cannot open http://10.213.1.10: " + openFailure + "\n");
+}
+
 // By its identity the adapter is searched for, with the network options, wherever it answers now;
 // map takes its name as that search finds it.
 TEST_F(DriveJobTest, OpenAndMapFindTheAdapterByItsIdentity) {

@@ -102,6 +102,10 @@ TEST(NftablesRuleset, VerdictOnTheRepliesWithWhatDecidedIt) {
        "\t\tmeta l4proto udp goto udp_in\n\t}\n\n\tchain udp_in {\n\t\tudp dport 13579 accept\n"
        "\t}\n}\n",
        FirewallVerdict::kAllows, "accepts"},
+      {"a goto does not come back: the end of its chain is the policy's",
+       "table inet filter {\n\tchain input {\n\t\ttype filter hook input priority filter; policy "
+       "accept;\n\t\tudp dport 13579 goto x\n\t\tdrop\n\t}\n\n\tchain x {\n\t}\n}\n",
+       FirewallVerdict::kAllows, "accepts"},
       {"a jump to a chain the listing lacks", InputChain("accept", "\t\tjump nowhere\n"),
        FirewallVerdict::kCannotTell, "jump nowhere"},
       {"a second table that drops",

@@ -114,6 +114,27 @@ TEST_F(SweepLinkTest, EachRequestGoesToEveryHostAtMostAThousandASecond) {
   EXPECT_LE(swept.back().atMs, sendingMs + 10);
 }
 
+// The schedule is a function of the count alone: the first datagram leaves at once, datagram n
+// n ms after it, a round queued while the one before is still going out included. On a clock
+// that polls take 1 ms of, each leaves at its very millisecond.
+TEST_F(SweepLinkTest, DatagramNLeavesNMillisecondsAfterTheFirst) {
+  const std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/29"));  // 6
+  link.WhenScriptRunsOut(PollOutcome::kNoDatagram, 1);
+  SweepLink sweep(link, hosts, RecordSweep);
+  const uint8_t request[] = {1, 2, 3};
+  link.Pause(7);  // the first datagram leaves at 7 ms of the link's clock
+  sweep.Send(request, 3);
+  ASSERT_EQ(swept.size(), 1u) << "the first datagram leaves at once";
+  ReceiveArea area;
+  for (int poll = 0; poll < 3; ++poll) sweep.Poll(area);
+  sweep.Send(request, 3);  // at 3 ms: the second round, while the first still goes out
+  for (int poll = 0; poll < 20; ++poll) sweep.Poll(area);
+
+  ASSERT_EQ(swept.size(), 2 * hosts.size());
+  for (size_t n = 0; n < swept.size(); ++n) EXPECT_EQ(swept[n].atMs, 7 + int64_t(n)) << n;
+  EXPECT_EQ(SweepLink::SendingMs(hosts.size(), 2), swept.back().atMs - swept.front().atMs);
+}
+
 TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
   const std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/24"));
   // Replies come while the first round is still being sent, and once it is over.

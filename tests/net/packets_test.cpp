@@ -65,6 +65,18 @@ TEST(Builders, LoginRequestCarriesUserNameSeparatorAndPassword) {
   EXPECT_EQ(Login("root", "0123456789abcdef"), expected);
 }
 
+// The window sends the Windows user name on 98 and ME: 16 characters are carried whole.
+TEST(Builders, LoginRequestCarriesA16CharacterUserNameWhole) {
+  // clang-format off
+  const Bytes expected = Concat(CommandHead(3, 4), Concat(Concat({
+      20, 0, 0, 0,                // 24-27: 16 + 2 + 2
+  }, Text("ABCDEFGHIJKLMNOP")),   // 28-43: 16 characters, stored whole
+  Concat({0x55, 0xAA},            // 44-45
+         Text("pw"))));           // 46-47
+  // clang-format on
+  EXPECT_EQ(Login("ABCDEFGHIJKLMNOP", "pw"), expected);
+}
+
 TEST(Builders, ShareListRequestIs28Bytes) {
   EXPECT_EQ(Built([](uint8_t* area) {
               return BuildShareListRequest(area, kClientTag, kDeviceTag);
