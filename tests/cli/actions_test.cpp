@@ -274,10 +274,10 @@ TEST_F(CliActionTest, OnlyTheDhcpFlag1ListsADhcpClient) {
   EXPECT_EQ(Run(options), 0);
 
   EXPECT_EQ(out.Text(),
-            "flag A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\ta0:a1:a2:a3:a4:a5\n"
-            "flag B\t10.0.0.21\t255.0.0.0\t10.0.0.1\tstatic\t\tb0:b1:b2:b3:b4:b5\n"
-            "flag C\t10.0.0.22\t255.0.0.0\t10.0.0.1\tstatic\t\tc0:c1:c2:c3:c4:c5\n"
-            "flag D\t10.0.0.23\t255.0.0.0\t10.0.0.1\tstatic\t\td0:d1:d2:d3:d4:d5\n");
+            "flag A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t10.0.0.5\ta0:a1:a2:a3:a4:a5\n"
+            "flag B\t10.0.0.21\t255.0.0.0\t10.0.0.1\tstatic\t10.0.0.5\tb0:b1:b2:b3:b4:b5\n"
+            "flag C\t10.0.0.22\t255.0.0.0\t10.0.0.1\tstatic\t10.0.0.5\tc0:c1:c2:c3:c4:c5\n"
+            "flag D\t10.0.0.23\t255.0.0.0\t10.0.0.1\tstatic\t10.0.0.5\td0:d1:d2:d3:d4:d5\n");
 }
 
 TEST_F(CliActionTest, AllInterfacesWithNoneUpFails) {

@@ -311,9 +311,9 @@ TEST_F(DriveJobTest, AnOpenerFailureWithAWindowsPathIsValidJson) {
   openFailure = "\"C:\\Program Files\\Web\\explorer.exe\" did not start";
   EXPECT_EQ(Run({"open", "10.213.1.10", "--json"}), 1);
   EXPECT_EQ(out.Text(),
-            "{\"error\": \"cannot open http://10.213.1.10: \\\"C:\\\\Program Files\\\\Web\\\\"
+            "{\"error\": \"dunmere-cli: cannot open http://10.213.1.10: \\\"C:\\\\Program Files\\\\Web\\\\"
             "explorer.exe\\\" did not start\", \"status\": 1}\n");
-  EXPECT_EQ(err.Text(), "cannot open http://10.213.1.10: " + openFailure + "\n");
+  EXPECT_EQ(err.Text(), "dunmere-cli: cannot open http://10.213.1.10: " + openFailure + "\n");
 }
 
 // By its identity the adapter is searched for, with the network options, wherever it answers now;

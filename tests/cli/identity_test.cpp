@@ -115,13 +115,13 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
       {"three have it: each named",
        {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11), moved},
        1,
-       "3 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.11, "
+       "dunmere-cli: 3 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.11, "
        "192.168.0.77: name the one meant by its address\n"},
       {"four have it: the first three named",
        {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11), DeviceTagFor(192, 168, 0, 12),
         moved},
        1,
-       "4 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.11, "
+       "dunmere-cli: 4 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.11, "
        "192.168.0.12, ...: name the one meant by its address\n"},
       {"it answers where another answered first",
        {DeviceTagFor(192, 168, 0, 77, 0xB0), moved},
