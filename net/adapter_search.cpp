@@ -111,8 +111,7 @@ SearchOutcome SearchForAdapters(Link& link, const ClientTagBytes& clientTag,
                                 const Listening& listening, const ReplyObserver& observe) {
   uint8_t request[kPacketAreaSize] = {};
   const int requestLength = BuildSearchRequest(request, clientTag.data());
-  // The window's 32 polls hear at most 32 replies: the limit only matters for a listening search.
-  FoundList found(clientTag, kListenedAdaptersLimit, observe);
+  FoundList found(clientTag, listening.limit, observe);
   if (listening.listenMs > 0)
     ListenUntil(link, listening.listenMs, request, requestLength, found);
   else

@@ -19,19 +19,19 @@ constexpr uint32_t kListenedAdaptersLimit = 4096;
 struct Listening {
   // The window's: 32 counted polls 20 ms apart after the three requests, within the search's
   // deadline.
-  static Listening WindowPolls() { return {0}; }
+  static Listening WindowPolls() { return {0, kListenedAdaptersLimit}; }
   // dunmere-cli's: the same three requests at the same times, every datagram taken in between
   // and until `ms` after the first request (at least until the third is sent), so that any
   // number of adapters up to kListenedAdaptersLimit is found.
-  static Listening For(int ms) { return {ms}; }
+  static Listening For(int ms, uint32_t limit = kListenedAdaptersLimit) { return {ms, limit}; }
 
-  int listenMs;  // 0 for the window's polls
+  int listenMs;    // 0 for the window's polls
+  uint32_t limit;  // the most adapters listed; the window's 32 polls never reach it
 };
 
 struct SearchOutcome {
   std::vector<FoundAdapter> adapters;
-  // Replies with further addresses came after kListenedAdaptersLimit were listed; they were
-  // dropped.
+  // Replies with further addresses came after the limit was listed; they were dropped.
   bool full = false;
 };
 

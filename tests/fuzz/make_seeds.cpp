@@ -146,6 +146,12 @@ int main(int argc, char* argv[]) {
   }
   const fs::path corpus = argv[1];
   WriteSearchSeeds(corpus / "search_reply");
+  WriteSearchSeeds(corpus / "listen_search");
+  Bytes many;  // more adapters than the listening target's limit of 4, and one again
+  for (uint8_t host = 1; host <= 6; ++host)
+    AppendDatagramStep(many, SearchReply(kFuzzClientTag, DeviceTagFor(10, 0, 1, host), "nas"));
+  AppendDatagramStep(many, SearchReply(kFuzzClientTag, DeviceTagFor(10, 0, 1, 1), "again"));
+  Write(corpus / "listen_search", "more-than-the-limit", many);
   WriteCommandSeeds(corpus);
   WriteRequestSeeds(corpus / "sim_requests");
   return 0;
