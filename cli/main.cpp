@@ -58,8 +58,8 @@ int main(int argc, char* argv[]) {
     std::fputs("dunmere-cli " DUNMERE_VERSION_TEXT "\n", stdout);
     return kDone;
   }
-  if (!options.passwordFileWarning.empty())
-    std::fputs(("dunmere-cli: warning: " + options.passwordFileWarning + "\n").c_str(), stderr);
+  for (const std::string& warning : options.warnings)
+    std::fputs(("dunmere-cli: warning: " + warning + "\n").c_str(), stderr);
   const ExitStatus status = RunCommand(options, platform, stdout, stderr);
   if (endpointOpen) NetworkShutdown();
   return status;
