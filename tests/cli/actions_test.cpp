@@ -187,6 +187,17 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
   }
 }
 
+// A search that hears nobody still prints valid JSON, the empty list, for a script to read; the
+// line for a person goes to stderr.
+TEST_F(CliActionTest, ASearchWithJsonThatFindsNothingPrintsTheEmptyList) {
+  CliOptions options;
+  options.command = CliCommand::kSearch;
+  options.json = true;
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(out.Text(), "[]\n");
+  EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
+}
+
 TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {
   openFailure = {EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"};
   CliOptions options;
