@@ -330,7 +330,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   std::string passwordOption;  // the first of --password and --password-file given
   for (int i = 2; i < argc; ++i) {
     std::string argument = argv[i];
-    // "--name=value", as GNU tools take it: the value is all after the first '='.
+    // "--name=value", the usual long form: the value is all after the first '='.
     std::optional<std::string> attached;
     const size_t equals = argument.find('=');
     if (IsOption(argument) && equals != std::string::npos) {

@@ -136,7 +136,7 @@ std::string Summary(const CliOptions& o) {
          (o.sweepNetwork ? NetworkText(*o.sweepNetwork) : std::string("-"));
 }
 
-TEST(CliOptions, TakeEachValueAfterAnEqualsSignAsGnuToolsDo) {
+TEST(CliOptions, TakeEachValueAfterAnEqualsSign) {
   const struct {
     std::vector<const char*> spaced, joined;
   } pairs[] = {
