@@ -49,8 +49,8 @@ int main(int argc, char* argv[]) {
     std::fputs("See dunmere-cli --help.\n", stderr);
     return status;
   }
-  if (!options.passwordFileWarning.empty())
-    std::fputs(("dunmere-cli: warning: " + options.passwordFileWarning + "\n").c_str(), stderr);
+  for (const std::string& warning : options.warnings)
+    std::fputs(("dunmere-cli: warning: " + warning + "\n").c_str(), stderr);
   const ExitStatus status = RunCommand(options, platform, stdout, stderr);
   if (endpointOpen) NetworkShutdown();
   return status;

@@ -10,3 +10,7 @@ void FormatAddressText(const uint8_t octets[4], char text[16]);
 // space: each text has one meaning, the one FormatAddressText writes.
 // Returns false, writing nothing, for anything else.
 bool ParseAddressText(const char* text, uint8_t octets[4]);
+
+// As ParseAddressText, but on failure says what is wrong with the text, such as "leading zeros
+// are not allowed"; nullptr when the text is an address.
+const char* AddressTextFault(const char* text, uint8_t octets[4]);

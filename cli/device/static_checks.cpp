@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "cli/session/address_argument.h"
 #include "cli/session/ipv4_networks.h"
-#include "net/address_text.h"
 
 namespace {
-
-std::optional<std::string> ParseField(const char* option, const std::string& text,
-                                      AddressOctets& octets) {
-  if (ParseAddressText(text.c_str(), octets.data())) return std::nullopt;
-  return std::string(option) + " '" + text + "' is not an IPv4 address";
-}
 
 std::optional<std::string> HostAddressError(const char* field, const AddressOctets& address) {
   const auto range = NonUnicastRange({address, 32});
@@ -37,9 +31,9 @@ std::optional<std::string> SubnetEdgeError(const char* field, const AddressOctet
 std::optional<std::string> CheckStaticSettings(const std::string& ip, const std::string& netmask,
                                                const std::string& gateway,
                                                StaticSettings& settings) {
-  if (auto error = ParseField("--ip", ip, settings.ip)) return error;
-  if (auto error = ParseField("--netmask", netmask, settings.netmask)) return error;
-  if (auto error = ParseField("--gateway", gateway, settings.gateway)) return error;
+  if (auto error = ReadAddressArgument("--ip", ip, settings.ip)) return error;
+  if (auto error = ReadNetmaskArgument("--netmask", netmask, settings.netmask)) return error;
+  if (auto error = ReadAddressArgument("--gateway", gateway, settings.gateway)) return error;
   if (auto error = HostAddressError("address", settings.ip)) return error;
   const Ipv4Network subnet = NetworkOf(settings.ip, settings.netmask);
   // A netmask is its leading ones: any one after a zero makes it no netmask.

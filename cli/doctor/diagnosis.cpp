@@ -40,35 +40,42 @@ AddressOctets OctetsOfText(const std::string& text) {
   return octets;
 }
 
-std::string ForeignAdvice(const ForeignAdapter& foreign) {
+Paragraph ForeignAdvice(const ForeignAdapter& foreign) {
   const LocalInterface& local = foreign.heardOn;
   const std::string network = NetworkText(NetworkOf(local.address, local.netmask));
-  return EscapedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
-         " lies outside the subnet " + network + " of " + Describe(local) +
-         ": the window disables Connect, Disconnect and Configuration for it. To move it into "
-         "the subnet: dunmere-cli static " +
-         foreign.adapter.ip + " --ip <a free address in " + network + "> --netmask " +
-         AddressString(local.netmask) + " --gateway <the router of " + network + "> --bind " +
-         AddressString(local.address);
+  return {EscapedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
+              " lies outside the subnet " + network + " of " + Describe(local) +
+              ": the window disables Connect, Disconnect and Configuration for it.",
+          "To move it into the subnet: dunmere-cli static " + foreign.adapter.ip +
+              " --ip <a free address in " + network + "> --netmask " +
+              AddressString(local.netmask) + " --gateway <the router of " + network +
+              "> --bind " + AddressString(local.address)};
 }
 
 // Advice for this many adapters outside their subnet at most; the JSON lists them all.
 constexpr size_t kForeignAdviceLimit = 10;
 
-std::string NothingAnswered(const FirewallFinding& firewall) {
-  std::vector<std::string> causes = {
-      "the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
-      "points): try dunmere-cli search --sweep, which sends to every address of the local "
-      "subnets, though only adapters that answer this host's address can be found where "
-      "multicast is dropped both ways",
-      "the adapters are off, or on another link than this host's interfaces; an adapter on a "
-      "known network behind a router: dunmere-cli search --sweep A.B.C.D/24"};
-  const std::string firewallCause = FirewallCause(firewall);
+// The causes of silence, most likely first, each on lines of its own: what it is, then what to
+// try or run.
+Paragraph NothingAnswered(const FirewallFinding& firewall) {
+  std::vector<std::vector<std::string>> causes = {
+      {"the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
+       "points):",
+       "    try dunmere-cli search --sweep, which sends to every address of the local subnets",
+       "    (where multicast is dropped both ways, only adapters that answer this host's address "
+       "can be found)"},
+      {"the adapters are off, or on another link than this host's interfaces;",
+       "    an adapter on a known network behind a router: dunmere-cli search --sweep "
+       "A.B.C.D/24"}};
+  const std::vector<std::string> firewallCause = FirewallCause(firewall);
   if (!firewallCause.empty()) causes.insert(causes.begin(), firewallCause);
-  std::string paragraph = "No adapter answered any search. The likely causes, most likely first:";
-  for (size_t i = 0; i < causes.size(); ++i)
-    paragraph +=
-        " (" + std::to_string(i + 1) + ") " + causes[i] + (i + 1 < causes.size() ? ";" : ".");
+  Paragraph paragraph = {"No adapter answered any search. The likely causes, most likely first:"};
+  for (size_t i = 0; i < causes.size(); ++i) {
+    std::vector<std::string>& cause = causes[i];
+    cause.front() = "(" + std::to_string(i + 1) + ") " + cause.front();
+    cause.back() += i + 1 < causes.size() ? ";" : ".";
+    paragraph.insert(paragraph.end(), cause.begin(), cause.end());
+  }
   return paragraph;
 }
 
@@ -96,62 +103,63 @@ bool AnyAdapterAnswered(const DoctorFindings& findings) {
                      });
 }
 
-std::vector<std::string> Diagnosis(const DoctorFindings& findings) {
+std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
   if (!findings.portFailure.empty())
-    return {"UDP port " + std::to_string(kAdapterPort) + " cannot be bound (" +
+    return {{"UDP port " + std::to_string(kAdapterPort) + " cannot be bound (" +
             findings.portFailure +
             "): another program holds it, such as a Dunmere window or another dunmere-cli. No "
-            "search hears the adapters' replies while it does: close it and run doctor again."};
+            "search hears the adapters' replies while it does: close it and run doctor again."}};
   if (findings.interfaces.empty())
-    return {
-        "No IPv4 interface is up apart from loopback: connect this host to the adapters' "
-        "LAN."};
+    return {{"No IPv4 interface is up apart from loopback: connect this host to the adapters' "
+             "LAN."}};
 
-  std::vector<std::string> diagnosis;
+  std::vector<Paragraph> diagnosis;
   const LocalInterface* routed = GroupRouteInterface(findings);
   if (!routed)
     diagnosis.push_back(
-        std::string("No interface of this host is routed to the group ") + kGroupAddressText +
-        ": the window's search cannot send its requests. Add a route for 224.0.0.0/4 on the "
-        "adapters' interface, or search with dunmere-cli search --bind ADDR or --broadcast.");
+        {std::string("No interface of this host is routed to the group ") + kGroupAddressText +
+             ": the window's search cannot send its requests.",
+         "Add a route for 224.0.0.0/4 on the adapters' interface, or search with dunmere-cli "
+         "search --bind ADDR or --broadcast."});
   for (const InterfaceFindings& checked : findings.interfaces) {
     const std::string address = AddressString(checked.local.address);
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
       if (!search->failure.empty())
-        diagnosis.push_back("From " + Describe(checked.local) + " a request to " + search->target +
-                            " could not be sent: " + search->failure + ".");
+        diagnosis.push_back({"From " + Describe(checked.local) + " a request to " +
+                             search->target + " could not be sent: " + search->failure + "."});
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
       if (search->full)
-        diagnosis.push_back("From " + Describe(checked.local) + " to " + search->target + ": " +
-                            ListFullText() + ".");
+        diagnosis.push_back({"From " + Describe(checked.local) + " to " + search->target + ": " +
+                             ListFullText() + "."});
     if (checked.byGroup.found.empty() && !checked.byBroadcast.found.empty()) {
       diagnosis.push_back(
-          "From " + Describe(checked.local) + " the search by the broadcast address found " +
-          CountOf(checked.byBroadcast.found.size()) +
-          ", the search by the group none: the LAN drops multicast between this host and the "
-          "adapters (a switch with IGMP snooping, a Wi-Fi access point, a firewall). The "
-          "window's search cannot find them here; dunmere-cli search --broadcast can.");
+          {"From " + Describe(checked.local) + " the search by the broadcast address found " +
+               CountOf(checked.byBroadcast.found.size()) +
+               ", the search by the group none: the LAN drops multicast between this host and "
+               "the adapters (a switch with IGMP snooping, a Wi-Fi access point, a firewall).",
+           "The window's search cannot find them here; dunmere-cli search --broadcast can."});
     } else if (!checked.byGroup.found.empty() && routed &&
                routed->address != checked.local.address) {
-      diagnosis.push_back("The adapters of " + Describe(checked.local) +
-                          " answer, but the group is routed to " + Describe(*routed) +
-                          ", where the window searches. Search with dunmere-cli search --bind " +
-                          address + " (or --all-interfaces), or route 224.0.0.0/4 to " +
-                          checked.local.name + ".");
+      diagnosis.push_back({"The adapters of " + Describe(checked.local) +
+                               " answer, but the group is routed to " + Describe(*routed) +
+                               ", where the window searches.",
+                           "Search with dunmere-cli search --bind " + address +
+                               " (or --all-interfaces), or route 224.0.0.0/4 to " +
+                               checked.local.name + "."});
     } else if (!checked.byGroup.found.empty()) {
-      diagnosis.push_back("The window's search from " + Describe(checked.local) + " finds " +
-                          CountOf(checked.byGroup.found.size()) + ".");
+      diagnosis.push_back({"The window's search from " + Describe(checked.local) + " finds " +
+                           CountOf(checked.byGroup.found.size()) + "."});
     }
   }
   for (const SharedAddress& shared : findings.sharedAddresses)
-    diagnosis.push_back(SharedAddressText(shared));
+    diagnosis.push_back({SharedAddressText(shared)});
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
     diagnosis.push_back(ForeignAdvice(foreign[i]));
   if (foreign.size() > kForeignAdviceLimit)
-    diagnosis.push_back("And " + CountOf(foreign.size() - kForeignAdviceLimit) +
-                        " more outside the subnet of the interface that heard them (doctor --json "
-                        "lists them all).");
+    diagnosis.push_back({"And " + CountOf(foreign.size() - kForeignAdviceLimit) +
+                         " more outside the subnet of the interface that heard them (doctor "
+                         "--json lists them all)."});
   if (!AnyAdapterAnswered(findings)) diagnosis.push_back(NothingAnswered(findings.firewall));
   return diagnosis;
 }
@@ -185,7 +193,9 @@ std::string DoctorText(const DoctorFindings& findings) {
                 FoundText(*search) + "\n";
   }
   text += "Diagnosis:\n";
-  for (const std::string& paragraph : Diagnosis(findings)) text += "  - " + paragraph + "\n";
+  for (const Paragraph& paragraph : Diagnosis(findings))
+    for (const std::string& line : paragraph)
+      text += (&line == &paragraph.front() ? "  - " : "    ") + line + "\n";
   return text;
 }
 
@@ -238,9 +248,12 @@ std::string DoctorJson(const DoctorFindings& findings) {
   }
   json += "],\n  \"answered\": " + std::string(AnyAdapterAnswered(findings) ? "true" : "false") +
           ",\n  \"diagnosis\": [";
-  const std::vector<std::string> diagnosis = Diagnosis(findings);
-  for (const std::string& paragraph : diagnosis)
-    json += std::string(&paragraph == &diagnosis.front() ? "\n    " : ",\n    ") +
-            JsonString(paragraph.c_str());
-  return json + (diagnosis.empty() ? "]\n}\n" : "\n  ]\n}\n");
+  // One string a line, as the text shows them, so that no string is a page wide.
+  bool first = true;
+  for (const Paragraph& paragraph : Diagnosis(findings))
+    for (const std::string& line : paragraph) {
+      json += (first ? "\n    " : ",\n    ") + JsonString(line.c_str());
+      first = false;
+    }
+  return json + (first ? "]\n}\n" : "\n  ]\n}\n");
 }

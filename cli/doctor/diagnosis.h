@@ -50,8 +50,12 @@ std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings);
 // True when any search heard an adapter: doctor's exit status is 0 then.
 bool AnyAdapterAnswered(const DoctorFindings& findings);
 
-// What the findings mean and what to do, one paragraph each, most useful first.
-std::vector<std::string> Diagnosis(const DoctorFindings& findings);
+// One thing the findings mean and what to do about it, in lines that a terminal shows whole: the
+// first starts it, the others carry on from it (the text indents them; --json lists every line).
+using Paragraph = std::vector<std::string>;
+
+// What the findings mean and what to do, most useful first.
+std::vector<Paragraph> Diagnosis(const DoctorFindings& findings);
 
 std::string DoctorText(const DoctorFindings& findings);
 std::string DoctorJson(const DoctorFindings& findings);

@@ -12,6 +12,11 @@ FirewallExamination& InstalledExamination() {
   return examination;
 }
 
+ProgramQuery& InstalledProgramQuery() {
+  static ProgramQuery query;
+  return query;
+}
+
 const char* VerdictName(FirewallVerdict verdict) {
   switch (verdict) {
     case FirewallVerdict::kOff: return "off";
@@ -23,12 +28,6 @@ const char* VerdictName(FirewallVerdict verdict) {
   return "notExamined";
 }
 
-std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string joined;
-  for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
-  return joined;
-}
-
 }  // namespace
 
 std::string FirewallLine(const FirewallFinding& finding) {
@@ -38,26 +37,43 @@ std::string FirewallLine(const FirewallFinding& finding) {
 std::string FirewallJson(const FirewallFinding& finding) {
   std::string json = std::string("{\"verdict\": \"") + VerdictName(finding.verdict) +
                      "\", \"said\": " + JsonString(finding.said.c_str()) + ", \"allowCommands\": [";
-  for (const std::string& command : finding.allowCommands)
-    json += (&command == &finding.allowCommands.front() ? "" : ", ") + JsonString(command.c_str());
+  for (const FirewallCommand& allow : finding.allowCommands)
+    json += (&allow == &finding.allowCommands.front() ? "" : ", ") +
+            JsonString(allow.command.c_str());
   return json + "]}";
 }
 
-std::string FirewallCause(const FirewallFinding& finding) {
+std::vector<std::string> FirewallCause(const FirewallFinding& finding) {
   if (finding.verdict == FirewallVerdict::kOff || finding.verdict == FirewallVerdict::kAllows)
     return {};
   const std::string cause =
       std::string(finding.verdict == FirewallVerdict::kDrops ? "the firewall of this host drops"
                                                              : "a firewall on this host drops") +
       " the adapters' replies, inbound UDP to port " + std::to_string(kAdapterPort);
-  if (finding.allowCommands.empty()) return cause + ": allow them in that firewall";
-  return cause + "; to allow them (as administrator): " + Joined(finding.allowCommands, " or ");
+  if (finding.allowCommands.empty()) return {cause + ": allow them in that firewall"};
+  std::vector<std::string> lines = {cause + "; to allow them (as administrator):"};
+  for (const FirewallCommand& allow : finding.allowCommands)
+    lines.push_back(std::string(lines.size() == 1 ? "    " : "    or ") +
+                    (allow.does.empty() ? "" : allow.does + ": ") + allow.command);
+  return lines;
 }
 
-std::vector<std::string> LinuxAllowCommands() {
+std::vector<FirewallCommand> LinuxAllowCommands() {
   const std::string port = std::to_string(kAdapterPort) + "/udp";
-  return {"sudo ufw allow " + port,
-          "sudo firewall-cmd --permanent --add-port=" + port + " && sudo firewall-cmd --reload"};
+  std::vector<FirewallCommand> commands;
+  if (ProgramInstalled("ufw")) commands.emplace_back("sudo ufw allow " + port);
+  if (ProgramInstalled("firewall-cmd"))
+    commands.emplace_back("sudo firewall-cmd --permanent --add-port=" + port +
+                          " && sudo firewall-cmd --reload");
+  return commands;
+}
+
+bool ProgramInstalled(const std::string& program) {
+  return InstalledProgramQuery() ? InstalledProgramQuery()(program) : HostHasProgram(program);
+}
+
+ProgramQuery SetProgramQuery(ProgramQuery query) {
+  return std::exchange(InstalledProgramQuery(), std::move(query));
 }
 
 FirewallFinding ExamineFirewall() {

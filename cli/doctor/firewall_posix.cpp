@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "cli/doctor/firewall.h"
 #include "cli/doctor/nftables_ruleset.h"
@@ -18,13 +20,18 @@ namespace {
 // Far beyond a host's ruleset; a listing that long is not read to its end.
 constexpr size_t kLongestListing = 4 << 20;
 
-const char* NftProgram() {
-  for (const char* path : {"/usr/sbin/nft", "/sbin/nft"})
-    if (access(path, X_OK) == 0) return path;
-  return nullptr;
+// The system's program directories, where a firewall's tools are installed.
+constexpr const char* kProgramDirectories[] = {"/usr/sbin", "/usr/bin", "/sbin", "/bin"};
+
+std::optional<std::string> ProgramPath(const std::string& program) {
+  for (const char* directory : kProgramDirectories) {
+    const std::string path = std::string(directory) + "/" + program;
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return std::nullopt;
 }
 
-// What `nft list ruleset` printed, or nothing when it failed.
+// What `nft -a list ruleset` printed (each rule with its handle), or nothing when it failed.
 std::optional<std::string> ListRuleset(const char* nft) {
   int output[2];
   if (pipe(output) != 0) return std::nullopt;
@@ -34,8 +41,8 @@ std::optional<std::string> ListRuleset(const char* nft) {
   posix_spawn_file_actions_addclose(&actions, output[0]);
   posix_spawn_file_actions_addclose(&actions, output[1]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char name[] = "nft", list[] = "list", ruleset[] = "ruleset";
-  char* argv[] = {name, list, ruleset, nullptr};
+  char name[] = "nft", handles[] = "-a", list[] = "list", ruleset[] = "ruleset";
+  char* argv[] = {name, handles, list, ruleset, nullptr};
   pid_t child;
   const int spawned = posix_spawn(&child, nft, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -65,11 +72,11 @@ FirewallFinding ReadHostFirewall() {
   if (geteuid() != 0)
     return {
         FirewallVerdict::kNotExamined, "not examined: reading the nftables ruleset needs root", {}};
-  const char* nft = NftProgram();
+  const std::optional<std::string> nft = ProgramPath("nft");
   if (!nft)
     return {
         FirewallVerdict::kNotExamined, "not examined: nft (package nftables) is not installed", {}};
-  const std::optional<std::string> listing = ListRuleset(nft);
+  const std::optional<std::string> listing = ListRuleset(nft->c_str());
   if (!listing) return {FirewallVerdict::kCannotTell, "cannot tell: nft list ruleset failed", {}};
   if (LegacyIptablesLoaded())
     return {FirewallVerdict::kCannotTell,
@@ -82,7 +89,12 @@ FirewallFinding ReadHostFirewall() {
 }  // namespace
 
 FirewallFinding ExamineHostFirewall() {
-  FirewallFinding finding = ReadHostFirewall();
-  finding.allowCommands = LinuxAllowCommands();
+  FirewallFinding finding = ReadHostFirewall();  // the fix for the rule that drops, if known
+  for (FirewallCommand& command : LinuxAllowCommands())
+    finding.allowCommands.push_back(std::move(command));
   return finding;
+}
+
+bool HostHasProgram(const std::string& program) {
+  return ProgramPath(program).has_value();
 }

@@ -264,6 +264,11 @@ std::string ThisProgramPath() {
 
 }  // namespace
 
+// ufw and firewalld are Linux tools, never offered on Windows: netsh is the command here.
+bool HostHasProgram(const std::string&) {
+  return false;
+}
+
 FirewallFinding ExamineHostFirewall() {
   const std::string program = ThisProgramPath();
   const std::optional<WindowsFirewallState> standIn =

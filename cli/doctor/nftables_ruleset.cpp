@@ -19,6 +19,7 @@ struct Chain {
   std::string hook;  // empty for a chain that rules only jump to
   bool dropPolicy = false;
   std::vector<std::string> rules;
+  std::vector<std::string> handles;  // each rule's, as nft -a lists it; empty where not listed
 };
 
 std::string Trimmed(const std::string& text) {
@@ -76,6 +77,19 @@ Words SplitWords(const std::string& text) {
   return words;
 }
 
+// The line without the "# handle 7" that nft -a ends it with; the handle's number into `handle`.
+std::string WithoutHandle(const std::string& line, std::string& handle) {
+  handle.clear();
+  const size_t at = line.rfind("# handle ");
+  if (at == std::string::npos) return line;
+  const std::string number = line.substr(at + 9);
+  if (number.empty() ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return std::isdigit(uint8_t(c)); }))
+    return line;
+  handle = number;
+  return Trimmed(line.substr(0, at));
+}
+
 // "filter;" -> "filter"
 std::string WithoutSemicolon(const std::string& word) {
   return !word.empty() && word.back() == ';' ? word.substr(0, word.size() - 1) : word;
@@ -89,15 +103,19 @@ std::string WordAfter(const Words& words, const std::string& key) {
 std::vector<Chain> ParseListing(const std::string& listing) {
   std::vector<Chain> chains;
   std::istringstream lines(listing);
-  std::string line, family, table, pendingRule;
+  std::string line, family, table, pendingRule, handle;
   int depth = 0;
   bool inChain = false;
+  auto addRule = [&](const std::string& rule) {
+    chains.back().rules.push_back(rule);
+    chains.back().handles.push_back(handle);
+  };
   while (std::getline(lines, line)) {
-    line = Trimmed(line);
-    if (!pendingRule.empty()) {  // a rule whose set spans lines
+    line = WithoutHandle(Trimmed(line), handle);
+    if (!pendingRule.empty()) {  // a rule whose set spans lines; nft -a ends its last one
       pendingRule += " " + line;
       if (BraceBalance(pendingRule) <= 0) {
-        chains.back().rules.push_back(pendingRule);
+        addRule(pendingRule);
         pendingRule.clear();
       }
       continue;
@@ -115,7 +133,7 @@ std::vector<Chain> ParseListing(const std::string& listing) {
         if (BraceBalance(line) > 0)
           pendingRule = line;
         else
-          chains.back().rules.push_back(line);
+          addRule(line);
       }
       continue;
     }
@@ -123,7 +141,7 @@ std::vector<Chain> ParseListing(const std::string& listing) {
       family = words[1];
       table = words[2];
     } else if (depth == 1 && words[0] == "chain" && words.size() >= 2) {
-      chains.push_back({family, table, words[1], {}, false, {}});
+      chains.push_back({family, table, words[1], {}, false, {}, {}});
       inChain = true;
     }
     depth += BraceBalance(line);
@@ -333,10 +351,18 @@ RuleReading ReadRule(const std::string& rule) {
 
 // ---- the ways a datagram can take through the chains ----
 
+// A rule or a chain's policy that drops the datagram.
+struct DropPoint {
+  std::string said;  // "the rule \"...\" in chain input of table inet filter"
+  const Chain* chain = nullptr;
+  std::string handle;  // the rule's, where listed; empty for the policy
+  bool policy = false;
+};
+
 // Where the datagram's ways through a chain from one rule on can end, and what ends them.
 struct Ways {
   bool accepted = false, dropped = false, returned = false;
-  std::string dropBy;     // the first rule or policy that may drop it
+  DropPoint dropBy;       // the first rule or policy that may drop it
   std::string undecided;  // the first rule that may or may not match, where it matters
 };
 
@@ -344,7 +370,7 @@ Ways EitherOf(Ways a, const Ways& b) {
   a.accepted = a.accepted || b.accepted;
   a.dropped = a.dropped || b.dropped;
   a.returned = a.returned || b.returned;
-  if (a.dropBy.empty()) a.dropBy = b.dropBy;
+  if (a.dropBy.said.empty()) a.dropBy = b.dropBy;
   if (a.undecided.empty()) a.undecided = b.undecided;
   return a;
 }
@@ -391,12 +417,13 @@ class Walk {
       case Action::kAccept: ways.accepted = true; break;
       case Action::kDrop:
         ways.dropped = true;
-        ways.dropBy = ruleText;
+        ways.dropBy = {ruleText, &chain, chain.handles[index]};
         break;
       case Action::kReturn: ways.returned = true; break;
       case Action::kEither:
         ways.accepted = ways.dropped = true;
-        ways.dropBy = ways.undecided = ruleText;
+        ways.dropBy = {ruleText, &chain, chain.handles[index]};
+        ways.undecided = ruleText;
         break;
       case Action::kJump:
       case Action::kGoto: {
@@ -431,6 +458,22 @@ class Walk {
   std::map<std::pair<const Chain*, size_t>, Ways> memo_;
 };
 
+// The nft commands that let the replies past the point that drops them: an accept rule before
+// it (before a rule given by its handle, else at the top of its chain; at the end of the chain
+// for its policy), or the rule itself removed where its handle is known.
+std::vector<FirewallCommand> FixesFor(const DropPoint& drop) {
+  const Chain& chain = *drop.chain;
+  const std::string where = chain.family + " " + chain.table + " " + chain.name;
+  const std::string accept = " udp dport " + std::to_string(kAdapterPort) + " accept";
+  if (drop.policy)
+    return {{"sudo nft add rule " + where + accept, "accept them before the chain's policy"}};
+  if (drop.handle.empty())
+    return {{"sudo nft insert rule " + where + accept, "accept them at the top of that chain"}};
+  return {{"sudo nft delete rule " + where + " handle " + drop.handle, "remove that rule"},
+          {"sudo nft insert rule " + where + " position " + drop.handle + accept,
+           "accept them before it"}};
+}
+
 // The base chains that the replies pass: IPv4 (ip, inet) or any (netdev) on their way in.
 bool ReachedByReplies(const Chain& chain) {
   const bool family = chain.family == "ip" || chain.family == "inet" || chain.family == "netdev";
@@ -451,14 +494,14 @@ FirewallFinding ReadNftablesRuleset(const std::string& listing) {
       ways.returned = false;
       ways.accepted = ways.accepted || !chain.dropPolicy;
       ways.dropped = ways.dropped || chain.dropPolicy;
-      if (chain.dropPolicy && ways.dropBy.empty())
-        ways.dropBy = "the policy drop of the " + ChainText(chain);
+      if (chain.dropPolicy && ways.dropBy.said.empty())
+        ways.dropBy = {"the policy drop of the " + ChainText(chain), &chain, "", true};
       if (ways.accepted && ways.dropped && ways.undecided.empty())
         ways.undecided = "a rule of the " + ChainText(chain);
     }
     if (ways.dropped && !ways.accepted)
-      return {
-          FirewallVerdict::kDrops, "the nftables ruleset drops " + what + ": " + ways.dropBy, {}};
+      return {FirewallVerdict::kDrops, "the nftables ruleset drops " + what + ": " + ways.dropBy.said,
+              FixesFor(ways.dropBy)};
     if (ways.dropped && undecided.empty()) undecided = ways.undecided;
   }
   if (!undecided.empty())

@@ -32,17 +32,7 @@ std::string SweepTooWide(const Ipv4Network& network, const std::string& interfac
 std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlatform& platform,
                                         std::vector<SearchStep>& steps) {
   std::vector<LocalInterface> interfaces = platform.interfaces();
-  const std::vector<AddressOctets> localAddresses = AddressesOf(interfaces);
-  auto hostsBut = [&](const Ipv4Network& network) {
-    std::vector<AddressOctets> hosts = HostAddresses(network);
-    hosts.erase(std::remove_if(hosts.begin(), hosts.end(),
-                               [&](const AddressOctets& host) {
-                                 return std::count(localAddresses.begin(), localAddresses.end(),
-                                                   host) > 0;
-                               }),
-                hosts.end());
-    return hosts;
-  };
+  const std::vector<LocalInterface> everyInterface = interfaces;  // --bind keeps one below
 
   if (options.allInterfaces) {
     for (const LocalInterface& local : interfaces)
@@ -55,7 +45,7 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
     std::optional<AddressOctets> local = options.bindAddress;
     if (!local) local = platform.routeSource(HostAddresses(*options.sweepNetwork).front());
     if (!local) return "no route leads to " + NetworkText(*options.sweepNetwork);
-    steps.push_back({*local, std::nullopt, hostsBut(*options.sweepNetwork)});
+    steps.push_back({*local, std::nullopt, SweepTargets(*options.sweepNetwork, everyInterface)});
     return std::nullopt;
   }
   if (options.bindAddress) {
@@ -73,7 +63,7 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
       steps.push_back({local.address, BroadcastAddress(network), {}});
     } else {
       if (network.prefix < kWidestSweepPrefix) return SweepTooWide(network, local.name);
-      steps.push_back({local.address, std::nullopt, hostsBut(network)});
+      steps.push_back({local.address, std::nullopt, SweepTargets(network, everyInterface)});
     }
   }
   return std::nullopt;

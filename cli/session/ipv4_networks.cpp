@@ -1,5 +1,6 @@
 #include "cli/session/ipv4_networks.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "net/address_text.h"
@@ -69,6 +70,27 @@ std::vector<AddressOctets> HostAddresses(const Ipv4Network& network) {
   }
   hosts.reserve(last - first - 1);
   for (uint32_t n = first + 1; n < last; ++n) hosts.push_back(FromNumber(n));
+  return hosts;
+}
+
+std::vector<AddressOctets> SweepTargets(const Ipv4Network& network,
+                                        const std::vector<LocalInterface>& locals) {
+  std::vector<AddressOctets> leftOut;
+  for (const LocalInterface& local : locals) {
+    leftOut.push_back(local.address);
+    const Ipv4Network subnet = NetworkOf(local.address, local.netmask);
+    if (subnet.prefix < 31) {  // a /31 and a /32 have no network or broadcast address
+      leftOut.push_back(subnet.network);
+      leftOut.push_back(BroadcastAddress(subnet));
+    }
+  }
+  std::vector<AddressOctets> hosts = HostAddresses(network);
+  hosts.erase(std::remove_if(hosts.begin(), hosts.end(),
+                             [&](const AddressOctets& host) {
+                               return std::find(leftOut.begin(), leftOut.end(), host) !=
+                                      leftOut.end();
+                             }),
+              hosts.end());
   return hosts;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/host_address.h"
+#include "net/local_interfaces.h"
 
 struct Ipv4Network {
   AddressOctets network{};  // host bits zero
@@ -35,6 +36,13 @@ AddressOctets BroadcastAddress(const Ipv4Network& network);
 // The addresses a host can have in the network: all but the first and the last, except in a
 // /31 (both) and a /32 (its one address). In ascending order.
 std::vector<AddressOctets> HostAddresses(const Ipv4Network& network);
+
+// The addresses a sweep of the network sends to: its host addresses but this host's own, and
+// but the network and directed broadcast addresses of this host's subnets, which a network that
+// holds such a subnet counts among its host addresses (a request to a subnet's broadcast address
+// would go to every host on it).
+std::vector<AddressOctets> SweepTargets(const Ipv4Network& network,
+                                        const std::vector<LocalInterface>& locals);
 
 // The range of addresses that are no unicast host's, as "224.0.0.0/4 (multicast)", when the
 // network overlaps one: 0.0.0.0/8, 127.0.0.0/8 (loopback), 224.0.0.0/4 (multicast) or

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
-#include "cli/session/found_adapters.h"
 #include "cli/host/password_file.h"
+#include "cli/session/address_argument.h"
+#include "cli/session/found_adapters.h"
 #include "net/address_text.h"
 #include "net/link_values.h"
 
@@ -39,7 +41,8 @@ const char kUsage[] =
     "address, a search lists only the first, and stderr says so. A failure with --json\n"
     "prints {\"error\": TEXT, \"status\": N} on stdout.\n"
     "\n"
-    "watch searches every --interval S seconds (default 5, at least one search's time) until\n"
+    "watch searches every --interval S seconds (1 to 86400, default 5; an interval shorter\n"
+    "than one search is raised to that search's time, and stderr says so) until\n"
     "interrupted, and prints a line for each change: an adapter appeared, changed (its ip,\n"
     "netmask, gateway, name or dhcp flag, old and new; known by its identity), or gone\n"
     "after 3 searches in a row that heard other adapters but not it. The first search lists\n"
@@ -68,14 +71,18 @@ const char kUsage[] =
     "Passwords: where --password P is taken, --password-file FILE takes P from the file's\n"
     "first line instead (a regular file, read no further than a password can be long).\n"
     "--password shows P to every user of this machine in the process list; --password-file\n"
-    "and the password typed at the terminal do not. The adapters' login carries the\n"
-    "password in clear text to every host on the LAN.\n"
+    "and the password typed at the terminal do not. Give one of the two options, not both.\n"
+    "The adapters' login carries the password in clear text to every host on the LAN.\n"
     "\n"
     "Output: names and share names come from the network, so text output shows them escaped:\n"
     "printable ASCII as it is but the backslash, every other byte (and the backslash) as \\xNN;\n"
     "a netmask or gateway that is no dotted address shows as (not an address). --json gives\n"
     "every text as it came, as a JSON string. Addresses are read and written without leading\n"
     "zeros (010.0.0.1 is refused).\n"
+    "\n"
+    "An option's value is the next argument, or follows the option after '=' (--timeout=2.5),\n"
+    "which is the way to give a value that begins with --. Seconds are rounded to the\n"
+    "millisecond.\n"
     "\n"
     "Network drives (Windows only: elsewhere map, unmap and drives end with status 2):\n"
     "  map     maps SHARE to DRIVE (such as Q:) as the window's Connect does: \\\\NAME\\SHARE\n"
@@ -98,7 +105,7 @@ const char kUsage[] =
     "                    adapter is listed with the local address that found it (first wins)\n"
     "  --timeout S       listen S seconds (0.2 to 600) and read every reply: up to 4,096\n"
     "                    adapters are listed, and stderr says when more answered; from 2 s\n"
-    "                    on (and in every sweep) a terminal shows the search's progress\n"
+    "                    on (and in every sweep) a terminal shows the search's progress.\n"
     "                    Such searches (and doctor's) ask for a 4 MB receive buffer, or as much\n"
     "                    as the system grants, so that bursts of replies are not lost\n"
     "  --target ADDR     send the requests to ADDR instead of the group (multicast dropped)\n"
@@ -127,17 +134,28 @@ const char kUsage[] =
 
 namespace {
 
-bool IsAddress(const std::string& text) {
-  uint8_t octets[4];
-  return ParseAddressText(text.c_str(), octets);
+// An option's name with its dashes ("--netmask", "-h"), by which it is told from a value.
+bool IsOption(const std::string& text) {
+  return (text.size() > 2 && text.rfind("--", 0) == 0) || text == "-h";
 }
 
-// The adapter by its address or its identity; a text with a colon is meant as an identity.
+// "--gateway" of "--gateway=10.0.0.1".
+std::string OptionName(const std::string& option) {
+  return option.substr(0, option.find('='));
+}
+
+// The adapter by its address or its identity: a text with a colon is meant as an identity, one
+// of digits and dots as an address, and any other (such as a name) as neither.
 std::optional<std::string> ParseAdapter(const std::string& text, CliOptions& options) {
   if ((options.identity = ParseIdentity(text))) return std::nullopt;
   if (text.find(':') != std::string::npos)
     return "'" + text + "' is not an identity such as 02:00:5e:10:00:01";
-  if (!IsAddress(text)) return "'" + text + "' is not an IPv4 address";
+  if (text.find_first_not_of("0123456789.") != std::string::npos)
+    return "'" + text +
+           "' is neither an adapter's address nor its identity: give its IPv4 address (such as "
+           "10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists them";
+  AddressOctets octets;
+  if (auto error = ReadAddressArgument("", text, octets)) return error;
   options.address = text;
   return std::nullopt;
 }
@@ -145,8 +163,7 @@ std::optional<std::string> ParseAdapter(const std::string& text, CliOptions& opt
 std::optional<std::string> ParseAddressOption(const std::string& name, const std::string& text,
                                               std::optional<AddressOctets>& into) {
   AddressOctets octets;
-  if (!ParseAddressText(text.c_str(), octets.data()))
-    return name + " '" + text + "' is not an IPv4 address";
+  if (auto error = ReadAddressArgument(name, text, octets)) return error;
   into = octets;
   return std::nullopt;
 }
@@ -201,6 +218,7 @@ bool Searches(const CliOptions& options) {
 
 const std::vector<std::string> kCommandNames = {"search", "doctor", "watch", "shares", "dhcp",
                                                 "static", "map",    "unmap", "drives", "open"};
+const std::vector<std::string> kTopLevelOptionNames = {"--help", "--version"};
 const std::vector<std::string> kOptionNames = {
     "--json",  "--bind",          "--target",  "--timeout", "--all-interfaces", "--broadcast",
     "--sweep", "--password",      "--user",    "--ip",      "--netmask",        "--gateway",
@@ -240,7 +258,12 @@ std::string DidYouMean(const std::string& text, const std::vector<std::string>& 
 // A network of at most kWidestSweepPrefix, so that a sweep ends within minutes.
 std::optional<std::string> ParseSweepNetwork(const std::string& text, CliOptions& options) {
   const std::optional<Ipv4Network> network = ParseNetwork(text);
-  if (!network) return "--sweep '" + text + "' is not a network such as 10.0.3.0/24";
+  if (!network) {
+    AddressOctets octets;
+    const char* fault = AddressTextFault(text.substr(0, text.find('/')).c_str(), octets.data());
+    return "--sweep '" + text + "' is not a network such as 10.0.3.0/24" +
+           (fault ? std::string(": ") + fault : "");
+  }
   if (network->prefix < kWidestSweepPrefix)
     return "--sweep " + NetworkText(*network) + " is wider than a /" +
            std::to_string(kWidestSweepPrefix) + " (65,534 addresses): give a part of it, such as " +
@@ -297,16 +320,34 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   else if (verb == "watch")
     options.command = CliCommand::kWatch;
   else
-    return "unknown command '" + verb + "'" + DidYouMean(verb, kCommandNames);
+    return "unknown command '" + verb + "'" +
+           DidYouMean(verb, IsOption(verb) ? kTopLevelOptionNames : kCommandNames);
 
   const bool changesAddress =
       options.command == CliCommand::kDhcp || options.command == CliCommand::kStatic;
   const bool takesPassword = changesAddress || options.command == CliCommand::kMap;
   std::vector<std::string> positionals;
+  std::string passwordOption;  // the first of --password and --password-file given
   for (int i = 2; i < argc; ++i) {
-    const std::string argument = argv[i];
+    std::string argument = argv[i];
+    // "--name=value", the usual long form: the value is all after the first '='.
+    std::optional<std::string> attached;
+    const size_t equals = argument.find('=');
+    if (IsOption(argument) && equals != std::string::npos) {
+      attached = argument.substr(equals + 1);
+      argument.resize(equals);
+    }
+    // The value is attached, or the next argument unless that is an option: a forgotten value
+    // never swallows the option after it.
     auto value = [&](std::string& into) -> std::optional<std::string> {
+      if (attached) {
+        into = *std::exchange(attached, std::nullopt);
+        return std::nullopt;
+      }
       if (i + 1 >= argc) return argument + " needs a value";
+      if (IsOption(argv[i + 1]))
+        return argument + " needs a value before " + OptionName(argv[i + 1]) +
+               " (a value that begins with -- is given as " + argument + "=VALUE)";
       into = argv[++i];
       return std::nullopt;
     };
@@ -335,14 +376,22 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       if (options.searchMode != SearchMode::kGroup)
         return std::string("--broadcast and --sweep exclude each other");
       options.searchMode = argument == "--sweep" ? SearchMode::kSweep : SearchMode::kBroadcast;
-      if (argument == "--sweep" && i + 1 < argc && argv[i + 1][0] != '-')
-        error = ParseSweepNetwork(argv[++i], options);
-    } else if (argument == "--password" && takesPassword) {
-      error = value(options.password.emplace());
-    } else if (argument == "--password-file" && takesPassword) {
+      // The network is optional: attached, or the next argument when it is no option.
+      if (argument == "--sweep" && (attached || (i + 1 < argc && argv[i + 1][0] != '-'))) {
+        error = value(text);
+        if (!error) error = ParseSweepNetwork(text, options);
+      }
+    } else if ((argument == "--password" || argument == "--password-file") && takesPassword) {
+      if (!passwordOption.empty() && passwordOption != argument)
+        return std::string("--password and --password-file exclude each other: give one of them");
+      passwordOption = argument;
       error = value(text);
-      if (!error)
-        error = ReadPasswordFile(text, options.password.emplace(), options.passwordFileWarning);
+      if (!error && argument == "--password") options.password = text;
+      if (!error && argument == "--password-file") {
+        std::string warning;
+        error = ReadPasswordFile(text, options.password.emplace(), warning);
+        if (!warning.empty()) options.warnings.push_back(warning);
+      }
     } else if (argument == "--user" && options.command == CliCommand::kMap) {
       error = value(options.user);
     } else if (argument == "--wait" && changesAddress) {
@@ -361,9 +410,10 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       positionals.push_back(argument);
     } else {
       return "unexpected argument '" + argument + "'" +
-             (argument.rfind("--", 0) == 0 ? DidYouMean(argument, kOptionNames) : "");
+             (IsOption(argument) ? DidYouMean(argument, kOptionNames) : "");
     }
     if (error) return error;
+    if (attached) return argument + " takes no value";
   }
 
   if (options.allInterfaces && options.bindAddress)
@@ -373,10 +423,14 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   if (options.command == CliCommand::kDoctor && (options.bindAddress || options.targetAddress))
     return std::string("doctor searches from every interface: it takes no --bind or --target");
   if (options.command == CliCommand::kWatch) {
+    // Searches never overlap: an interval shorter than one search is that search's time.
     const int searchMs = options.listenMs.value_or(kListeningSearchMs);
-    if (options.intervalMs && *options.intervalMs < searchMs)
-      return "--interval " + SecondsText(*options.intervalMs) + " is shorter than one search (" +
-             SecondsText(searchMs) + " s)";
+    if (options.intervalMs && *options.intervalMs < searchMs) {
+      options.warnings.push_back("--interval " + SecondsText(*options.intervalMs) +
+                                 " is shorter than one search: searching every " +
+                                 SecondsText(searchMs) + " s");
+      options.intervalMs = searchMs;
+    }
   }
   if (positionals.size() < PositionalCount(options.command)) {
     if (options.command == CliCommand::kMap) return std::string("map needs DRIVE ADDR SHARE");
@@ -402,8 +456,16 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     if (auto error = PasswordLengthError(*options.password)) return error;
   }
   if (options.command == CliCommand::kStatic) {
-    if (options.newIp.empty() || options.newNetmask.empty() || options.newGateway.empty())
-      return std::string("static needs --ip, --netmask and --gateway");
+    std::vector<std::string> missing;
+    if (options.newIp.empty()) missing.push_back("--ip");
+    if (options.newNetmask.empty()) missing.push_back("--netmask");
+    if (options.newGateway.empty()) missing.push_back("--gateway");
+    if (!missing.empty()) {
+      std::string list = missing.back();
+      if (missing.size() > 1) list = missing[missing.size() - 2] + " and " + list;
+      if (missing.size() > 2) list = missing[0] + ", " + list;
+      return "static needs " + list;
+    }
   }
   return std::nullopt;
 }

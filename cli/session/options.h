@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/session/ipv4_networks.h"
 #include "net/host_address.h"
@@ -41,7 +42,6 @@ struct CliOptions {
   bool force = false;                   // static: --force, past the refusals it lifts
   std::optional<int> waitMs;            // dhcp, static: --wait, in milliseconds
   std::optional<std::string> password;  // --password, or the first line of --password-file
-  std::string passwordFileWarning;      // other users can read the --password-file
   bool json = false;
   // The network options; none given means the window's behaviour.
   std::optional<AddressOctets> bindAddress;    // --bind
@@ -51,6 +51,9 @@ struct CliOptions {
   std::optional<int> intervalMs;               // watch: --interval, in milliseconds
   SearchMode searchMode = SearchMode::kGroup;  // --broadcast, --sweep (search only)
   std::optional<Ipv4Network> sweepNetwork;     // --sweep CIDR; none: the local subnets
+  // What the command line asks for that is done otherwise, or not safely: one line each for
+  // stderr (other users can read the --password-file; --interval raised to one search's time).
+  std::vector<std::string> warnings;
 };
 
 // How long a listening search (doctor, watch) listens without --timeout: as long as the window's

@@ -40,7 +40,17 @@ TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
       {"255.255.255.255", "255.255.255.0", "10.77.1.1",
        "address 255.255.255.255 is no host address: it lies in 240.0.0.0/4 (reserved)"},
       {"10.77.1.5", "255.255.255.0", "10.88.1.1", "gateway 10.88.1.1 is outside 10.77.1.0/24"},
-      {"10.77.1.5", "255.255.255.0", "010.77.1.1", "--gateway '010.77.1.1' is not an IPv4 address"},
+      {"10.77.1.5", "255.255.255.0", "010.77.1.1",
+       "--gateway '010.77.1.1' is not an IPv4 address: leading zeros are not allowed"},
+      {"10.77.1.256", "255.255.255.0", "10.77.1.1",
+       "--ip '10.77.1.256' is not an IPv4 address: each number is at most 255"},
+      {"10.77.1.5", "24", "10.77.1.1",
+       "--netmask '24' is a prefix length, not a netmask: use 255.255.255.0"},
+      {"10.77.1.5", "/20", "10.77.1.1",
+       "--netmask '/20' is a prefix length, not a netmask: use 255.255.240.0"},
+      {"10.77.1.5", "255.255.255", "10.77.1.1",
+       "--netmask '255.255.255' is not an IPv4 address: it takes four numbers from 0 to 255 "
+       "joined by dots"},
       {"10.77.1.0", "255.255.255.0", "10.77.1.1",
        "address 10.77.1.0 is the network address of 10.77.1.0/24, no host's"},
       {"10.77.1.255", "255.255.255.0", "10.77.1.1",
@@ -206,6 +216,17 @@ TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {
     EXPECT_EQ(openings[0].bindAddress, c.bind);
     EXPECT_EQ(openings[0].targetAddress, c.target);
   }
+}
+
+// A search that hears nobody still prints valid JSON, the empty list, for a script to read; the
+// line for a person goes to stderr.
+TEST_F(CliActionTest, ASearchWithJsonThatFindsNothingPrintsTheEmptyList) {
+  CliOptions options;
+  options.command = CliCommand::kSearch;
+  options.json = true;
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(out.Text(), "[]\n");
+  EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
 }
 
 TEST_F(CliActionTest, EndpointThatCannotOpenEndsWithStatus3AndSendsNothing) {

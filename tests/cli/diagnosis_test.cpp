@@ -20,9 +20,10 @@ InterfaceFindings Checked(const LocalInterface& local, FoundAdapters byGroup,
   return {local, {"224.0.0.1", std::move(byGroup), ""}, {broadcast, std::move(byBroadcast), ""}};
 }
 
-std::string AllOf(const std::vector<std::string>& paragraphs) {
+std::string AllOf(const std::vector<Paragraph>& paragraphs) {
   std::string all;
-  for (const std::string& p : paragraphs) all += p + "\n";
+  for (const Paragraph& p : paragraphs)
+    for (const std::string& line : p) all += line + "\n";
   return all;
 }
 
@@ -47,21 +48,21 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        {{Checked(kNear, {}, {}), Checked(kFar, {far}, {far})}, kNear.address, "", {}},
        true,
        {"The adapters of vlan1 (10.214.1.1) answer, but the group is routed to vlan0 "
-        "(10.213.1.1), where the window searches. Search with dunmere-cli search --bind "
+        "(10.213.1.1), where the window searches.\nSearch with dunmere-cli search --bind "
         "10.214.1.1"}},
       {"an adapter on a foreign subnet",
        {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, "", {}},
        true,
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
         "Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
-        "window disables Connect, Disconnect and Configuration for it. To move it into the "
-        "subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
+        "window disables Connect, Disconnect and Configuration for it.\n",
+        "To move it into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
       {"nothing answers",
        {{Checked(kNear, {}, {})}, kNear.address, "", {}},
        false,
-       {"No adapter answered any search. The likely causes, most likely first: (1) a firewall",
-        "(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
+       {"No adapter answered any search. The likely causes, most likely first:\n(1) a firewall",
+        "\n(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
       {"an adapter outside the subnet, heard from two interfaces",
        {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})},
         kNear.address,
@@ -109,7 +110,12 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
       const size_t at = said.find(part);
       EXPECT_NE(at, std::string::npos) << c.trouble << ": " << said;
       EXPECT_EQ(said.find(part, at + 1), std::string::npos) << c.trouble << " twice: " << said;
-      EXPECT_NE(json.find(part), std::string::npos) << c.trouble << ": " << json;
+      // In the JSON each line is a string of its own.
+      const std::string inJson =
+          part.find('\n') == std::string::npos
+              ? part
+              : part.substr(0, part.find('\n')) + "\",\n    \"" + part.substr(part.find('\n') + 1);
+      EXPECT_NE(json.find(inJson), std::string::npos) << c.trouble << ": " << json;
     }
     if (!c.inJson.empty()) {
       EXPECT_NE(json.find(c.inJson), std::string::npos) << c.trouble << ": " << json;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cli/doctor/diagnosis.h"
@@ -22,55 +23,126 @@ DoctorFindings NothingAnswered(const FirewallFinding& firewall) {
   return findings;
 }
 
-std::string SilenceParagraph(const FirewallFinding& firewall) {
-  const std::vector<std::string> diagnosis = Diagnosis(NothingAnswered(firewall));
-  return diagnosis.empty() ? "" : diagnosis.back();
+Paragraph SilenceParagraph(const FirewallFinding& firewall) {
+  const std::vector<Paragraph> diagnosis = Diagnosis(NothingAnswered(firewall));
+  return diagnosis.empty() ? Paragraph{} : diagnosis.back();
 }
 
+std::vector<std::string> installed;  // the programs the test's platform has
+bool IsInstalled(const std::string& program) {
+  return std::find(installed.begin(), installed.end(), program) != installed.end();
+}
+
+const std::string kUfw = "sudo ufw allow 13579/udp";
+const std::string kFirewalld =
+    "sudo firewall-cmd --permanent --add-port=13579/udp && sudo firewall-cmd --reload";
+
+// ufw and firewall-cmd are offered only where they are installed.
+TEST(Firewall, LinuxCommandsOnlyForTheToolsInstalled) {
+  SeamGuard<ProgramQuery> query(SetProgramQuery, IsInstalled);
+  const struct {
+    std::vector<std::string> installed;
+    std::vector<FirewallCommand> offered;
+  } cases[] = {
+      {{}, {}},
+      {{"ufw"}, {kUfw}},
+      {{"firewall-cmd"}, {kFirewalld}},
+      {{"nft", "firewall-cmd", "ufw"}, {kUfw, kFirewalld}},
+  };
+  for (const auto& c : cases) {
+    installed = c.installed;
+    EXPECT_EQ(LinuxAllowCommands(), c.offered) << c.installed.size();
+  }
+  installed.clear();
+}
+
+// The firewall is the first cause of silence unless it lets the replies in; each command that
+// allows them has a line of its own, with what it does where the command alone does not say.
 TEST(Firewall, NamedAmongTheCausesOfSilenceUnlessItLetsTheRepliesIn) {
-  const std::vector<std::string> linux = LinuxAllowCommands();
+  const std::vector<FirewallCommand> nftFix = {
+      {"sudo nft delete rule inet filter input handle 7", "remove that rule"},
+      {"sudo nft insert rule inet filter input position 7 udp dport 13579 accept",
+       "accept them before it"},
+      {kUfw}};
+  // The causes beside the firewall, numbered from `first`.
+  auto otherCauses = [](int first) -> Paragraph {
+    return {
+      "(" + std::to_string(first) + ") the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
+      "points):",
+      "    try dunmere-cli search --sweep, which sends to every address of the local subnets",
+      "    (where multicast is dropped both ways, only adapters that answer this host's address "
+      "can be found);",
+      "(" + std::to_string(first + 1) +
+          ") the adapters are off, or on another link than this host's interfaces;",
+      "    an adapter on a known network behind a router: dunmere-cli search --sweep "
+      "A.B.C.D/24."};
+  };
   const struct {
     const char* firewall;
     FirewallFinding finding;
-    std::string first;  // the first cause
+    Paragraph firstCause;  // its lines; none when the firewall is no cause
   } cases[] = {
-      {"drops",
-       {FirewallVerdict::kDrops, "the nftables ruleset drops ...", linux},
-       "(1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; to "
-       "allow them (as administrator): sudo ufw allow 13579/udp or sudo firewall-cmd --permanent "
-       "--add-port=13579/udp && sudo firewall-cmd --reload; (2) the LAN filters multicast"},
+      {"drops by a rule, with ufw installed",
+       {FirewallVerdict::kDrops, "the nftables ruleset drops ...", nftFix},
+       {"(1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; "
+        "to allow them (as administrator):",
+        "    remove that rule: sudo nft delete rule inet filter input handle 7",
+        "    or accept them before it: sudo nft insert rule inet filter input position 7 udp "
+        "dport 13579 accept",
+        "    or sudo ufw allow 13579/udp;"}},
       {"cannot tell",
-       {FirewallVerdict::kCannotTell, "cannot tell ...", linux},
-       "(1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579; to "
-       "allow them (as administrator): sudo ufw allow 13579/udp or"},
+       {FirewallVerdict::kCannotTell, "cannot tell ...", {kFirewalld}},
+       {"(1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579; to "
+        "allow them (as administrator):",
+        "    " + kFirewalld + ";"}},
       {"not examined, no command",
        {FirewallVerdict::kNotExamined, "not examined", {}},
-       "(1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579: allow "
-       "them in that firewall; (2) the LAN filters multicast"},
-      {"off",
-       {FirewallVerdict::kOff, "Windows Firewall is off ...", {"netsh ..."}},
-       "(1) the LAN filters multicast"},
-      {"allows",
-       {FirewallVerdict::kAllows, "the nftables ruleset accepts ...", linux},
-       "(1) the LAN filters multicast"},
+       {"(1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579: "
+        "allow them in that firewall;"}},
+      {"off", {FirewallVerdict::kOff, "Windows Firewall is off ...", {{"netsh ..."}}}, {}},
+      {"allows", {FirewallVerdict::kAllows, "the nftables ruleset accepts ...", {kUfw}}, {}},
   };
   for (const auto& c : cases) {
-    const std::string paragraph = SilenceParagraph(c.finding);
-    EXPECT_EQ(paragraph.find("No adapter answered any search. The likely causes, most likely "
-                             "first: " +
-                             c.first),
-              0u)
-        << c.firewall << ": " << paragraph;
-    const bool named = !FirewallCause(c.finding).empty();
-    EXPECT_EQ(paragraph.find("(3) the adapters are off") != std::string::npos, named)
-        << c.firewall << ": " << paragraph;
-    EXPECT_EQ(paragraph.back(), '.') << c.firewall;
+    Paragraph expected = {"No adapter answered any search. The likely causes, most likely first:"};
+    expected.insert(expected.end(), c.firstCause.begin(), c.firstCause.end());
+    const Paragraph others = otherCauses(c.firstCause.empty() ? 1 : 2);
+    expected.insert(expected.end(), others.begin(), others.end());
+    EXPECT_EQ(SilenceParagraph(c.finding), expected) << c.firewall;
   }
+}
+
+// The causes of silence are lines a terminal shows whole; the text indents the lines after the
+// first, and --json gives one string a line.
+TEST(Firewall, TheCausesOfSilenceAreLinesInTheTextAndInTheJson) {
+  const DoctorFindings findings = NothingAnswered(
+      {FirewallVerdict::kDrops,
+       "the nftables ruleset drops ...",
+       {{"sudo nft delete rule inet filter input handle 7", "remove that rule"}}});
+  for (const std::string& line : SilenceParagraph(findings.firewall))
+    EXPECT_LE(line.size(), 120u) << line;
+  EXPECT_NE(DoctorText(findings).find(
+                "Diagnosis:\n"
+                "  - No adapter answered any search. The likely causes, most likely first:\n"
+                "    (1) the firewall of this host drops the adapters' replies, inbound UDP to "
+                "port 13579; to allow them (as administrator):\n"
+                "        remove that rule: sudo nft delete rule inet filter input handle 7;\n"
+                "    (2) the LAN filters"),
+            std::string::npos)
+      << DoctorText(findings);
+  EXPECT_NE(DoctorJson(findings).find(
+                "\"diagnosis\": [\n"
+                "    \"No adapter answered any search. The likely causes, most likely first:\",\n"
+                "    \"(1) the firewall of this host drops the adapters' replies, inbound UDP to "
+                "port 13579; to allow them (as administrator):\",\n"
+                "    \"    remove that rule: sudo nft delete rule inet filter input handle 7;\",\n"
+                "    \"(2) the LAN filters"),
+            std::string::npos)
+      << DoctorJson(findings);
 }
 
 TEST(Firewall, ReportLineAndJson) {
   const FirewallFinding finding{
-      FirewallVerdict::kDrops, "the rule \"Block \\ all\" blocks it", {"netsh a", "netsh \"b\""}};
+      FirewallVerdict::kDrops, "the rule \"Block \\ all\" blocks it", {{"netsh a", "does a"}, {"netsh \"b\""}}};
   EXPECT_EQ(FirewallLine(finding), "Firewall: the rule \"Block \\ all\" blocks it\n");
   EXPECT_EQ(FirewallJson(finding),
             "{\"verdict\": \"drops\", \"said\": \"the rule \\\"Block \\\\ all\\\" blocks it\", "
@@ -105,14 +177,14 @@ TEST(Firewall, DoctorAsksTheInstalledExamination) {
       [](const AddressOctets&) { return std::optional<AddressOctets>(); },
       nullptr,
       false};
-  const FirewallFinding given{FirewallVerdict::kAllows, "given by the test", {"allow"}};
+  const FirewallFinding given{FirewallVerdict::kAllows, "given by the test", {{"allow"}}};
   SeamGuard<FirewallExamination> examination(SetFirewallExamination, [&] { return given; });
   const CliOptions options;
   Session session(options, noInterfaces, stdout, stderr);
   const DoctorFindings findings = Examine(session);
   EXPECT_EQ(findings.firewall.verdict, FirewallVerdict::kAllows);
   EXPECT_EQ(findings.firewall.said, "given by the test");
-  EXPECT_EQ(findings.firewall.allowCommands, std::vector<std::string>{"allow"});
+  EXPECT_EQ(findings.firewall.allowCommands, std::vector<FirewallCommand>{{"allow"}});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,8 +136,60 @@ TEST(NftablesRuleset, VerdictOnTheRepliesWithWhatDecidedIt) {
     const FirewallFinding finding = ReadNftablesRuleset(c.listing);
     EXPECT_EQ(finding.verdict, c.verdict) << c.ruleset << ": " << finding.said;
     EXPECT_NE(finding.said.find(c.said), std::string::npos) << c.ruleset << ": " << finding.said;
-    EXPECT_TRUE(finding.allowCommands.empty()) << c.ruleset;
+    // Only a drop has a fix, which the next test reads.
+    EXPECT_EQ(finding.allowCommands.empty(), c.verdict != FirewallVerdict::kDrops) << c.ruleset;
   }
+}
+
+// The ruleset as nft -a lists it: each rule ends with its handle, which changes no verdict and
+// makes the fix exact: the rule to remove, or the accept rule to insert before it. A policy drop
+// takes an accept rule at the chain's end; a rule without a listed handle, one at the top.
+TEST(NftablesRuleset, TheFixForWhatDropsTheRepliesNamesItsTableChainAndHandle) {
+  const std::string accept = " udp dport 13579 accept";
+  const struct {
+    const char* ruleset;
+    std::string listing;
+    std::string said;
+    std::vector<FirewallCommand> fix;
+  } cases[] = {
+      {"a rule with its handle",
+       "table inet filter { # handle 3\n\tchain input { # handle 1\n\t\ttype filter hook input "
+       "priority filter; policy accept;\n\t\tct state established,related accept # handle 4\n"
+       "\t\tudp dport 13579 drop comment \"no # handle 2\" # handle 7\n\t}\n}\n",
+       "the rule \"udp dport 13579 drop comment \"no # handle 2\"\" in chain input of table inet "
+       "filter",
+       {{"sudo nft delete rule inet filter input handle 7", "remove that rule"},
+        {"sudo nft insert rule inet filter input position 7" + accept, "accept them before it"}}},
+      {"the policy, rules with handles",
+       "table ip fw { # handle 9\n\tchain in { # handle 1\n\t\ttype filter hook input priority "
+       "0; policy drop;\n\t\ttcp dport 22 accept # handle 2\n\t\tudp dport { 53,\n\t\t\t     "
+       "5353 } accept # handle 3\n\t}\n}\n",
+       "the policy drop of the chain in of table ip fw",
+       {{"sudo nft add rule ip fw in" + accept, "accept them before the chain's policy"}}},
+      {"a rule in a chain jumped to",
+       "table inet filter { # handle 3\n\tchain input { # handle 1\n\t\ttype filter hook input "
+       "priority filter; policy accept;\n\t\tjump lan # handle 5\n\t}\n\n\tchain lan { # "
+       "handle 2\n\t\tmeta l4proto udp reject # handle 11\n\t}\n}\n",
+       "in chain lan of table inet filter",
+       {{"sudo nft delete rule inet filter lan handle 11", "remove that rule"},
+        {"sudo nft insert rule inet filter lan position 11" + accept, "accept them before it"}}},
+      {"a rule listed without handles",
+       InputChain("accept", "\t\tudp dport 13579 drop\n"),
+       "the rule \"udp dport 13579 drop\"",
+       {{"sudo nft insert rule inet filter input" + accept, "accept them at the top of that chain"}}},
+  };
+  for (const auto& c : cases) {
+    const FirewallFinding finding = ReadNftablesRuleset(c.listing);
+    EXPECT_EQ(finding.verdict, FirewallVerdict::kDrops) << c.ruleset << ": " << finding.said;
+    EXPECT_NE(finding.said.find(c.said), std::string::npos) << c.ruleset << ": " << finding.said;
+    EXPECT_EQ(finding.allowCommands, c.fix) << c.ruleset;
+  }
+  // With the handles, a ruleset that lets the replies in still does.
+  EXPECT_EQ(ReadNftablesRuleset("table inet filter { # handle 3\n\tchain input { # handle 1\n"
+                                "\t\ttype filter hook input priority filter; policy drop;\n"
+                                "\t\tudp dport 13579 accept # handle 8\n\t}\n}\n")
+                .verdict,
+            FirewallVerdict::kAllows);
 }
 
 }  // namespace

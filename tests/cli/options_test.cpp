@@ -122,6 +122,91 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.intervalMs, std::optional<int>(3000));
 }
 
+// Every option that takes a value takes it after '=' as well, to the same effect; that form
+// carries a value that begins with -- (or holds '=').
+std::string Summary(const CliOptions& o) {
+  auto address = [](const std::optional<AddressOctets>& a) {
+    return a ? AddressString(*a) : std::string("-");
+  };
+  auto number = [](const std::optional<int>& n) { return n ? std::to_string(*n) : "-"; };
+  return o.address + "|" + o.newIp + "|" + o.newNetmask + "|" + o.newGateway + "|" +
+         o.password.value_or("-") + "|" + o.user + "|" + number(o.waitMs) + "|" +
+         number(o.listenMs) + "|" + number(o.intervalMs) + "|" + address(o.bindAddress) + "|" +
+         address(o.targetAddress) + "|" +
+         (o.sweepNetwork ? NetworkText(*o.sweepNetwork) : std::string("-"));
+}
+
+TEST(CliOptions, TakeEachValueAfterAnEqualsSign) {
+  const struct {
+    std::vector<const char*> spaced, joined;
+  } pairs[] = {
+      {{"search", "--bind", "10.0.0.1", "--timeout", "2.5"},
+       {"search", "--bind=10.0.0.1", "--timeout=2.5"}},
+      {{"search", "--target", "10.0.0.255"}, {"search", "--target=10.0.0.255"}},
+      {{"search", "--sweep", "10.0.3.0/24"}, {"search", "--sweep=10.0.3.0/24"}},
+      {{"watch", "--interval", "30"}, {"watch", "--interval=30"}},
+      {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0", "--gateway",
+        "10.0.0.1", "--wait", "5", "--password", "pw"},
+       {"static", "10.0.0.9", "--ip=10.0.0.2", "--netmask=255.0.0.0", "--gateway=10.0.0.1",
+        "--wait=5", "--password=pw"}},
+      {{"map", "Q:", "10.0.0.9", "music", "--user", "bob"},
+       {"map", "Q:", "10.0.0.9", "music", "--user=bob"}},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.joined[1]);
+    CliOptions spaced, joined;
+    ASSERT_FALSE(Parse(pair.spaced, spaced));
+    ASSERT_FALSE(Parse(pair.joined, joined));
+    EXPECT_EQ(Summary(joined), Summary(spaced));
+  }
+  CliOptions o;
+  ASSERT_FALSE(Parse({"dhcp", "10.0.0.9", "--password=--x=y"}, o));
+  EXPECT_EQ(o.password, std::optional<std::string>("--x=y"));
+  ASSERT_FALSE(Parse({"dhcp", "10.0.0.9", "--password", "-secret"}, o));  // one dash: a value
+  EXPECT_EQ(o.password, std::optional<std::string>("-secret"));
+}
+
+// Seconds are rounded to the nearest millisecond: 1.005 is 1,005 ms although its double is a
+// hair below, which a cut would make 1,004.
+TEST(CliOptions, SecondsAreRoundedToTheMillisecond) {
+  const struct {
+    const char* seconds;
+    int milliseconds;
+  } cases[] = {{"1.005", 1005}, {"4.35", 4350}, {"0.2", 200},     {"2.9996", 3000},
+               {"1.0004", 1000}, {"600", 600000}, {"0.2004", 200}};
+  for (const auto& c : cases) {
+    CliOptions o;
+    ASSERT_FALSE(Parse({"search", "--timeout", c.seconds}, o)) << c.seconds;
+    EXPECT_EQ(o.listenMs, std::optional<int>(c.milliseconds)) << c.seconds;
+  }
+}
+
+// watch never searches more often than one search takes: a shorter --interval is raised to that
+// time, with one line for stderr that says so.
+TEST(CliOptions, WatchRaisesAnIntervalShorterThanOneSearch) {
+  const struct {
+    std::vector<const char*> arguments;
+    int intervalMs;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {{"watch", "--interval", "1"},
+       1200,
+       {"--interval 1 is shorter than one search: searching every 1.2 s"}},
+      {{"watch", "--interval", "2.5", "--timeout", "3"},
+       3000,
+       {"--interval 2.5 is shorter than one search: searching every 3 s"}},
+      {{"watch", "--timeout", "3", "--interval", "3"}, 3000, {}},
+      {{"watch", "--interval", "1.2"}, 1200, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[2]);
+    CliOptions o;
+    ASSERT_FALSE(Parse(c.arguments, o));
+    EXPECT_EQ(o.intervalMs, std::optional<int>(c.intervalMs));
+    EXPECT_EQ(o.warnings, c.warnings);
+  }
+}
+
 // Wherever a command takes the adapter's address, it takes the adapter's identity instead; open
 // then searches, so it takes the network options too.
 TEST(CliOptions, TakeTheAdapterByItsIdentity) {
@@ -201,14 +286,47 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"find"}, "unknown command 'find'"},
       {{"search", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
       {{"shares"}, "missing adapter address"},
-      {{"shares", "10.0.0.300"}, "'10.0.0.300' is not an IPv4 address"},
+      {{"shares", "10.0.0.300"}, "'10.0.0.300' is not an IPv4 address: each number is at most 255"},
+      {{"shares", "010.1.1.1"}, "'010.1.1.1' is not an IPv4 address: leading zeros are not allowed"},
+      {{"shares", "1.2.3.09"}, "'1.2.3.09' is not an IPv4 address: leading zeros are not allowed"},
+      {{"shares", "nas"},
+       "'nas' is neither an adapter's address nor its identity: give its IPv4 address (such as "
+       "10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists them"},
       {{"shares", "10.0.0.9", "10.0.0.8"}, "unexpected argument '10.0.0.8'"},
       {{"shares", "10.0.0.9", "--password", "x"}, "unexpected argument '--password'"},
       {{"dhcp", "10.0.0.9", "--password"}, "--password needs a value"},
       {{"dhcp", "10.0.0.9", "--password", "seventeen chars!!"},
        "the password has more than 16 characters"},
       {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0"},
-       "static needs --ip, --netmask and --gateway"},
+       "static needs --gateway"},
+      {{"static", "10.0.0.9", "--gateway", "10.0.0.1"}, "static needs --ip and --netmask"},
+      {{"static", "10.0.0.9", "--ip", "10.0.0.2"}, "static needs --netmask and --gateway"},
+      {{"static", "10.0.0.9"}, "static needs --ip, --netmask and --gateway"},
+      {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "--gateway", "10.0.0.1"},
+       "--netmask needs a value before --gateway (a value that begins with -- is given as "
+       "--netmask=VALUE)"},
+      {{"static", "10.0.0.9", "--ip=10.0.0.2", "--netmask", "--gateway=10.0.0.1"},
+       "--netmask needs a value before --gateway (a value that begins with -- is given as "
+       "--netmask=VALUE)"},
+      {{"dhcp", "10.0.0.9", "--password", "-h"},
+       "--password needs a value before -h (a value that begins with -- is given as "
+       "--password=VALUE)"},
+      {{"search", "--json=yes"}, "--json takes no value"},
+      {{"search", "--broadcast="}, "--broadcast takes no value"},
+      {{"search", "--timeout="}, "--timeout '' is not a number of seconds from 0.2 to 600"},
+      {{"search", "--bind=10.0.0.01"},
+       "--bind '10.0.0.01' is not an IPv4 address: leading zeros are not allowed"},
+      {{"search", "--verison"}, "unexpected argument '--verison': did you mean '--version'?"},
+      {{"--verison"}, "unknown command '--verison': did you mean '--version'?"},
+      {{"--hlep"}, "unknown command '--hlep': did you mean '--help'?"},
+      {{"serh"}, "unknown command 'serh': did you mean 'search'?"},
+      {{"dcootr"}, "unknown command 'dcootr': did you mean 'doctor'?"},
+      {{"search", "--jsno=x"}, "unexpected argument '--jsno': did you mean '--json'?"},
+      {{"search", "--tiemuot", "2"}, "unexpected argument '--tiemuot': did you mean '--timeout'?"},
+      {{"dhcp", "10.0.0.9", "--password", "x", "--password-file", "f"},
+       "--password and --password-file exclude each other: give one of them"},
+      {{"map", "Q:", "10.0.0.9", "music", "--password=x", "--password-file=f"},
+       "--password and --password-file exclude each other: give one of them"},
       {{"dhcp", "10.0.0.9", "--ip", "10.0.0.2"}, "unexpected argument '--ip'"},
       {{"dhcp", "10.0.0.9", "--force"}, "unexpected argument '--force'"},
       {{"shares", "10.0.0.9", "--wait", "5"}, "unexpected argument '--wait'"},
@@ -218,8 +336,9 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"static", "10.0.0.9", "--wiat", "5"},
        "unexpected argument '--wiat': did you mean '--wait'?"},
       {{"search", "--bind"}, "--bind needs a value"},
-      {{"search", "--bind", "10.0.0"}, "--bind '10.0.0' is not an IPv4 address"},
-      {{"search", "--target", "group"}, "--target 'group' is not an IPv4 address"},
+      {{"search", "--bind", "10.0.0"}, "--bind '10.0.0' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
+      {{"search", "--target", "group"},
+       "--target 'group' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
       {{"search", "--timeout", "0.1"},
        "--timeout '0.1' is not a number of seconds from 0.2 to 600"},
       {{"search", "--timeout", "601"},
@@ -235,7 +354,9 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"map", "QR", "10.0.0.9", "music"}, "'QR' is not a drive letter"},
       {{"map", "Q:x", "10.0.0.9", "music"}, "'Q:x' is not a drive letter"},
       {{"map", "10.0.0.9", "Q:", "music"}, "'10.0.0.9' is not a drive letter"},
-      {{"map", "Q:", "music", "10.0.0.9"}, "'music' is not an IPv4 address"},
+      {{"map", "Q:", "music", "10.0.0.9"},
+       "'music' is neither an adapter's address nor its identity: give its IPv4 address (such as "
+       "10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists them"},
       {{"map", "Q:", "10.0.0.9", "music", "extra"}, "unexpected argument 'extra'"},
       {{"map", "Q:", "10.0.0.9", "music", "--user", "seventeen chars!!"},
        "the user name has more than 16 characters"},
@@ -284,10 +405,13 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"search", "--sweep", "255.255.255.255/32"},
        "--sweep 255.255.255.255/32 lies in 240.0.0.0/4 (reserved): a sweep sends only to unicast "
        "host addresses"},
-      {{"open", "010.010.010.010"}, "'010.010.010.010' is not an IPv4 address"},
-      {{"search", "--bind", "10.0.0.01"}, "--bind '10.0.0.01' is not an IPv4 address"},
+      {{"open", "010.010.010.010"},
+       "'010.010.010.010' is not an IPv4 address: leading zeros are not allowed"},
+      {{"search", "--bind", "10.0.0.01"},
+       "--bind '10.0.0.01' is not an IPv4 address: leading zeros are not allowed"},
       {{"search", "--sweep", "010.0.0.0/24"},
-       "--sweep '010.0.0.0/24' is not a network such as 10.0.3.0/24"},
+       "--sweep '010.0.0.0/24' is not a network such as 10.0.3.0/24: leading zeros are not "
+       "allowed"},
       {{"doctor", "--bind", "10.0.0.1"},
        "doctor searches from every interface: it takes no --bind or --target"},
       {{"doctor", "--broadcast"}, "unexpected argument '--broadcast'"},
@@ -301,7 +425,10 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
        "--timeout '600.01' is not a number of seconds from 0.2 to 600"},
       {{"shares", "02:00:5e:10:00"},
        "'02:00:5e:10:00' is not an identity such as 02:00:5e:10:00:01"},
-      {{"map", "Q:", "02-00-5e-10-00-01", "music"}, "'02-00-5e-10-00-01' is not an IPv4 address"},
+      {{"map", "Q:", "02-00-5e-10-00-01", "music"},
+       "'02-00-5e-10-00-01' is neither an adapter's address nor its identity: give its IPv4 "
+       "address (such as 10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists "
+       "them"},
       {{"dhcp", "10.0.0.9:80"}, "'10.0.0.9:80' is not an identity such as 02:00:5e:10:00:01"},
       {{"watch", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
       {{"watch", "--all-interfaces"}, "unexpected argument '--all-interfaces'"},
@@ -309,9 +436,6 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"search", "--interval", "5"}, "unexpected argument '--interval'"},
       {{"watch", "--interval", "0.5"},
        "--interval '0.5' is not a number of seconds from 1 to 86400"},
-      {{"watch", "--interval", "1"}, "--interval 1 is shorter than one search (1.2 s)"},
-      {{"watch", "--interval", "2.5", "--timeout", "3"},
-       "--interval 2.5 is shorter than one search (3 s)"},
       {{"watch", "--intervall", "5"},
        "unexpected argument '--intervall': did you mean '--interval'?"},
       {{"wacth"}, "unknown command 'wacth': did you mean 'watch'?"},

@@ -2,6 +2,7 @@
 // sweep's link, which paces a search's requests over every host and still reads every reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,40 @@ TEST(Ipv4Networks, HostAddressesAndBroadcastOfEachSize) {
   }
   EXPECT_FALSE(NetworkHolds(*ParseNetwork("10.213.1.0/24"), {10, 213, 2, 1}));
   EXPECT_TRUE(NetworkHolds(*ParseNetwork("10.213.0.0/16"), {10, 213, 2, 1}));
+}
+
+// A sweep sends to no address of this host, nor to its subnets' network and broadcast
+// addresses, which a wider --sweep network holds among its host addresses.
+TEST(Ipv4Networks, SweepTargetsLeaveOutTheHostAndItsSubnetsEdges) {
+  const std::vector<LocalInterface> locals = {
+      {"eth0", {10, 0, 3, 1}, {255, 255, 255, 0}},
+      {"eth1", {10, 0, 8, 5}, {255, 255, 255, 254}},  // a /31: both its addresses are hosts'
+  };
+  const struct {
+    const char* network;
+    size_t count;
+    std::vector<AddressOctets> leftOut;
+    std::vector<AddressOctets> kept;
+  } cases[] = {
+      {"10.0.0.0/16",
+       65534 - 4,
+       {{10, 0, 3, 0}, {10, 0, 3, 255}, {10, 0, 3, 1}, {10, 0, 8, 5}},
+       {{10, 0, 3, 2}, {10, 0, 3, 254}, {10, 0, 8, 4}, {10, 0, 2, 255}, {10, 0, 4, 0}}},
+      {"10.0.3.0/24", 253, {{10, 0, 3, 1}}, {{10, 0, 3, 2}, {10, 0, 3, 254}}},
+      {"10.0.3.128/25", 126, {{10, 0, 3, 255}}, {{10, 0, 3, 129}, {10, 0, 3, 254}}},
+      {"10.0.2.0/23", 510 - 2, {{10, 0, 3, 1}, {10, 0, 3, 0}}, {{10, 0, 2, 255}}},
+      {"192.168.1.0/24", 254, {}, {{192, 168, 1, 1}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<AddressOctets> targets = SweepTargets(*ParseNetwork(c.network), locals);
+    EXPECT_EQ(targets.size(), c.count) << c.network;
+    for (const AddressOctets& address : c.leftOut)
+      EXPECT_EQ(std::count(targets.begin(), targets.end(), address), 0)
+          << c.network << " sends to " << AddressString(address);
+    for (const AddressOctets& address : c.kept)
+      EXPECT_EQ(std::count(targets.begin(), targets.end(), address), 1)
+          << c.network << " leaves out " << AddressString(address);
+  }
 }
 
 struct SweptDatagram {

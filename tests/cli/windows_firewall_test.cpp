@@ -114,7 +114,7 @@ TEST(WindowsFirewall, VerdictForThisProgramOnTheCurrentNetwork) {
     const FirewallFinding finding = WindowsFirewallFinding(c.state, kProgram);
     EXPECT_EQ(finding.verdict, c.verdict) << c.firewall << ": " << finding.said;
     EXPECT_NE(finding.said.find(c.said), std::string::npos) << c.firewall << ": " << finding.said;
-    EXPECT_EQ(finding.allowCommands, std::vector<std::string>{kPolicyCommand}) << c.firewall;
+    EXPECT_EQ(finding.allowCommands, std::vector<FirewallCommand>{kPolicyCommand}) << c.firewall;
   }
 }
 
@@ -133,9 +133,9 @@ TEST(WindowsFirewall, EachInterfaceWithItsCommand) {
   EXPECT_NE(manager.said.find("(standard profile), and the rule \"Dunmere\" allows"),
             std::string::npos);
   EXPECT_EQ(manager.allowCommands,
-            std::vector<std::string>{"netsh firewall add portopening protocol=UDP port=13579 "
-                                     "name=\"Dunmere replies\" mode=ENABLE scope=SUBNET "
-                                     "profile=ALL"});
+            std::vector<FirewallCommand>{{"netsh firewall add portopening protocol=UDP port=13579 "
+                                          "name=\"Dunmere replies\" mode=ENABLE scope=SUBNET "
+                                          "profile=ALL"}});
 }
 
 TEST(WindowsFirewall, TestStandInGivesTheFirewallPolicy) {

@@ -19,7 +19,8 @@ if [ "$MODE" = native ]; then
       "$vlan" exec "$lan" host nft -f - || exit 1
   }
   start_sim --adapter name=Guarded,ip=10.213.1.10,gateway=10.213.1.254
-  commands="to allow them (as administrator): sudo ufw allow 13579/udp or sudo firewall-cmd --permanent --add-port=13579/udp && sudo firewall-cmd --reload"
+  cause="(1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; to allow them (as administrator):"
+  fix="accept them before the chain's policy: sudo nft add rule inet filter input udp dport 13579 accept"
 
   ruleset ""
   before=$(requests)
@@ -28,18 +29,26 @@ if [ "$MODE" = native ]; then
     "$(cat "$work/status") $([ "$(requests)" -gt "$before" ] && echo yes)"
   expect_eq "doctor names the ruleset's policy as what drops the replies" 1 \
     "$(said 'Firewall: the nftables ruleset drops inbound UDP to port 13579: the policy drop of the chain input of table inet filter')"
-  expect_eq "and gives the firewall first among the causes, with the ufw and firewalld commands" 1 \
-    "$(said "most likely first: (1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; $commands; (2) the LAN filters")"
+  expect_eq "and gives the firewall first among the causes, with the nft command that fixes it" "1 1" \
+    "$(grep -c -x -F -- "    $cause" "$work/out") $(grep -c -E "^        $fix;?\$" "$work/out")"
   cli doctor --json
   expect_eq "doctor --json: the firewall's verdict" 1 \
     "$(said '"firewall": {"verdict": "drops", "said": "the nftables ruleset drops inbound UDP to port 13579: the policy drop')"
+  expect_eq "doctor --json: the diagnosis one string a line" "1 1" \
+    "$(said "\"$cause\",") $(said "\"    $fix")"
 
   "$vlan" exec "$lan" host setpriv --reuid=nobody --regid=nogroup --clear-groups "$CLI" doctor \
     >"$work/out" 2>"$work/err" </dev/null
   expect_eq "as another user: not examined, and named among the causes all the same" "1 1" \
-    "$(said 'Firewall: not examined: reading the nftables ruleset needs root') $(said "(1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579; $commands;")"
+    "$(said 'Firewall: not examined: reading the nftables ruleset needs root') $(said "    (1) a firewall on this host drops the adapters' replies, inbound UDP to port 13579")"
 
-  ruleset "  udp dport 13579 accept"
+  # The command that doctor gives, run as it stands (but for sudo), lets the replies in.
+  ruleset ""
+  cli doctor
+  command=$(sed -n "s/^        accept them before the chain's policy: sudo \(nft [^;]*\);\?\$/\1/p" "$work/out")
+  expect_eq "the fix is one nft command" "nft add rule inet filter input udp dport 13579 accept" "$command"
+  read -ra words <<<"$command"
+  "$vlan" exec "$lan" host "${words[@]}" || exit 1
   cli doctor
   expect_eq "accepting ruleset: status 0, and so says doctor" "0 1" \
     "$(cat "$work/status") $(said 'Firewall: the nftables ruleset accepts inbound UDP to port 13579')"
@@ -55,15 +64,15 @@ else
   done
   expect_true "on: no rule allows the replies to this program" \
     grep -qE "^Firewall: Windows Firewall is on for the current network \(private profile\), and no rule allows UDP port 13579 to $path$" "$work/on.txt"
-  expect_eq "on: the firewall first among the causes, with the command that allows the replies" 1 \
-    "$(grep -c -F "most likely first: (1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; to allow them (as administrator): $netsh; (2) the LAN" "$work/on.txt")"
+  expect_eq "on: the firewall first among the causes, with the command that allows the replies" "1 1" \
+    "$(grep -c -x -F "    (1) the firewall of this host drops the adapters' replies, inbound UDP to port 13579; to allow them (as administrator):" "$work/on.txt") $(grep -c -x -F "        $netsh;" "$work/on.txt")"
   expect_true "off: so says doctor" \
     grep -qx 'Firewall: Windows Firewall is off for the current network (private profile)' "$work/off.txt"
   expect_true "exception: the rule that allows the replies" \
     grep -qE "^Firewall: Windows Firewall is on for the current network \(private profile\), and the rule \"Dunmere\" allows UDP port 13579 to $path$" "$work/exception.txt"
   for case in off exception; do
     expect_eq "$case: the firewall is no cause; the LAN comes first" 1 \
-      "$(grep -c -F 'most likely first: (1) the LAN filters multicast' "$work/$case.txt")"
+      "$(grep -c -F '    (1) the LAN filters multicast' "$work/$case.txt")"
   done
 fi
 

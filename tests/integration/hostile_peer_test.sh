@@ -99,7 +99,7 @@ done
 
 cli open 010.010.010.010
 expect_eq "an address with leading zeros is refused, not opened as another host" \
-  "2|dunmere-cli: '010.010.010.010' is not an IPv4 address" \
+  "2|dunmere-cli: '010.010.010.010' is not an IPv4 address: leading zeros are not allowed" \
   "$(cat "$work/status")|$(head -n 1 "$work/err")"
 
 head -c 1000000 /dev/zero | tr '\0' 'x' >"$work/long-password"

@@ -15,26 +15,31 @@ TEST(AddressText, OctetsAbove127PrintUnsigned) {
   EXPECT_STREQ(text, "255.255.255.255");
 }
 
-TEST(AddressText, ParseAcceptsOnlyStrictDottedDecimal) {
+// Each refusal says what is wrong, in the words a person fixes the text by.
+TEST(AddressText, ParseAcceptsOnlyStrictDottedDecimalAndSaysWhatIsWrong) {
+  const char* const kShape = "it takes four numbers from 0 to 255 joined by dots";
+  const char* const kZeros = "leading zeros are not allowed";
+  const char* const kHigh = "each number is at most 255";
   struct Case {
     const char* text;
-    bool valid;
+    const char* fault;  // nullptr: an address
   };
   const Case cases[] = {
-      {"10.0.0.2", true},         {"255.255.255.255", true},
-      {"0.0.0.0", true},          {"256.0.0.1", false},
-      {"10.0.0", false},          {"10.0.0.2.3", false},
-      {"10..0.2", false},         {"", false},
-      {"10.0.0.2 ", false},       {" 10.0.0.2", false},
-      {"-1.0.0.2", false},        {"0x0A.0.0.2", false},
-      {"1000.0.0.2", false},      {"10.0.0.", false},
-      {"010.010.010.010", false}, {"10.0.0.02", false},
-      {"00.0.0.0", false},        {"10.0.0.0", true},
+      {"10.0.0.2", nullptr},        {"255.255.255.255", nullptr}, {"0.0.0.0", nullptr},
+      {"10.0.0.0", nullptr},        {"256.0.0.1", kHigh},         {"1000.0.0.2", kHigh},
+      {"10.0.0", kShape},           {"10.0.0.2.3", kShape},       {"10..0.2", kShape},
+      {"", kShape},                 {"10.0.0.2 ", kShape},        {" 10.0.0.2", kShape},
+      {"-1.0.0.2", kShape},         {"0x0A.0.0.2", kShape},       {"10.0.0.", kShape},
+      {"010.010.010.010", kZeros},  {"10.0.0.02", kZeros},        {"00.0.0.0", kZeros},
+      {"010.1.1.1", kZeros},        {"1.2.3.09", kZeros},
   };
   for (const Case& c : cases) {
     uint8_t octets[4] = {9, 9, 9, 9};
-    EXPECT_EQ(ParseAddressText(c.text, octets), c.valid) << c.text;
-    if (!c.valid) {
+    EXPECT_EQ(ParseAddressText(c.text, octets), c.fault == nullptr) << c.text;
+    const char* fault = AddressTextFault(c.text, octets);
+    EXPECT_EQ(std::string(fault ? fault : "(none)"), std::string(c.fault ? c.fault : "(none)"))
+        << c.text;
+    if (c.fault) {
       EXPECT_EQ(octets[0], 9) << "written on failure: " << c.text;
     }
   }
