@@ -1,7 +1,6 @@
 #include "cli/session/options.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -178,21 +177,49 @@ std::string SecondsText(int milliseconds) {
 
 // Seconds with an optional fraction, within bounds that a person means.
 struct SecondsRange {
-  double low, high;
+  int lowMs, highMs;
   const char* text;
 };
-constexpr SecondsRange kTimeoutSeconds{0.2, 600, "from 0.2 to 600"};
-constexpr SecondsRange kWaitSeconds{1, 600, "from 1 to 600"};
-constexpr SecondsRange kIntervalSeconds{1, 86400, "from 1 to 86400"};
+constexpr SecondsRange kTimeoutSeconds{200, 600000, "from 0.2 to 600"};
+constexpr SecondsRange kWaitSeconds{1000, 600000, "from 1 to 600"};
+constexpr SecondsRange kIntervalSeconds{1000, 86400000, "from 1 to 86400"};
+
+// The milliseconds of decimal seconds ("5", "2.5", ".25", "600."), read in integers so that
+// the range holds the value as written and half a millisecond rounds up ("1.0005" is 1001):
+// no floating point, whose reader is a large part of the exe for this one use.
+std::optional<int> MillisecondsWithin(const std::string& text, const SecondsRange& range) {
+  const auto isDigit = [&](size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  constexpr int kPlaceMilliseconds[] = {100, 10, 1};
+  long long milliseconds = 0;  // what the text says, cut to the millisecond
+  bool anyDigit = false, pastMillisecond = false, halfOrMore = false;
+  size_t i = 0;
+  for (; isDigit(i); ++i) {
+    anyDigit = true;
+    if (milliseconds <= range.highMs) milliseconds = milliseconds * 10 + (text[i] - '0') * 1000;
+  }
+  if (i < text.size() && text[i] == '.') {
+    for (size_t place = 0; isDigit(++i); ++place) {
+      const int digit = text[i] - '0';
+      anyDigit = true;
+      if (place < 3) milliseconds += digit * kPlaceMilliseconds[place];
+      if (place == 3) halfOrMore = digit >= 5;
+      if (place >= 3) pastMillisecond = pastMillisecond || digit != 0;
+    }
+  }
+  if (!anyDigit || i != text.size() || milliseconds < range.lowMs || milliseconds > range.highMs ||
+      (milliseconds == range.highMs && pastMillisecond))
+    return std::nullopt;
+  return int(milliseconds) + (halfOrMore ? 1 : 0);
+}
 
 std::optional<std::string> ParseSeconds(const std::string& option, const std::string& text,
                                         const SecondsRange& range,
                                         std::optional<int>& milliseconds) {
-  char* end = nullptr;
-  const double seconds = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(seconds >= range.low && seconds <= range.high))
-    return option + " '" + text + "' is not a number of seconds " + range.text;
-  milliseconds = int(seconds * 1000 + 0.5);
+  const std::optional<int> read = MillisecondsWithin(text, range);
+  if (!read) return option + " '" + text + "' is not a number of seconds " + range.text;
+  milliseconds = read;
   return std::nullopt;
 }
 

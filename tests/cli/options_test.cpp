@@ -276,6 +276,39 @@ TEST(CliOptions, PasswordFileGivesItsFirstLine) {
       << *error;
 }
 
+// Seconds are read as written, in decimal, and rounded to the millisecond, half up.
+TEST(CliOptions, ReadsSecondsToTheMillisecond) {
+  struct Case {
+    const char* seconds;
+    int milliseconds;
+  };
+  const Case cases[] = {
+      {"1.005", 1005}, {"1.0005", 1001},     {"1.00049", 1000}, {"2.9999", 3000},
+      {".5", 500},     {"2.", 2000},         {"0600", 600000},  {"600.000000", 600000},
+      {"0.2", 200},    {"1.23456789", 1235},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    CliOptions o;
+    ASSERT_FALSE(Parse({"search", "--timeout", c.seconds}, o));
+    EXPECT_EQ(o.listenMs, std::optional<int>(c.milliseconds));
+  }
+  // Outside the range as written (though some would round into it), past any integer type, or
+  // not plain decimal digits with an optional point.
+  for (const char* seconds : {"600.0000001", "0.1999", "18446744073709551616.5", ".", "1e2", "+2",
+                              " 2", "2 ", "0x10", "-1", "inf", "nan", "1.2.3", "1,5"}) {
+    SCOPED_TRACE(seconds);
+    CliOptions o;
+    EXPECT_EQ(
+        Parse({"search", "--timeout", seconds}, o),
+        "--timeout '" + std::string(seconds) + "' is not a number of seconds from 0.2 to 600");
+  }
+  CliOptions o;
+  ASSERT_FALSE(Parse({"watch", "--interval", "86400", "--timeout", "599.9995"}, o));
+  EXPECT_EQ(o.intervalMs, std::optional<int>(86400000));
+  EXPECT_EQ(o.listenMs, std::optional<int>(600000));
+}
+
 TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
   struct Case {
     std::vector<const char*> arguments;
@@ -423,6 +456,10 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
        "unexpected argument '--pasword': did you mean '--password'?"},
       {{"search", "--timeout", "600.01"},
        "--timeout '600.01' is not a number of seconds from 0.2 to 600"},
+      {{"watch", "--interval", "86400.001"},
+       "--interval '86400.001' is not a number of seconds from 1 to 86400"},
+      {{"dhcp", "10.0.0.9", "--wait", "0.9999"},
+       "--wait '0.9999' is not a number of seconds from 1 to 600"},
       {{"shares", "02:00:5e:10:00"},
        "'02:00:5e:10:00' is not an identity such as 02:00:5e:10:00:01"},
       {{"map", "Q:", "02-00-5e-10-00-01", "music"},
