@@ -7,9 +7,9 @@
 MODE=$1 CLI=$2 SIM=$3
 source "$(dirname "$0")/lan_fixture.sh"
 
-# Generous for Wine's start and a busy machine; a search takes 1.2 s, one every 4 s.
+# Generous for Wine's start and a busy machine; a search takes 1.2 s, one every 5 s.
 if [ "$MODE" = wine ]; then patience=240; else patience=60; fi
-interval=4
+interval=5
 
 start_lan
 start_wine
@@ -27,7 +27,7 @@ wait_for_line() { # file, extended regular expression
 
 # Restarts the simulator with other adapters between two searches. Called as soon as a search's
 # lines are out: that search has ended, and the next one starts a whole interval after it
-# started, some 2.8 s from now, which the restart needs a small part of.
+# started, some 3.8 s from now, of which the restart needs a small part.
 restart_between_searches() {
   stop_sim
   start_sim "$@"
