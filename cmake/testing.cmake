@@ -25,3 +25,10 @@ function(dunmere_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS unit)
 endfunction()
+
+# The Windows tests run two at a time (scripts/run-windows-tests), on one X display. Those that
+# show windows take turns on it: a window of one must not cover another's, nor take the clicks
+# and keys sent to it.
+function(dunmere_shows_windows test)
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display)
+endfunction()

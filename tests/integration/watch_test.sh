@@ -7,14 +7,12 @@
 MODE=$1 CLI=$2 SIM=$3
 source "$(dirname "$0")/lan_fixture.sh"
 
-# Generous for Wine's start and a busy machine; a search takes 1.2 s, one every 4 s.
+# Generous for Wine's start and a busy machine; a search takes 1.2 s, one every 5 s.
 if [ "$MODE" = wine ]; then patience=240; else patience=60; fi
-interval=4
+interval=5
 
 start_lan
 start_wine
-
-requests() { grep -c '^recv op=1 ' "$work/sim.log"; }
 
 # Waits until the file holds a line that matches, for at most $patience seconds.
 wait_for_line() { # file, extended regular expression
@@ -27,16 +25,10 @@ wait_for_line() { # file, extended regular expression
   return 1
 }
 
-# Restarts the simulator with other adapters between two searches: after the first request of a
-# search has arrived and the search has ended, long before the next one.
+# Restarts the simulator with other adapters between two searches. Called as soon as a search's
+# lines are out: that search has ended, and the next one starts a whole interval after it
+# started, some 3.8 s from now, of which the restart needs a small part.
 restart_between_searches() {
-  local before i
-  before=$(requests)
-  for i in $(seq $((patience * 10))); do
-    [ "$(requests)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  sleep 1.6
   stop_sim
   start_sim "$@"
 }
@@ -54,7 +46,8 @@ beta=name=Beta,ip=10.213.1.11,id=02:00:5e:10:00:02
 gamma=name=Gamma,ip=10.213.1.12,id=02:00:5e:10:00:03
 
 # Watches while the LAN changes: Alpha and Beta appear; Alpha changes (its settings given) and
-# Gamma appears; Beta goes. Then the signal.
+# Gamma appears; Beta goes. Each change is made right after the search whose lines announce
+# that the LAN is as the last change left it. Then the signal.
 watch_the_lan() { # name, signal, Alpha's changed settings, watch options
   local name=$1 signal=$2 changed=$3; shift 3
   stop_sim
