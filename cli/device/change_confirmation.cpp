@@ -8,17 +8,6 @@
 
 namespace {
 
-// "5", or "2.5" for a fraction of a second.
-std::string SecondsText(int64_t milliseconds) {
-  std::string text = std::to_string(milliseconds / 1000);
-  if (const int64_t fraction = milliseconds % 1000) {
-    std::string digits = std::to_string(1000 + fraction).substr(1);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    text += "." + digits;
-  }
-  return text;
-}
-
 std::optional<std::string> AddressDifference(const char* field, const std::string& answered,
                                              const AddressOctets& given) {
   AddressOctets octets;

@@ -167,13 +167,16 @@ std::optional<std::string> ParseAddressOption(const std::string& name, const std
   return std::nullopt;
 }
 
-// "1.2" for 1200 ms, "600" for 600000.
-std::string SecondsText(int milliseconds) {
+}  // namespace
+
+std::string SecondsText(int64_t milliseconds) {
   std::string text = std::to_string(milliseconds / 1000);
   std::string fraction = std::to_string(1000 + milliseconds % 1000).substr(1);
   fraction.erase(fraction.find_last_not_of('0') + 1);
   return fraction.empty() ? text : text + "." + fraction;
 }
+
+namespace {
 
 // Seconds with an optional fraction, within bounds that a person means.
 struct SecondsRange {

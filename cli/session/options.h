@@ -68,6 +68,9 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
 
 extern const char kUsage[];
 
+// Milliseconds as the seconds a person reads: "1.2" for 1200, "600" for 600000.
+std::string SecondsText(int64_t milliseconds);
+
 // "Q:" from "Q", "q" or "Q:"; nothing when the text is not one letter with an optional colon.
 std::optional<std::string> DriveNameFromArgument(const std::string& text);
 
