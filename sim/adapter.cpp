@@ -95,6 +95,11 @@ Response SimulatedAdapter::ChangeAddress(const Request& request, int64_t nowMs) 
   if (knobs.reportOldAddress)
     return {Shape(EncodeAddressReply(request.clientTag, DeviceTag()), knobs.commandDelayMs, true),
             settings_.name + ": address command ignored, old address reported"};
+  // Unanswered too: an adapter that took such an address could not be reached, or would
+  // answer from a group or loopback address.
+  if (request.kind == RequestKind::kStaticAddress)
+    if (auto problem = StaticAddressProblem(request.newIp, request.newNetmask, request.newGateway))
+      return {{}, settings_.name + ": static address refused, " + *problem};
   if (request.kind == RequestKind::kDhcp) {
     ip_ = settings_.leaseIp;
     netmask_ = settings_.leaseNetmask;

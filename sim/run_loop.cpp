@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/send_queue.h"
+#include "sim/sender_limit.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void RequestStop(int) {
 constexpr size_t kReceiveSize = 65536;
 
 void Take(const SimOptions& options, Lan& lan, UdpEndpoint& endpoint, EventLog& log,
-          SendQueue& queue, std::vector<uint8_t>& buffer) {
+          SendQueue& queue, SenderLimit& senders, std::vector<uint8_t>& buffer) {
   uint32_t source = 0;
   uint16_t sourcePort = 0;
   const long length = endpoint.Receive(buffer.data(), buffer.size(), source, sourcePort);
@@ -32,6 +33,11 @@ void Take(const SimOptions& options, Lan& lan, UdpEndpoint& endpoint, EventLog& 
                      std::to_string(sourcePort);
   if (options.hex) line += " hex=" + HexText(buffer.data(), size_t(length));
   log.Write(line);
+  if (options.replyTo == ReplyTarget::kSender && !senders.Allow(source, now)) {
+    log.Write("drop not answered: more than " + std::to_string(kRequestsPerSenderPerSecond) +
+              " requests a second from " + AddressText(source) + ", whose replies go to it");
+    return;
+  }
 
   LanResponse response = lan.Receive(buffer.data(), size_t(length), now);
   if (response.decoded.status != DecodeStatus::kRequest)
@@ -84,8 +90,9 @@ void InstallStopSignals() {
 
 int RunLoop(const SimOptions& options, Lan& lan, UdpEndpoint& endpoint, EventLog& log) {
   SendQueue queue;
+  SenderLimit senders;
   std::vector<uint8_t> buffer(kReceiveSize);
-  log.Write("ready port=" + std::to_string(options.port) + " group=" + kGroupAddressText +
+  log.WriteAlways("ready port=" + std::to_string(options.port) + " group=" + kGroupAddressText +
             " interface=" + (options.interfaceName.empty() ? "default" : options.interfaceName) +
             " reply-to=" + (options.replyTo == ReplyTarget::kSender ? "sender" : "group") +
             " adapters=" + std::to_string(lan.Adapters().size()));
@@ -101,9 +108,10 @@ int RunLoop(const SimOptions& options, Lan& lan, UdpEndpoint& endpoint, EventLog
     }
     // Stop signals are delivered only inside this wait, where they end it with EINTR.
     const int ready = ppoll(&readable, 1, wait, &g_waitMask);
-    if (ready > 0 && (readable.revents & POLLIN)) Take(options, lan, endpoint, log, queue, buffer);
+    if (ready > 0 && (readable.revents & POLLIN))
+      Take(options, lan, endpoint, log, queue, senders, buffer);
     SendDue(options, endpoint, log, queue);
   }
-  log.Write("stop");
+  log.WriteAlways("stop");
   return 0;
 }

@@ -24,7 +24,8 @@ Options:
                        (default: the system's choice, i.e. the multicast route)
   --reply-to group     send replies to 224.0.0.1 at the port (default)
   --reply-to sender    send replies to the request's source address at the port; needed when
-                       the client binds its receive socket to a unicast address (Windows, Wine)
+                       the client binds its receive socket to a unicast address (Windows, Wine);
+                       each source has at most 16 requests a second answered (Limits)
   --port N             UDP port to listen on and reply to (default 13579)
   --loopback           let sockets of this host see the group replies (multicast loop); off by
                        default, so the simulator never hears its own replies
@@ -72,13 +73,20 @@ Limits, which keep the simulator's memory bounded whatever clients send:
   send queue           the datagrams of all adapters waiting to be sent: at most 32768, and at
                        most 16777216 bytes (a whole 60000 ms flood fits); what does not fit is
                        not sent, with one drop line per request
+  replies to sender    at most 16 requests a second from one source address are answered,
+                       and at most 256 sources in a second: a forged source address must not
+                       turn the simulator on a host that never asked
+  log                  at most 262144 bytes of lines a second; the rest are counted in one line
 
 The adapters' addresses need not belong to any interface: replies leave from the socket's own
 address, and the client reads the adapter's address from the reply, never from its source.
 
 Behaviour: every adapter answers each search request; a login, share-list or address command
 is answered only by the adapter whose current DeviceTag equals bytes 11 to 20 of the request.
-A refused or unauthorised address command is not answered. After an address change the adapter
+A refused or unauthorised address command is not answered; a static address is refused as
+the CLI refuses it: an address or gateway that is no unicast host's (0.0.0.0/8, 127.0.0.0/8,
+224.0.0.0/4, 240.0.0.0/4) or is the new subnet's network or broadcast address, a netmask that is
+0.0.0.0 or not contiguous, a gateway outside the new subnet. After an address change the adapter
 answers at its new address, with DHCP flag '1' after DHCP and '0' after a static address (with
 restart-silence, once that time has passed).
 
@@ -87,9 +95,13 @@ Log: one line per event, flushed at once:
   recv op=OP len=N from=A.B.C.D:PORT [hex=...]
   send op=OP len=N to=A.B.C.D:PORT adapter=NAME
   note TEXT            (what an adapter did: logins, address changes, refusals)
-  drop TEXT            (a datagram that is not a request, or a malformed one; or the
-                       datagrams for one request that the send queue had no room for)
+  drop TEXT            (a datagram that is not a request, or a malformed one; the
+                       datagrams for one request that the send queue had no room for; or a
+                       request beyond the limit of its source with --reply-to sender)
   error TEXT           (a reply the system refused to send)
+  log N lines dropped: more than 262144 bytes of log in a second
+                       (the log takes at most that much a second; the line comes with the
+                       first line of a later second, or before stop)
   stop
 Exit status: 0 after SIGTERM or SIGINT, 1 when the socket cannot be set up, 2 on bad input.
 )";

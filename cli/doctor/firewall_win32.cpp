@@ -1,10 +1,10 @@
 // Windows Firewall through its COM interfaces. ole32 and oleaut32 are loaded here, never
 // linked: Windows 95 may lack them, and an import of a call that an old release lacks would
-// stop the program loading there.
+// stop the program loading there. They are loaded from the system folder by full path: a bare
+// name is looked for in the program's folder first.
 #include <windows.h>
 #include <netfw.h>
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,8 +12,13 @@
 #include "cli/doctor/firewall.h"
 #include "cli/doctor/windows_firewall.h"
 #include "net/protocol.h"
+#include "net/system_folders_win32.h"
 
 namespace {
+
+HMODULE LoadSystemLibrary(const char* name) {
+  return LoadLibraryA(PathInFolder(SystemFolder(), name).c_str());
+}
 
 template <typename Function>
 Function Entry(HMODULE library, const char* name) {
@@ -26,7 +31,7 @@ Function Entry(HMODULE library, const char* name) {
 // The COM calls the examination makes, from the libraries loaded for it.
 class Com {
  public:
-  Com() : ole32_(LoadLibraryA("ole32.dll")), oleaut32_(LoadLibraryA("oleaut32.dll")) {
+  Com() : ole32_(LoadSystemLibrary("ole32.dll")), oleaut32_(LoadSystemLibrary("oleaut32.dll")) {
     initialize_ = Entry<decltype(initialize_)>(ole32_, "CoInitialize");
     uninitialize_ = Entry<decltype(uninitialize_)>(ole32_, "CoUninitialize");
     createInstance_ = Entry<decltype(createInstance_)>(ole32_, "CoCreateInstance");
@@ -271,7 +276,5 @@ bool HostHasProgram(const std::string&) {
 
 FirewallFinding ExamineHostFirewall() {
   const std::string program = ThisProgramPath();
-  const std::optional<WindowsFirewallState> standIn =
-      TestStandInFirewall(std::getenv(kTestFirewallVariable), program);
-  return WindowsFirewallFinding(standIn ? *standIn : AskWindowsFirewall(program), program);
+  return WindowsFirewallFinding(AskWindowsFirewall(program), program);
 }

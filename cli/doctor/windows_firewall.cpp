@@ -1,7 +1,6 @@
 #include "cli/doctor/windows_firewall.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "net/protocol.h"
 
@@ -154,25 +153,4 @@ FirewallFinding WindowsFirewallFinding(const WindowsFirewallState& state,
                  std::string(worstVerdict.verdict == FirewallVerdict::kOff ? "off" : "on") +
                  " for the current network (" + worst->name + " profile)" + worstVerdict.said;
   return finding;
-}
-
-std::optional<WindowsFirewallState> TestStandInFirewall(const char* value,
-                                                        const std::string& program) {
-  if (!value) return std::nullopt;
-  const bool off = std::strcmp(value, "off") == 0, on = std::strcmp(value, "on") == 0,
-             exception = std::strcmp(value, "exception") == 0;
-  if (!off && !on && !exception) return std::nullopt;
-  constexpr long kPrivateProfile = 2;
-  WindowsFirewallState state;
-  state.api = WindowsFirewallInterface::kPolicy;
-  state.current.push_back({"private", kPrivateProfile, !off, false, false});
-  if (exception) {
-    WindowsFirewallRule rule;
-    rule.name = "Dunmere";
-    rule.program = program;
-    rule.protocol = WindowsFirewallRule::kUdp;
-    rule.localPorts = std::to_string(kAdapterPort);
-    state.inboundRules.push_back(rule);
-  }
-  return state;
 }

@@ -5,7 +5,6 @@
 // their program, protocol, local ports and profiles; their remote addresses and interfaces are
 // not (the adapters are on the local subnet).
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,11 +51,3 @@ FirewallFinding WindowsFirewallFinding(const WindowsFirewallState& state,
 // The netsh command that allows UDP port 13579 from the local subnet to every program; empty
 // where there is no firewall interface.
 std::string WindowsAllowCommand(WindowsFirewallInterface api);
-
-// Test seam: the integration tests run the real program under Wine, whose firewall interfaces
-// answer nothing useful. The environment variable DUNMERE_TEST_FIREWALL, if "off", "on" or
-// "exception", stands in for the firewall policy: the current network's profile off, on with
-// no rule for the program, or on with a rule that allows it. Nothing for any other value.
-constexpr char kTestFirewallVariable[] = "DUNMERE_TEST_FIREWALL";
-std::optional<WindowsFirewallState> TestStandInFirewall(const char* value,
-                                                        const std::string& program);

@@ -18,6 +18,8 @@ struct FileStart {
 };
 
 // The first `limit` bytes of the regular file at `path` (all of it when shorter), or the reason
-// it cannot be read: the system's text, or that it is no regular file.
+// it cannot be read: the system's text, or that it is no regular file. On Linux also refused: a
+// symbolic link at `path`, a file of the kernel's /proc or /sys, and a file that belongs to
+// neither this user nor root.
 std::optional<std::string> ReadRegularFileStart(const std::string& path, size_t limit,
                                                 FileStart& start);

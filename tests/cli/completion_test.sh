@@ -11,7 +11,7 @@ words_for() { # the command line up to the word being completed
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
   _dunmere_cli
-  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd' '
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd"${JOIN:- }"
 }
 expect() { # what, expected, command line...
   local what=$1 expected=$2; shift 2
@@ -40,6 +40,16 @@ expect "nothing offered for an address" "" search --bind ""
 dir=$(mktemp -d)
 touch "$dir/pw.txt"
 expect "a password file is completed as a file" "$dir/pw.txt" dhcp 10.0.0.2 --password-file "$dir/p"
+# Names as they are in the current folder: one word each, a '*' no pattern (joined by '|' here,
+# so that a name with a space shows as one).
+touch "$dir/pass word" "$dir/pass*" "$dir/*" "$dir/other"
+cd "$dir" || exit 1
+JOIN='|' expect "file names with a space or a '*' are offered whole and as they are" \
+  "pass word|pass*" dhcp 10.0.0.2 --password-file pass
+JOIN='|' expect "every name of the current folder, each once" \
+  "*|other|pass word|pass*|pw.txt" dhcp 10.0.0.2 --password-file ""
+JOIN='|' expect "a '*' typed is no pattern either" "*" dhcp 10.0.0.2 --password-file '*'
+cd - >/dev/null || exit 1
 rm -rf "$dir"
 
 # Every option that --help names is offered for some command.

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/firewall_stand_in.h"
+
 namespace {
 
 const std::string kProgram = "C:\\Program Files\\Dunmere\\dunmere-cli.exe";
@@ -138,7 +140,7 @@ TEST(WindowsFirewall, EachInterfaceWithItsCommand) {
                                           "profile=ALL"}});
 }
 
-TEST(WindowsFirewall, TestStandInGivesTheFirewallPolicy) {
+TEST(WindowsFirewall, TheStandInGivesTheFirewallPolicy) {
   const struct {
     const char* value;
     FirewallVerdict verdict;
@@ -146,14 +148,14 @@ TEST(WindowsFirewall, TestStandInGivesTheFirewallPolicy) {
                {"on", FirewallVerdict::kDrops},
                {"exception", FirewallVerdict::kAllows}};
   for (const auto& c : cases) {
-    const std::optional<WindowsFirewallState> state = TestStandInFirewall(c.value, kProgram);
+    const std::optional<WindowsFirewallState> state = FirewallStandIn(c.value, kProgram);
     ASSERT_TRUE(state) << c.value;
     EXPECT_EQ(state->api, WindowsFirewallInterface::kPolicy);
     EXPECT_EQ(WindowsFirewallFinding(*state, kProgram).verdict, c.verdict) << c.value;
   }
-  EXPECT_FALSE(TestStandInFirewall(nullptr, kProgram));
-  EXPECT_FALSE(TestStandInFirewall("", kProgram));
-  EXPECT_FALSE(TestStandInFirewall("On", kProgram));
+  EXPECT_FALSE(FirewallStandIn(nullptr, kProgram));
+  EXPECT_FALSE(FirewallStandIn("", kProgram));
+  EXPECT_FALSE(FirewallStandIn("On", kProgram));
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 # dunmere-cli doctor on a host whose firewall drops the adapters' replies. Natively: an nftables
 # ruleset in the host's namespace that drops them (as root doctor reads it and says so; as
 # another user it cannot, and names the firewall among the causes all the same), then one that
-# accepts them. Under Wine, where no Windows Firewall answers, the test seam
-# DUNMERE_TEST_FIREWALL gives doctor a firewall that is on, off, or has the exception.
-# Usage: firewall_test.sh native|wine CLI SIM
-MODE=$1 CLI=$2 SIM=$3
+# accepts them. Under Wine, where no Windows Firewall answers, CLI is the tests' own build of
+# dunmere-cli (firewall_stand_in_cli.cpp), whose doctor takes from DUNMERE_TEST_FIREWALL a
+# firewall that is on, off, or has the exception; the shipped exe reads no such variable.
+# Usage: firewall_test.sh native|wine CLI SIM HOLDER PEER SHIPPED_CLI
+MODE=$1 CLI=$2 SIM=$3 SHIPPED_CLI=$6
 source "$(dirname "$0")/lan_fixture.sh"
 
 start_lan
@@ -56,7 +57,7 @@ if [ "$MODE" = native ]; then
 else
   # No adapter on the LAN: nothing answers, whatever the stand-in says.
   start_wine
-  path='[A-Z]:\\[^ ]*\\dunmere-cli\.exe'
+  path='[A-Z]:\\[^ ]*\\dunmere-cli-firewall-stand-in\.exe'
   netsh='netsh advfirewall firewall add rule name="Dunmere replies" dir=in action=allow protocol=UDP localport=13579 remoteip=localsubnet'
   for case in on off exception; do
     DUNMERE_TEST_FIREWALL=$case cli doctor
@@ -74,6 +75,11 @@ else
     expect_eq "$case: the firewall is no cause; the LAN comes first" 1 \
       "$(grep -c -F '    (1) the LAN filters multicast' "$work/$case.txt")"
   done
+  # The shipped exe has no stand-in: whatever the variable says, it asks the firewall itself.
+  DUNMERE_TEST_FIREWALL=on CLI=$SHIPPED_CLI cli doctor
+  expect_true "the shipped exe takes no firewall from the environment: $(grep '^Firewall:' "$work/out")" \
+    grep -q '^Firewall: ' "$work/out"
+  expect_eq "so it does not report the stand-in's firewall" 0 "$(grep -c 'private profile' "$work/out")"
 fi
 
 finish_test

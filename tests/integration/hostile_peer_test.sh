@@ -117,6 +117,24 @@ if [ "$MODE" = native ]; then
       "$(cat "$work/status")|$(head -n 1 "$work/err")"
     expect_true "without waiting for a writer" test $(($(date +%s) - started)) -lt 5
   done
+  # What another user can plant for root (a link to a file only root reads, a file of their
+  # own) and a kernel file that passes for a regular one: refused, never sent as a password.
+  printf 'root-only\n' >"$work/secret"
+  chmod 600 "$work/secret"
+  ln -s "$work/secret" "$work/planted"
+  printf 's3cret\n' >"$work/theirs"
+  chmod 600 "$work/theirs"
+  chown nobody "$work/theirs"
+  while IFS='|' read -r file reason; do
+    cli dhcp 10.213.1.20 --password-file "$file"
+    expect_eq "$file is refused as a password file" \
+      "2|dunmere-cli: cannot read the password file '$file': $reason" \
+      "$(cat "$work/status")|$(head -n 1 "$work/err")"
+  done <<EOF_CASES
+$work/planted|it is a symbolic link, which is not followed: give the file it points to
+$work/theirs|it belongs to another user (user ID $(id -u nobody)), who could change it or plant it: only your own files and root's are read
+/proc/self/comm|it is a file of the kernel (/proc or /sys), no password
+EOF_CASES
 fi
 expect_eq "nothing refused above reached the LAN" 0 "$(searches)"
 if [ "$MODE" = native ]; then

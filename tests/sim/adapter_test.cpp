@@ -158,6 +158,54 @@ TEST(Adapter, StaticAddressAfterLoginMovesItsTag) {
       (Ipv4{10, 213, 2, 20}));
 }
 
+// As the CLI refuses them; unanswered, and the adapter stays where it was.
+TEST(Adapter, RefusesAStaticAddressThatNoHostCanHave) {
+  const struct {
+    const char *ip, *netmask, *gateway, *problem;
+  } cases[] = {
+      {"224.0.0.1", "255.255.255.0", "224.0.0.2",
+       "address 224.0.0.1 is no host address: it lies in 224.0.0.0/4 (multicast)"},
+      {"0.0.0.0", "255.0.0.0", "0.0.0.1", "address 0.0.0.0 is no host address: it lies in 0.0.0.0/8"},
+      {"127.0.0.5", "255.0.0.0", "127.0.0.1",
+       "address 127.0.0.5 is no host address: it lies in 127.0.0.0/8 (loopback)"},
+      {"240.1.2.3", "255.255.255.0", "240.1.2.1",
+       "address 240.1.2.3 is no host address: it lies in 240.0.0.0/4 (reserved)"},
+      {"255.255.255.255", "255.255.255.0", "10.0.0.1",
+       "address 255.255.255.255 is no host address: it lies in 240.0.0.0/4 (reserved)"},
+      {"10.213.2.20", "255.255.255.0", "239.255.255.250",
+       "gateway 239.255.255.250 is no host address: it lies in 224.0.0.0/4 (multicast)"},
+      {"10.213.2.0", "255.255.255.0", "10.213.2.1",
+       "address 10.213.2.0 is the network address of its subnet, no host's"},
+      {"10.213.2.255", "255.255.255.0", "10.213.2.1",
+       "address 10.213.2.255 is the broadcast address of its subnet, no host's"},
+      {"10.213.2.20", "255.255.255.0", "10.213.2.255",
+       "gateway 10.213.2.255 is the broadcast address of its subnet, no host's"},
+      {"10.213.2.20", "255.255.255.0", "10.213.3.1",
+       "gateway 10.213.3.1 is outside the subnet of address 10.213.2.20"},
+      {"10.213.2.20", "0.0.0.0", "10.213.2.1", "netmask 0.0.0.0 is no subnet's netmask"},
+      {"10.213.2.20", "255.0.255.0", "10.213.2.1", "netmask 255.0.255.0 is no subnet's netmask"},
+  };
+  for (const auto& c : cases) {
+    SimulatedAdapter adapter(Settings());
+    Login(adapter, "secret", 0);
+    const Response response = adapter.Handle(
+        Decode(simtest::StaticAddressRequest(kClient, kDevice, c.ip, c.netmask, c.gateway)), 10);
+    EXPECT_TRUE(response.datagrams.empty()) << c.ip;
+    EXPECT_EQ(response.note, std::string("NAS-One: static address refused, ") + c.problem);
+    EXPECT_EQ(adapter.DeviceTag(), kDevice) << c.ip;
+  }
+  // The edges of a /31 and a /32 are their hosts.
+  for (const char* netmask : {"255.255.255.254", "255.255.255.255"}) {
+    SimulatedAdapter adapter(Settings());
+    Login(adapter, "secret", 0);
+    EXPECT_EQ(Only(adapter.Handle(Decode(simtest::StaticAddressRequest(
+                                      kClient, kDevice, "10.213.2.20", netmask, "10.213.2.20")),
+                                  10))[0],
+              kAddressReply)
+        << netmask;
+  }
+}
+
 TEST(Adapter, DhcpTakesTheLeaseAndReportsItselfAsDhcpClient) {
   SimulatedAdapter adapter(Settings());
   Only(Login(adapter, "secret", 0));

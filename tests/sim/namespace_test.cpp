@@ -15,6 +15,7 @@
 #include "sim/adapter.h"
 #include "sim/event_log.h"
 #include "sim/send_queue.h"
+#include "sim/sender_limit.h"
 #include "tests/sim/probe_client.h"
 #include "tests/sim/request_builders.h"
 #include "tests/sim/virtual_lan.h"
@@ -139,6 +140,49 @@ TEST_F(SimulatorOnLan, ReplyToSenderReachesAClientBoundToItsOwnAddress) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(TagAt(*reply, 1), kClient);
   EXPECT_TRUE(sim_.WaitForLog("send op=2 len=63 to=10.213.1.1:13579 adapter=NAS", 1000));
+}
+
+// A source forged by a flood would have its replies all the same: each source has at most so
+// many requests a second answered.
+TEST_F(SimulatorOnLan, ReplyToSenderAnswersASourceAtMostSoOftenASecond) {
+  Start({"--reply-to", "sender", "--adapter", "name=NAS,ip=10.213.1.10"});
+  simtest::ProbeClient client("10.213.1.1");
+  ASSERT_TRUE(client.ok());
+  constexpr int kSent = 100;
+  for (int i = 0; i < kSent; ++i) client.Send(simtest::SearchRequest(kClient));
+  const size_t replies = client.Collect(1500).size();
+  // The requests may fall into two seconds of the simulator's, hardly more.
+  EXPECT_GE(replies, 1u);
+  EXPECT_LE(replies, size_t(2 * kRequestsPerSenderPerSecond));
+  EXPECT_TRUE(sim_.WaitForLog("drop not answered: more than " +
+                                  std::to_string(kRequestsPerSenderPerSecond) +
+                                  " requests a second from 10.213.1.1, whose replies go to it",
+                              1000));
+}
+
+// Junk logged in full (--hex) as fast as it comes: the log takes its bytes a second, and says
+// how many lines it dropped.
+TEST_F(SimulatorOnLan, AFloodOfDatagramsWritesABoundedLog) {
+  const auto started = std::chrono::steady_clock::now();
+  Start({"--hex", "--adapter", "name=NAS,ip=10.213.1.10"});
+  simtest::ProbeClient client;
+  ASSERT_TRUE(client.ok());
+  const Bytes junk(1400, 9);  // no request: a recv line of some 2900 bytes and a drop line
+  while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(1500)) {
+    client.Send(junk);
+    usleep(200);
+  }
+  usleep(1100 * 1000);
+  client.Send(simtest::SearchRequest(kClient));  // a line of a later second tells the drops
+  EXPECT_TRUE(sim_.WaitForLog(" lines dropped: more than " + std::to_string(kLogBytesPerSecond) +
+                                  " bytes of log in a second",
+                              2000));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+  const size_t written = sim_.Log().size();
+  EXPECT_LE(written, kLogBytesPerSecond * size_t(seconds + 2))
+      << "after " << seconds << " s (the budget counts each line without its time)";
 }
 
 TEST_F(SimulatorOnLan, LateRepliesComeAfterTheirFloodAndForeignDatagram) {
