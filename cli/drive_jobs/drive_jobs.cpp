@@ -62,12 +62,16 @@ ExitStatus RunMap(Session& session) {
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   const char* adapterName = selected.adapter.name.c_str();
-  const std::string shownName = ShownRemoteName(adapterName, options.share.c_str());
-  if (const auto refusal = RemoteNameRefusal(adapterName, options.share.c_str())) {
-    // The name came from a reply: it must not lead the connection, or the password, elsewhere.
+  const char* share = options.share.c_str();
+  const std::string shownName = ShownRemoteName(adapterName, share);
+  // The name came from a reply: it must not lead the connection, or the password, elsewhere.
+  if (const auto refusal = ShareNameRefusal(share))
     return session.Fail(kFailed, "not mapped: " + *refusal + ": " + shownName);
-  }
-  const std::string remoteName = RemoteNameOf(adapterName, options.share.c_str());
+  if (const auto refusal = RemoteNameRefusal(adapterName, share))
+    return session.Fail(kFailed,
+                        "not mapped: " + *refusal + ": " + shownName + " (--by-address maps " +
+                            ShownRemoteName(selected.adapter.ip.c_str(), share) + " instead)");
+  const std::string remoteName = RemoteNameOf(adapterName, share);
 
   const ShareCredentials given{options.user, options.password.value_or("")};
   std::string release;

@@ -65,8 +65,8 @@ class DriveJobTest : public LinkTest {
   }
   ~DriveJobTest() override { ResetMappedDriveTable(); }
 
-  void AdapterAnswersTheSearch() {
-    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 10), "NAS-STUDIO"));
+  void AdapterAnswersTheSearch(const char* name = "NAS-STUDIO") {
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 10), name));
     link.QueueNothing(31);
   }
 
@@ -190,9 +190,51 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), c.status);
     EXPECT_EQ(ChangesOf(local), c.changes);
     EXPECT_EQ(prompts, c.prompts);
-    EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "dunmere-cli: Failed to map drive. (system error 1326)\n");
+    EXPECT_EQ(caseErr.Text(),
+              c.status == 0 ? "" : "dunmere-cli: Failed to map drive. (system error 1326)\n");
     EXPECT_STREQ(g_link.credentials.userName, "admin") << "map passes its own credentials";
     EXPECT_STREQ(g_link.credentials.password, "held");
+  }
+}
+
+// Every NetBIOS computer name maps as the window maps it, the old connection cancelled first;
+// a host's DNS name or address, or a name that leads elsewhere, is refused before anything is
+// cancelled, with the way to map the adapter by the address the search found.
+TEST_F(DriveJobTest, MapTakesEveryNetBiosNameAndRefusesNamesOfOtherHosts) {
+  const struct {
+    const char* name;
+    bool mapped;
+  } cases[] = {
+      {"NAS$", true},          {"DISK#1", true},
+      {"(NAS)", true},         {"MY NAS", true},
+      {"B\xDCRO", true},       {"evil.example.com", false},
+      {"203.0.113.7", false},  {"NAS-STUDIO-01234", false},
+      {"evil@SSL@443", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDriveSystem local;
+    SeamGuard<DriveSystem*> system(SetActiveDriveSystem, &local);
+    local.Connect('Q', "\\\\OLD\\backup");
+    AdapterAnswersTheSearch(c.name);
+    CapturedStream caseOut, caseErr;
+    CliOptions options;
+    const char* argv[] = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music", "--password", "pw"};
+    ASSERT_EQ(ParseCommandLine(7, argv, options), std::nullopt);
+    const std::string remote = std::string("\\\\") + c.name + "\\music";
+    if (c.mapped) {
+      EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), 0);
+      EXPECT_EQ(ChangesOf(local), (Changes{"cancel Q:", "add Q: " + remote + " /pw"}));
+      EXPECT_EQ(caseErr.Text(), "");
+    } else {
+      EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), 1);
+      EXPECT_EQ(ChangesOf(local), Changes{});
+      EXPECT_EQ(local.ConnectionOf('Q'), "\\\\OLD\\backup");
+      EXPECT_EQ(caseErr.Text(),
+                "dunmere-cli: not mapped: the adapter's name is no NetBIOS name (1 to 15 bytes, "
+                "none of . \\ / : * ? \" < > | @ or a control byte): " +
+                    remote + " (--by-address maps \\\\192.168.0.10\\music instead)\n");
+    }
   }
 }
 
