@@ -6,6 +6,7 @@
 #include "cli/session/adapter_lookup.h"
 #include "cli/session/report.h"
 #include "drives/drive_system.h"
+#include "drives/map_failure_advice.h"
 #include "drives/mapped_drive_table.h"
 #include "drives/network_drive_letters.h"
 #include "drives/share_mapping.h"
@@ -39,6 +40,25 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
     session.Out(std::string(done) + " " + options.drive + " is " + shownRemote + ".\n");
   }
   return kDone;
+}
+
+// A mapping that failed: the window's text and the system's code, then why, and on a line of its
+// own what to do; with --json the code, the reason and the hint as members of their own.
+ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::string& server,
+                            bool byAddress) {
+  DriveSystem& drives = ActiveDriveSystem();
+  const std::string systemText =
+      code == kErrorExtendedError ? drives.ProviderErrorText() : drives.ErrorText(code);
+  MapFailure failure{code, server, byAddress, systemText};
+  const MapFailureAdvice asItCame = AdviceOnMapFailure(failure);
+  failure.shownServer = EscapedText(server);
+  failure.systemText = EscapedText(systemText);
+  const MapFailureAdvice shown = AdviceOnMapFailure(failure);
+  const std::string number = std::to_string(code);
+  return session.Fail(
+      kFailed, "Failed to map drive. (system error " + number + "): " + shown.reason, shown.hint,
+      ", \"code\": " + number + ", \"reason\": " + JsonString(asItCame.reason.c_str()) +
+          ", \"hint\": " + JsonString(asItCame.hint.c_str()));
 }
 
 // map, unmap and drives work on Windows networking: a failure where there is none.
@@ -91,6 +111,7 @@ ExitStatus RunMap(Session& session) {
     return {options.user, *typed};
   };
   const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
+  if (result != kNoError) return ReportMapFailure(session, result, adapterName, false);
   return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
                             remoteName, shownName);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drives/map_failure_advice.h"
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
 #include "tests/cli/captured_stream.h"
@@ -191,7 +192,11 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     EXPECT_EQ(ChangesOf(local), c.changes);
     EXPECT_EQ(prompts, c.prompts);
     EXPECT_EQ(caseErr.Text(),
-              c.status == 0 ? "" : "dunmere-cli: Failed to map drive. (system error 1326)\n");
+              c.status == 0 ? ""
+                            : "dunmere-cli: Failed to map drive. (system error 1326): the adapter "
+                              "refused the user name or the password\n"
+                              "dunmere-cli: give the share's user with --user and its password "
+                              "with --password-file (or type it when asked)\n");
     EXPECT_STREQ(g_link.credentials.userName, "admin") << "map passes its own credentials";
     EXPECT_STREQ(g_link.credentials.password, "held");
   }
@@ -236,6 +241,62 @@ TEST_F(DriveJobTest, MapTakesEveryNetBiosNameAndRefusesNamesOfOtherHosts) {
                     remote + " (--by-address maps \\\\192.168.0.10\\music instead)\n");
     }
   }
+}
+
+// A failed mapping keeps the window's text and the code, and says why and what to do: in text on
+// two lines, with --json as members of the error object. Where the table has no words, the
+// system's are shown (the provider's for the extended error), escaped in text.
+TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
+  drives.SetProviderErrorText("Adapter says\x1b[2J no");
+  drives.SetErrorText(59, "An unexpected network error occurred.");
+  drives.FailConnections(kErrorBadNetPath);
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "Q:", "192.168.0.10", "music", "--password", "pw"}), 1);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: Failed to map drive. (system error 53): the network path was not "
+            "found: the name NAS-STUDIO did not resolve, the adapter's SMB ports (445, 139) did "
+            "not answer, or this host's SMB 1.0 client is missing\n"
+            "dunmere-cli: dunmere-cli doctor checks the name, the adapter's SMB ports and this "
+            "host's SMB 1.0 client; where the name does not resolve, --by-address maps by the "
+            "adapter's address\n");
+
+  const struct {
+    uint32_t code;
+    const char* errorLine;
+    const char* jsonReason;
+  } cases[] = {
+      {kErrorExtendedError,
+       "dunmere-cli: Failed to map drive. (system error 1208): the network provider refused: "
+       "Adapter says\\x1b[2J no",
+       "the network provider refused: Adapter says\\u001b[2J no"},
+      {59,
+       "dunmere-cli: Failed to map drive. (system error 59): An unexpected network error occurred.",
+       "An unexpected network error occurred."},
+      {kErrorGuestLogonBlocked,
+       "dunmere-cli: Failed to map drive. (system error 1272): this host's security policy blocks "
+       "guest logons without a password",
+       "this host's security policy blocks guest logons without a password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    drives.FailConnections(c.code);
+    AdapterAnswersTheSearch();
+    CapturedStream caseOut, caseErr;
+    CliOptions options;
+    const char* argv[] = {"dunmere-cli", "map",        "Q:", "192.168.0.10",
+                          "music",       "--password", "pw", "--json"};
+    ASSERT_EQ(ParseCommandLine(8, argv, options), std::nullopt);
+    EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), 1);
+    const std::string errorLine = std::string(c.errorLine);
+    EXPECT_EQ(caseErr.Text().substr(0, errorLine.size() + 1), errorLine + "\n");
+    const std::string json = caseOut.Text();
+    EXPECT_EQ(json.rfind("{\"error\": \"", 0), 0u) << json;
+    EXPECT_NE(json.find(", \"status\": 1, \"code\": " + std::to_string(c.code) +
+                        ", \"reason\": \"" + c.jsonReason + "\", \"hint\": \""),
+              std::string::npos)
+        << json;
+  }
+  EXPECT_EQ(drives.ConnectionOf('Q'), std::nullopt);
 }
 
 TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything) {
