@@ -5,8 +5,8 @@
 
 #include "drives/drive_system.h"
 
-std::string RemoteNameOf(const char* adapterName, const char* shareName) {
-  return std::string("\\\\") + adapterName + "\\" + shareName;
+std::string RemoteNameOf(const char* serverName, const char* shareName) {
+  return std::string("\\\\") + serverName + "\\" + shareName;
 }
 
 namespace {

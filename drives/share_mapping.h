@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-// "\\adapter\share": the adapter by its name, not its address.
-std::string RemoteNameOf(const char* adapterName, const char* shareName);
+// "\\server\share": the window maps the adapter by its name, the CLI by its address on request.
+std::string RemoteNameOf(const char* serverName, const char* shareName);
 
 // Why "\\adapter\share" must not be connected to, or nothing when it may. Both names came from
 // the network (or the share from a user). The adapter's must be a NetBIOS computer name: 1 to 15

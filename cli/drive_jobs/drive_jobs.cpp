@@ -81,17 +81,19 @@ ExitStatus RunMap(Session& session) {
         options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
-  const char* adapterName = selected.adapter.name.c_str();
+  // By name as the window maps, or by the address at which the search found the adapter, for a
+  // name that does not resolve here (another subnet, NetBIOS over TCP/IP off).
+  const char* server = (options.byAddress ? selected.adapter.ip : selected.adapter.name).c_str();
   const char* share = options.share.c_str();
-  const std::string shownName = ShownRemoteName(adapterName, share);
+  const std::string shownName = ShownRemoteName(server, share);
   // The name came from a reply: it must not lead the connection, or the password, elsewhere.
   if (const auto refusal = ShareNameRefusal(share))
     return session.Fail(kFailed, "not mapped: " + *refusal + ": " + shownName);
-  if (const auto refusal = RemoteNameRefusal(adapterName, share))
+  if (const auto refusal = options.byAddress ? std::nullopt : RemoteNameRefusal(server, share))
     return session.Fail(kFailed,
                         "not mapped: " + *refusal + ": " + shownName + " (--by-address maps " +
                             ShownRemoteName(selected.adapter.ip.c_str(), share) + " instead)");
-  const std::string remoteName = RemoteNameOf(adapterName, share);
+  const std::string remoteName = RemoteNameOf(server, share);
 
   const ShareCredentials given{options.user, options.password.value_or("")};
   std::string release;
@@ -111,7 +113,7 @@ ExitStatus RunMap(Session& session) {
     return {options.user, *typed};
   };
   const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
-  if (result != kNoError) return ReportMapFailure(session, result, adapterName, false);
+  if (result != kNoError) return ReportMapFailure(session, result, server, options.byAddress);
   return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
                             remoteName, shownName);
 }

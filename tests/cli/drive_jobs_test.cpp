@@ -299,6 +299,42 @@ TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
   EXPECT_EQ(drives.ConnectionOf('Q'), std::nullopt);
 }
 
+// --by-address maps \\ADDRESS\SHARE at the address the search found, by address or identity,
+// whatever the adapter's name; the share's name is checked as ever.
+TEST_F(DriveJobTest, ByAddressMapsTheAddressTheSearchFound) {
+  drives.Connect('Q', "\\\\OLD\\backup");
+  AdapterAnswersTheSearch("evil.example.com");
+  EXPECT_EQ(Run({"map", "Q:", "a0:a1:a2:a3:a4:a5", "music", "--by-address", "--password", "pw"}),
+            0);
+  EXPECT_EQ(out.Text(), "Successfully mapped drive. Q: is \\\\192.168.0.10\\music.\n");
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "R:", "192.168.0.10", "docs", "--by-address", "--password", "pw"}), 0);
+  EXPECT_EQ(ConnectionChanges(), (Changes{"cancel Q:", "add Q: \\\\192.168.0.10\\music /pw",
+                                          "cancel R:", "add R: \\\\192.168.0.10\\docs /pw"}));
+
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "S:", "192.168.0.10", "a/b", "--by-address", "--password", "pw"}), 1);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: not mapped: the share's name holds '\\', '/', ':' or a control byte: "
+            "\\\\192.168.0.10\\a/b\n");
+  EXPECT_EQ(drives.ConnectionOf('S'), std::nullopt);
+
+  // A failure by address blames no name resolution.
+  drives.FailConnections(kErrorBadNetPath);
+  AdapterAnswersTheSearch();
+  CapturedStream failedErr;
+  CliOptions options;
+  const char* argv[] = {"dunmere-cli", "map", "T:", "192.168.0.10", "music", "--by-address"};
+  ASSERT_EQ(ParseCommandLine(6, argv, options), std::nullopt);
+  EXPECT_EQ(RunCommand(options, platform, out.file(), failedErr.file()), 1);
+  EXPECT_EQ(failedErr.Text(),
+            "dunmere-cli: Failed to map drive. (system error 53): the network path was not "
+            "found: the adapter's SMB ports (445, 139) did not answer, or this host's SMB 1.0 "
+            "client is missing\n"
+            "dunmere-cli: dunmere-cli doctor checks the name, the adapter's SMB ports and this "
+            "host's SMB 1.0 client\n");
+}
+
 TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything) {
   drives.SetDriveType('E', kDriveCdRom);
   for (const char* letter : {"C:", "A", "E:"}) {
