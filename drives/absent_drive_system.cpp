@@ -13,6 +13,8 @@ class AbsentDriveSystem final : public DriveSystem {
     return kErrorNoNetwork;
   }
   uint32_t CancelConnection(const char*, uint32_t, bool) override { return kErrorNotConnected; }
+  std::string ErrorText(uint32_t) override { return {}; }
+  std::string ProviderErrorText() override { return {}; }
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// The seam below the drive table and the connect/disconnect handlers: the four platform calls
-// about drive letters and their network connections. The Windows build answers them with the
-// real calls; tests install an in-memory system.
+// The seam below the drive table and the connect/disconnect handlers: the platform calls about
+// drive letters, their network connections and the texts of their failures. The Windows build
+// answers them with the real calls; tests install an in-memory system.
 
 #include <cstdint>
+#include <string>
 
 // Drive types as the platform reports them.
 constexpr uint32_t kDriveUnknown = 0;
@@ -48,6 +49,11 @@ class DriveSystem {
                                  const char* password, const char* userName, uint32_t flags) = 0;
   // Removes the connection of name; with force false it fails while files are open on it.
   virtual uint32_t CancelConnection(const char* name, uint32_t flags, bool force) = 0;
+  // The system's text for an error code, without its line break; empty when it has none.
+  virtual std::string ErrorText(uint32_t code) = 0;
+  // The network provider's own text for the last connection call that failed with the extended
+  // error (1208); empty when it has none.
+  virtual std::string ProviderErrorText() = 0;
 };
 
 // The system that the drive code uses: the platform's unless a test installed another.

@@ -1,39 +1,48 @@
 #include "drives/share_mapping.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "drives/drive_system.h"
 
-std::string RemoteNameOf(const char* adapterName, const char* shareName) {
-  return std::string("\\\\") + adapterName + "\\" + shareName;
+std::string RemoteNameOf(const char* serverName, const char* shareName) {
+  return std::string("\\\\") + serverName + "\\" + shareName;
 }
 
 namespace {
 
-bool IsComputerNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_' || c == '.';
+// The longest NetBIOS name: 16 bytes, the last one the type of service.
+constexpr size_t kNetBiosNameBytes = 15;
+
+bool IsNetBiosNameByte(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return c >= 0x20 && c != 0x7F &&
+         std::string_view("./\\:*?\"<>|@").find(byte) == std::string_view::npos;
 }
 
-bool IsPathCharacter(unsigned char c) {
+bool IsPathCharacter(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
   return c >= 0x20 && c != 0x7F && c != '\\' && c != '/' && c != ':';
 }
 
 }  // namespace
 
+std::optional<std::string> ShareNameRefusal(const char* shareName) {
+  const std::string share = shareName;
+  if (share.empty()) return std::string("the share's name is empty");
+  if (!std::all_of(share.begin(), share.end(), IsPathCharacter))
+    return std::string("the share's name holds '\\', '/', ':' or a control byte");
+  return std::nullopt;
+}
+
 std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName) {
   const std::string name = adapterName;
-  const std::string share = shareName;
-  if (name.empty() || name.size() > 63 || name[0] == '.' ||
-      !std::all_of(name.begin(), name.end(), IsComputerNameCharacter))
+  if (name.empty() || name.size() > kNetBiosNameBytes ||
+      !std::all_of(name.begin(), name.end(), IsNetBiosNameByte))
     return std::string(
-        "the adapter's name is not a plain computer name (1 to 63 letters, digits, "
-        "'-', '_' and '.')");
-  for (const unsigned char c : share)
-    if (!IsPathCharacter(c))
-      return std::string("the share's name holds '\\', '/', ':' or a control byte");
-  if (share.empty()) return std::string("the share's name is empty");
-  return std::nullopt;
+        "the adapter's name is no NetBIOS name (1 to 15 bytes, none of . \\ / : * ? \" < > | @ "
+        "or a control byte)");
+  return ShareNameRefusal(shareName);
 }
 
 PromptOrder PromptOrderFor(const std::string& releaseName) {

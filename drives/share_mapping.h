@@ -7,15 +7,19 @@
 #include <optional>
 #include <string>
 
-// "\\adapter\share": the adapter by its name, not its address.
-std::string RemoteNameOf(const char* adapterName, const char* shareName);
+// "\\server\share": the window maps the adapter by its name, the CLI by its address on request.
+std::string RemoteNameOf(const char* serverName, const char* shareName);
 
 // Why "\\adapter\share" must not be connected to, or nothing when it may. Both names came from
-// the network (or the share from a user): the adapter's must be a plain computer name, 1 to 63
-// ASCII letters, digits, '-', '_' and '.', not starting with '.', since '\', '/', '@', ':' or a
-// control byte would lead the connection, and the credentials sent with it, to another server
-// or protocol; the share's must be non-empty, without '\', '/', ':' or a control byte.
+// the network (or the share from a user). The adapter's must be a NetBIOS computer name: 1 to 15
+// bytes, no '.' (a DNS name or an address literal would send the connection, and the password
+// with it, to any host), none of \ / : * ? " < > | @ (they lead it to another server or
+// protocol), no control byte; every other byte of the ANSI code page is allowed, as Windows
+// allows it in a computer name ("NAS$", "DISK#1", "MY NAS"). The share's must be non-empty,
+// without '\', '/', ':' or a control byte.
 std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName);
+// The share's part of RemoteNameRefusal alone, for "\\address\share".
+std::optional<std::string> ShareNameRefusal(const char* shareName);
 
 // NT 3.51 and 4 (the names that contain "NT") ask for credentials before mapping; every other
 // release first tries the credentials it has and asks only after that attempt failed.

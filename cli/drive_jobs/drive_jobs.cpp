@@ -6,6 +6,7 @@
 #include "cli/session/adapter_lookup.h"
 #include "cli/session/report.h"
 #include "drives/drive_system.h"
+#include "drives/map_failure_advice.h"
 #include "drives/mapped_drive_table.h"
 #include "drives/network_drive_letters.h"
 #include "drives/share_mapping.h"
@@ -41,6 +42,25 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
   return kDone;
 }
 
+// A mapping that failed: the window's text and the system's code, then why, and on a line of its
+// own what to do; with --json the code, the reason and the hint as members of their own.
+ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::string& server,
+                            bool byAddress) {
+  DriveSystem& drives = ActiveDriveSystem();
+  const std::string systemText =
+      code == kErrorExtendedError ? drives.ProviderErrorText() : drives.ErrorText(code);
+  MapFailure failure{code, server, byAddress, systemText};
+  const MapFailureAdvice asItCame = AdviceOnMapFailure(failure);
+  failure.shownServer = EscapedText(server);
+  failure.systemText = EscapedText(systemText);
+  const MapFailureAdvice shown = AdviceOnMapFailure(failure);
+  const std::string number = std::to_string(code);
+  return session.Fail(
+      kFailed, "Failed to map drive. (system error " + number + "): " + shown.reason, shown.hint,
+      ", \"code\": " + number + ", \"reason\": " + JsonString(asItCame.reason.c_str()) +
+          ", \"hint\": " + JsonString(asItCame.hint.c_str()));
+}
+
 // map, unmap and drives work on Windows networking: a failure where there is none.
 std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, const char* command) {
   if (session.Platform().hasNetworkDrives) return std::nullopt;
@@ -61,13 +81,19 @@ ExitStatus RunMap(Session& session) {
         options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
-  const char* adapterName = selected.adapter.name.c_str();
-  const std::string shownName = ShownRemoteName(adapterName, options.share.c_str());
-  if (const auto refusal = RemoteNameRefusal(adapterName, options.share.c_str())) {
-    // The name came from a reply: it must not lead the connection, or the password, elsewhere.
+  // By name as the window maps, or by the address at which the search found the adapter, for a
+  // name that does not resolve here (another subnet, NetBIOS over TCP/IP off).
+  const char* server = (options.byAddress ? selected.adapter.ip : selected.adapter.name).c_str();
+  const char* share = options.share.c_str();
+  const std::string shownName = ShownRemoteName(server, share);
+  // The name came from a reply: it must not lead the connection, or the password, elsewhere.
+  if (const auto refusal = ShareNameRefusal(share))
     return session.Fail(kFailed, "not mapped: " + *refusal + ": " + shownName);
-  }
-  const std::string remoteName = RemoteNameOf(adapterName, options.share.c_str());
+  if (const auto refusal = options.byAddress ? std::nullopt : RemoteNameRefusal(server, share))
+    return session.Fail(kFailed,
+                        "not mapped: " + *refusal + ": " + shownName + " (--by-address maps " +
+                            ShownRemoteName(selected.adapter.ip.c_str(), share) + " instead)");
+  const std::string remoteName = RemoteNameOf(server, share);
 
   const ShareCredentials given{options.user, options.password.value_or("")};
   std::string release;
@@ -87,6 +113,7 @@ ExitStatus RunMap(Session& session) {
     return {options.user, *typed};
   };
   const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
+  if (result != kNoError) return ReportMapFailure(session, result, server, options.byAddress);
   return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
                             remoteName, shownName);
 }

@@ -20,8 +20,8 @@ const char kUsage[] =
     " [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli static ADDR --ip I --netmask M --gateway G [--force]"
     " [--password P | --password-file FILE] [--wait S] [NETWORK OPTIONS] [--json]\n"
-    "  or:  dunmere-cli map DRIVE ADDR SHARE [--user U] [--password P | --password-file FILE]"
-    " [NETWORK OPTIONS] [--json]\n"
+    "  or:  dunmere-cli map DRIVE ADDR SHARE [--by-address] [--user U]"
+    " [--password P | --password-file FILE] [NETWORK OPTIONS] [--json]\n"
     "  or:  dunmere-cli unmap DRIVE [--json]\n"
     "  or:  dunmere-cli drives [--json]\n"
     "  or:  dunmere-cli open ADDR [--json]\n"
@@ -86,10 +86,14 @@ const char kUsage[] =
     "Network drives (Windows only: elsewhere map, unmap and drives end with status 2):\n"
     "  map     maps SHARE to DRIVE (such as Q:) as the window's Connect does: \\\\NAME\\SHARE\n"
     "          with the adapter's NAME as a search finds it at ADDR, remembered for later\n"
-    "          logons, DRIVE's old connection cancelled first; a NAME that is no plain computer\n"
-    "          name (letters, digits, '-', '_', '.') is refused. Without a password the empty one\n"
-    "          is tried first, and one is asked for at the terminal after a refusal (NT 4 asks\n"
-    "          first). A: to C: and local disks are never mapped.\n"
+    "          logons, DRIVE's old connection cancelled first; a NAME that is no NetBIOS name\n"
+    "          (1 to 15 bytes, none of . \\ / : * ? \" < > | @ or control bytes) is refused.\n"
+    "          Without a password the empty one is tried first, and one is asked for at the\n"
+    "          terminal after a refusal (NT 4 asks first). A: to C: and local disks are never\n"
+    "          mapped. A failure is explained: the system's code, the likely cause, the next\n"
+    "          step (with --json as \"code\", \"reason\" and \"hint\").\n"
+    "          --by-address maps \\\\IP\\SHARE instead, IP the address the search found, for\n"
+    "          a NAME that does not resolve here (another subnet, NetBIOS over TCP/IP off).\n"
     "  unmap   cancels DRIVE's connection as Disconnect does (not while files are open on it)\n"
     "  drives  lists the mapped letters: DRIVE and \\\\SERVER\\SHARE, tab-separated\n"
     "  open    opens the adapter's web page http://ADDR as Configuration does (explorer on\n"
@@ -252,7 +256,8 @@ const std::vector<std::string> kTopLevelOptionNames = {"--help", "--version"};
 const std::vector<std::string> kOptionNames = {
     "--json",  "--bind",          "--target",  "--timeout", "--all-interfaces", "--broadcast",
     "--sweep", "--password",      "--user",    "--ip",      "--netmask",        "--gateway",
-    "--help",  "--password-file", "--version", "--wait",    "--force",          "--interval"};
+    "--help",  "--password-file", "--version", "--wait",    "--force",          "--interval",
+    "--by-address"};
 
 // The edits (insertions, deletions, substitutions, swaps of neighbours) from a to b.
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -424,6 +429,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       }
     } else if (argument == "--user" && options.command == CliCommand::kMap) {
       error = value(options.user);
+    } else if (argument == "--by-address" && options.command == CliCommand::kMap) {
+      options.byAddress = true;
     } else if (argument == "--wait" && changesAddress) {
       error = value(text);
       if (!error) error = ParseSeconds(argument, text, kWaitSeconds, options.waitMs);

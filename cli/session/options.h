@@ -38,6 +38,7 @@ struct CliOptions {
   std::string drive;  // map, unmap: the letter and a colon, upper case (such as Q:)
   std::string share;  // map
   std::string user;   // map: --user
+  bool byAddress = false;  // map: --by-address, \\ADDRESS\SHARE instead of \\NAME\SHARE
   std::string newIp, newNetmask, newGateway;
   bool force = false;                   // static: --force, past the refusals it lifts
   std::optional<int> waitMs;            // dhcp, static: --wait, in milliseconds

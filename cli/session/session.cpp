@@ -162,10 +162,16 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
 }
 
 ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
+  return Fail(status, line, "", "");
+}
+
+ExitStatus Session::Fail(ExitStatus status, const std::string& line, const std::string& advice,
+                         const std::string& jsonMembers) const {
   const std::string message = kPrefix + line;
   Err(message + "\n");
+  if (!advice.empty()) Err(kPrefix + advice + "\n");
   if (options_.json)
-    Out("{\"error\": " + JsonString(message.c_str()) + ", \"status\": " +
-        std::to_string(status) + "}\n");
+    Out("{\"error\": " + JsonString(message.c_str()) + ", \"status\": " + std::to_string(status) +
+        jsonMembers + "}\n");
   return status;
 }

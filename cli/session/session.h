@@ -118,6 +118,10 @@ class Session {
   // --json one JSON object {"error": line, "status": N} on the output, so that a script can read
   // it.
   ExitStatus Fail(ExitStatus status, const std::string& line) const;
+  // The same with more: a line of advice after it on the error stream, and members of the JSON
+  // object after "status" (each led by ", ", such as `, "code": 53`).
+  ExitStatus Fail(ExitStatus status, const std::string& line, const std::string& advice,
+                  const std::string& jsonMembers) const;
 
  private:
   class StopLayer;

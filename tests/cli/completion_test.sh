@@ -32,7 +32,7 @@ expect "search's options" \
 expect "static's options" \
   "--bind --force --gateway --ip --json --netmask --password --password-file --target --timeout --wait" \
   static 10.0.0.2 --
-expect "map's options" "--bind --json --password --password-file --target --timeout --user" \
+expect "map's options" "--bind --by-address --json --password --password-file --target --timeout --user" \
   map Q: 10.0.0.2 music --
 expect "watch's options" "--bind --interval --json --target --timeout" watch --
 expect "unmap takes --json only" "--json" unmap Q: --

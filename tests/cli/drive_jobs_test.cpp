@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drives/map_failure_advice.h"
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
 #include "tests/cli/captured_stream.h"
@@ -65,8 +66,8 @@ class DriveJobTest : public LinkTest {
   }
   ~DriveJobTest() override { ResetMappedDriveTable(); }
 
-  void AdapterAnswersTheSearch() {
-    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 10), "NAS-STUDIO"));
+  void AdapterAnswersTheSearch(const char* name = "NAS-STUDIO") {
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 10), name));
     link.QueueNothing(31);
   }
 
@@ -190,10 +191,148 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), c.status);
     EXPECT_EQ(ChangesOf(local), c.changes);
     EXPECT_EQ(prompts, c.prompts);
-    EXPECT_EQ(caseErr.Text(), c.status == 0 ? "" : "dunmere-cli: Failed to map drive. (system error 1326)\n");
+    EXPECT_EQ(caseErr.Text(),
+              c.status == 0 ? ""
+                            : "dunmere-cli: Failed to map drive. (system error 1326): the adapter "
+                              "refused the user name or the password\n"
+                              "dunmere-cli: give the share's user with --user and its password "
+                              "with --password-file (or type it when asked)\n");
     EXPECT_STREQ(g_link.credentials.userName, "admin") << "map passes its own credentials";
     EXPECT_STREQ(g_link.credentials.password, "held");
   }
+}
+
+// Every NetBIOS computer name maps as the window maps it, the old connection cancelled first;
+// a host's DNS name or address, or a name that leads elsewhere, is refused before anything is
+// cancelled, with the way to map the adapter by the address the search found.
+TEST_F(DriveJobTest, MapTakesEveryNetBiosNameAndRefusesNamesOfOtherHosts) {
+  const struct {
+    const char* name;
+    bool mapped;
+  } cases[] = {
+      {"NAS$", true},          {"DISK#1", true},
+      {"(NAS)", true},         {"MY NAS", true},
+      {"B\xDCRO", true},       {"evil.example.com", false},
+      {"203.0.113.7", false},  {"NAS-STUDIO-01234", false},
+      {"evil@SSL@443", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDriveSystem local;
+    SeamGuard<DriveSystem*> system(SetActiveDriveSystem, &local);
+    local.Connect('Q', "\\\\OLD\\backup");
+    AdapterAnswersTheSearch(c.name);
+    CapturedStream caseOut, caseErr;
+    CliOptions options;
+    const char* argv[] = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music", "--password", "pw"};
+    ASSERT_EQ(ParseCommandLine(7, argv, options), std::nullopt);
+    const std::string remote = std::string("\\\\") + c.name + "\\music";
+    if (c.mapped) {
+      EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), 0);
+      EXPECT_EQ(ChangesOf(local), (Changes{"cancel Q:", "add Q: " + remote + " /pw"}));
+      EXPECT_EQ(caseErr.Text(), "");
+    } else {
+      EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), 1);
+      EXPECT_EQ(ChangesOf(local), Changes{});
+      EXPECT_EQ(local.ConnectionOf('Q'), "\\\\OLD\\backup");
+      EXPECT_EQ(caseErr.Text(),
+                "dunmere-cli: not mapped: the adapter's name is no NetBIOS name (1 to 15 bytes, "
+                "none of . \\ / : * ? \" < > | @ or a control byte): " +
+                    remote + " (--by-address maps \\\\192.168.0.10\\music instead)\n");
+    }
+  }
+}
+
+// A failed mapping keeps the window's text and the code, and says why and what to do: in text on
+// two lines, with --json as members of the error object. Where the table has no words, the
+// system's are shown (the provider's for the extended error), escaped in text.
+TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
+  drives.SetProviderErrorText("Adapter says\x1b[2J no");
+  drives.SetErrorText(59, "An unexpected network error occurred.");
+  drives.FailConnections(kErrorBadNetPath);
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "Q:", "192.168.0.10", "music", "--password", "pw"}), 1);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: Failed to map drive. (system error 53): the network path was not "
+            "found: the name NAS-STUDIO did not resolve, the adapter's SMB ports (445, 139) did "
+            "not answer, or this host's SMB 1.0 client is missing\n"
+            "dunmere-cli: dunmere-cli doctor checks the name, the adapter's SMB ports and this "
+            "host's SMB 1.0 client; where the name does not resolve, --by-address maps by the "
+            "adapter's address\n");
+
+  const struct {
+    uint32_t code;
+    const char* errorLine;
+    const char* jsonReason;
+  } cases[] = {
+      {kErrorExtendedError,
+       "dunmere-cli: Failed to map drive. (system error 1208): the network provider refused: "
+       "Adapter says\\x1b[2J no",
+       "the network provider refused: Adapter says\\u001b[2J no"},
+      {59,
+       "dunmere-cli: Failed to map drive. (system error 59): An unexpected network error occurred.",
+       "An unexpected network error occurred."},
+      {kErrorGuestLogonBlocked,
+       "dunmere-cli: Failed to map drive. (system error 1272): this host's security policy blocks "
+       "guest logons without a password",
+       "this host's security policy blocks guest logons without a password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    drives.FailConnections(c.code);
+    AdapterAnswersTheSearch();
+    CapturedStream caseOut, caseErr;
+    CliOptions options;
+    const char* argv[] = {"dunmere-cli", "map",        "Q:", "192.168.0.10",
+                          "music",       "--password", "pw", "--json"};
+    ASSERT_EQ(ParseCommandLine(8, argv, options), std::nullopt);
+    EXPECT_EQ(RunCommand(options, platform, caseOut.file(), caseErr.file()), 1);
+    const std::string errorLine = std::string(c.errorLine);
+    EXPECT_EQ(caseErr.Text().substr(0, errorLine.size() + 1), errorLine + "\n");
+    const std::string json = caseOut.Text();
+    EXPECT_EQ(json.rfind("{\"error\": \"", 0), 0u) << json;
+    EXPECT_NE(json.find(", \"status\": 1, \"code\": " + std::to_string(c.code) +
+                        ", \"reason\": \"" + c.jsonReason + "\", \"hint\": \""),
+              std::string::npos)
+        << json;
+  }
+  EXPECT_EQ(drives.ConnectionOf('Q'), std::nullopt);
+}
+
+// --by-address maps \\ADDRESS\SHARE at the address the search found, by address or identity,
+// whatever the adapter's name; the share's name is checked as ever.
+TEST_F(DriveJobTest, ByAddressMapsTheAddressTheSearchFound) {
+  drives.Connect('Q', "\\\\OLD\\backup");
+  AdapterAnswersTheSearch("evil.example.com");
+  EXPECT_EQ(Run({"map", "Q:", "a0:a1:a2:a3:a4:a5", "music", "--by-address", "--password", "pw"}),
+            0);
+  EXPECT_EQ(out.Text(), "Successfully mapped drive. Q: is \\\\192.168.0.10\\music.\n");
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "R:", "192.168.0.10", "docs", "--by-address", "--password", "pw"}), 0);
+  EXPECT_EQ(ConnectionChanges(), (Changes{"cancel Q:", "add Q: \\\\192.168.0.10\\music /pw",
+                                          "cancel R:", "add R: \\\\192.168.0.10\\docs /pw"}));
+
+  AdapterAnswersTheSearch();
+  EXPECT_EQ(Run({"map", "S:", "192.168.0.10", "a/b", "--by-address", "--password", "pw"}), 1);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: not mapped: the share's name holds '\\', '/', ':' or a control byte: "
+            "\\\\192.168.0.10\\a/b\n");
+  EXPECT_EQ(drives.ConnectionOf('S'), std::nullopt);
+
+  // A failure by address blames no name resolution.
+  drives.FailConnections(kErrorBadNetPath);
+  AdapterAnswersTheSearch();
+  CapturedStream failedErr;
+  CliOptions options;
+  const char* argv[] = {"dunmere-cli", "map", "T:", "192.168.0.10", "music", "--by-address"};
+  ASSERT_EQ(ParseCommandLine(6, argv, options), std::nullopt);
+  EXPECT_EQ(RunCommand(options, platform, out.file(), failedErr.file()), 1);
+  EXPECT_EQ(failedErr.Text(),
+            "dunmere-cli: Failed to map drive. (system error 53): the network path was not "
+            "found: the adapter's SMB ports (445, 139) did not answer, or this host's SMB 1.0 "
+            "client is missing\n"
+            "dunmere-cli: dunmere-cli doctor checks the name, the adapter's SMB ports and this "
+            "host's SMB 1.0 client\n");
 }
 
 TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything) {

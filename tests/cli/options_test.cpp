@@ -93,6 +93,9 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
   EXPECT_EQ(o.user, "bob");
   EXPECT_EQ(o.password, std::optional<std::string>("pw"));
   EXPECT_EQ(o.targetAddress, std::optional<AddressOctets>({10, 0, 0, 9}));
+  EXPECT_FALSE(o.byAddress);
+  ASSERT_FALSE(Parse({"map", "q", "10.0.0.9", "music", "--by-address"}, o));
+  EXPECT_TRUE(o.byAddress);
 
   ASSERT_FALSE(Parse({"unmap", "G:", "--json"}, o));
   EXPECT_EQ(o.command, CliCommand::kUnmap);
@@ -405,6 +408,7 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
        "drives sends nothing on the LAN: no --bind, --target or --timeout"},
       {{"open"}, "missing adapter address"},
       {{"open", "10.0.0.9", "--user", "bob"}, "unexpected argument '--user'"},
+      {{"shares", "10.0.0.9", "--by-address"}, "unexpected argument '--by-address'"},
       {{"open", "10.0.0.9", "--target", "10.0.0.9"},
        "open sends nothing on the LAN: no --bind, --target or --timeout"},
       {{"search", "--broadcast", "--sweep"}, "--broadcast and --sweep exclude each other"},

@@ -74,6 +74,27 @@ void MemoryDriveSystem::RequireCredentials(const std::string& userName,
   requiredCredentials_ = std::make_pair(userName, password);
 }
 
+void MemoryDriveSystem::FailConnections(uint32_t result) {
+  connectionFailure_ = result;
+}
+
+void MemoryDriveSystem::SetErrorText(uint32_t code, const std::string& text) {
+  errorTexts_[code] = text;
+}
+
+void MemoryDriveSystem::SetProviderErrorText(const std::string& text) {
+  providerErrorText_ = text;
+}
+
+std::string MemoryDriveSystem::ErrorText(uint32_t code) {
+  const auto found = errorTexts_.find(code);
+  return found == errorTexts_.end() ? std::string() : found->second;
+}
+
+std::string MemoryDriveSystem::ProviderErrorText() {
+  return providerErrorText_;
+}
+
 std::optional<std::string> MemoryDriveSystem::ConnectionOf(char letter) const {
   return letters_[IndexOf(letter)].connection;
 }
@@ -142,6 +163,8 @@ uint32_t MemoryDriveSystem::AddConnection(const char* localName, const char* rem
                                 call.password == requiredCredentials_->second);
   if (letter == nullptr) {
     call.result = kErrorBadDevice;
+  } else if (connectionFailure_) {
+    call.result = *connectionFailure_;
   } else if (letter->connection || (letter->driveType && IsLocalMedium(*letter->driveType))) {
     call.result = kErrorAlreadyAssigned;
   } else if (!IsUncName(call.remoteName)) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,11 @@ class MemoryDriveSystem final : public DriveSystem {
   void FailCancel(char letter, uint32_t result);
   // AddConnection then fails with kErrorLogonFailure unless given exactly these credentials.
   void RequireCredentials(const std::string& userName, const std::string& password);
+  // AddConnection then fails with result, whatever it is given.
+  void FailConnections(uint32_t result);
+  // The texts that ErrorText gives for the code, and ProviderErrorText.
+  void SetErrorText(uint32_t code, const std::string& text);
+  void SetProviderErrorText(const std::string& text);
 
   // State and record.
   std::optional<std::string> ConnectionOf(char letter) const;
@@ -53,6 +59,8 @@ class MemoryDriveSystem final : public DriveSystem {
   uint32_t AddConnection(const char* localName, const char* remoteName, const char* password,
                          const char* userName, uint32_t flags) override;
   uint32_t CancelConnection(const char* name, uint32_t flags, bool force) override;
+  std::string ErrorText(uint32_t code) override;
+  std::string ProviderErrorText() override;
 
  private:
   struct Letter {
@@ -68,5 +76,8 @@ class MemoryDriveSystem final : public DriveSystem {
 
   std::array<Letter, 26> letters_;
   std::optional<std::pair<std::string, std::string>> requiredCredentials_;
+  std::optional<uint32_t> connectionFailure_;
+  std::map<uint32_t, std::string> errorTexts_;
+  std::string providerErrorText_;
   std::vector<DriveCall> calls_;
 };

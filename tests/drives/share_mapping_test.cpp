@@ -13,26 +13,49 @@ TEST(ShareMappingTexts, RemoteNameIsTheAdaptersNameAndTheShare) {
   EXPECT_EQ(RemoteNameOf("NAS-STUDIO", "music"), "\\\\NAS-STUDIO\\music");
 }
 
-// A name from a reply becomes a server part only when it is a plain computer name: '\\', '/',
-// '@' (a UNC path over HTTP), ':' or a control byte would lead the connection elsewhere.
-TEST(ShareMappingTexts, OnlyPlainComputerNamesAndShareNamesMakeARemoteName) {
+// A name from a reply becomes a server part only when it is a NetBIOS computer name, as
+// Windows 95 to XP accept one: what a DNS name or an address literal ('.'), '\\', '/', '@' (a
+// UNC path over HTTP), ':' or a control byte would lead elsewhere, and the password with it.
+TEST(ShareMappingTexts, OnlyNetBiosNamesAndPlainShareNamesMakeARemoteName) {
   const struct {
     const char* adapter;
     const char* share;
     bool allowed;
   } cases[] = {
+      // Computer names that Windows accepts, each side of the line.
       {"NAS-STUDIO", "music", true},
-      {"nas_2.lan", "My Music", true},
+      {"NAS$", "My Music", true},
+      {"DISK#1", "music", true},
+      {"(NAS)", "music", true},
+      {"MY NAS", "music", true},
+      {"B\xDCRO", "music", true},  // a letter of the ANSI code page
+      {"nas_2", "music", true},
       {"A", "\xE9t\xE9", true},  // share names in the ANSI code page
+      {"~!#%^&()-_{}'", "music", true},
+      {"N", "music", true},
+      {"NAS-STUDIO-0123", "music", true},    // 15 bytes
+      {"NAS-STUDIO-01234", "music", false},  // 16: no NetBIOS name
+      // Names of hosts anywhere: the password would go there.
+      {"evil.example.com", "music", false},
+      {"203.0.113.7", "music", false},
+      {"nas_2.lan", "music", false},
+      {".", "music", false},
+      {"NAS.", "music", false},
+      // Characters that lead the connection elsewhere or that no computer name holds.
       {"evil\\host", "music", false},
       {"evil/host", "music", false},
       {"evil@SSL@8443", "music", false},
       {"evil:80", "music", false},
+      {"NAS*", "music", false},
+      {"NAS?", "music", false},
+      {"NAS\"", "music", false},
+      {"<NAS>", "music", false},
+      {"NAS|X", "music", false},
       {"NAS\tX", "music", false},
-      {"NAS STUDIO", "music", false},
-      {"NAS\xE9", "music", false},
-      {".", "music", false},
+      {"NAS\x1f", "music", false},
+      {"NAS\x7F", "music", false},
       {"", "music", false},
+      // Share names.
       {"NAS", "", false},
       {"NAS", "music\\..\\x", false},
       {"NAS", "a/b", false},
@@ -42,8 +65,6 @@ TEST(ShareMappingTexts, OnlyPlainComputerNamesAndShareNamesMakeARemoteName) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(!RemoteNameRefusal(c.adapter, c.share), c.allowed) << c.adapter << " " << c.share;
-  EXPECT_TRUE(!RemoteNameRefusal(std::string(63, 'N').c_str(), "s"));
-  EXPECT_FALSE(!RemoteNameRefusal(std::string(64, 'N').c_str(), "s"));
 }
 
 TEST(ShareMappingTexts, OnlyTheNtNamesPromptBeforeMapping) {

@@ -54,8 +54,8 @@ expect_true "doctor names the adapter escaped" grep -q 'evil@SSL@443\\x5cDavWWWR
 if [ "$MODE" = wine ]; then
   before=$(searches)
   cli map Q: 10.213.1.23 music --password secret
-  expect_eq "map refuses a name that is no plain computer name, before any mapping" \
-    "1|dunmere-cli: not mapped: the adapter's name is not a plain computer name (1 to 63 letters, digits, '-', '_' and '.'): \\\\evil@SSL@443\\x5cDavWWWRoot\\music" \
+  expect_eq "map refuses a name that is no NetBIOS name, before any mapping" \
+    "1|dunmere-cli: not mapped: the adapter's name is no NetBIOS name (1 to 15 bytes, none of . \\ / : * ? \" < > | @ or a control byte): \\\\evil@SSL@443\\x5cDavWWWRoot\\music (--by-address maps \\\\10.213.1.23\\music instead)" \
     "$(cat "$work/status")|$(cat "$work/err")"
   expect_true "it searched for the adapter" test "$(searches)" -gt "$before"
   cli drives --json

@@ -147,10 +147,12 @@ TEST_F(ShareConnectionTest, OnXpTheFirstAttemptUsesTheCredentialsHeldAndTheListS
 }
 
 // A host posing as an adapter names itself so that \\NAME\SHARE leads elsewhere: over HTTP
-// with '@', to another server with '\\' or '/'. Connect refuses before cancelling or asking.
-TEST_F(ShareConnectionTest, AnAdapterNameThatIsNoPlainComputerNameIsNeverMapped) {
+// with '@', to another server with '\\' or '/', to any host by a DNS name or an address.
+// Connect refuses before cancelling or asking.
+TEST_F(ShareConnectionTest, AnAdapterNameThatIsNoNetBiosNameIsNeverMapped) {
   RunProgram([this](CMainDialog& window) {
-    for (const char* name : {"attacker@SSL@443\\DavWWWRoot", "attacker\\x", "a/b", "NAS\x1b]0;"}) {
+    for (const char* name : {"attacker@SSL@443\\DavWWWRoot", "attacker\\x", "a/b", "NAS\x1b]0;",
+                             "evil.example.com", "203.0.113.7"}) {
       boxes.clear();
       PickShare(window, 0, "G:");
       window.m_adapterList.SetItemText(kStudio, 0, name);  // as a hostile reply would name it
@@ -161,6 +163,27 @@ TEST_F(ShareConnectionTest, AnAdapterNameThatIsNoPlainComputerNameIsNeverMapped)
     EXPECT_TRUE(drives.CallsOf(Kind::kCancelConnection).empty()) << "nothing cancelled";
     EXPECT_TRUE(drives.CallsOf(Kind::kAddConnection).empty()) << "nothing mapped";
     EXPECT_EQ(ChosenLetter(window), "G:");
+  });
+  EXPECT_TRUE(promptsSeen.empty());
+}
+
+// Names that Windows accepts as computer names map as any other: the letter's old connection
+// cancelled first, then the attempt.
+TEST_F(ShareConnectionTest, EveryNetBiosComputerNameMapsAsTheWindowMapsIt) {
+  RunProgram([this](CMainDialog& window) {
+    for (const std::string name : {"NAS$", "DISK#1", "(NAS)", "MY NAS", "B\xDCRO"}) {
+      SCOPED_TRACE(name);
+      drives.Connect('G', "\\\\OLD\\stuff");
+      drives.ClearCalls();
+      boxes.clear();
+      PickShare(window, 0, "G:");
+      window.m_adapterList.SetItemText(kStudio, 0, name.c_str());
+      Click(window, IDC_CONNECT);
+      EXPECT_EQ(Sequence(), (std::vector<std::string>{"cancel G:", "add G: /"}));
+      EXPECT_EQ(drives.ConnectionOf('G'), "\\\\" + name + "\\music");
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_TRUE(boxes[0] == kMapped);
+    }
   });
   EXPECT_TRUE(promptsSeen.empty());
 }
