@@ -71,7 +71,8 @@ PortLockAttempt TryLockPort(const char* command) {
       copy[kRecordBytes] = 0;
       const char* space = std::strchr(copy, ' ');
       if (space && space != copy)
-        attempt.holder = std::string(space + 1) + " (pid " + std::string(copy, space) + ")";
+        attempt.holder =
+            std::string(space + 1) + " (pid " + std::string(copy, size_t(space - copy)) + ")";
     }
     return attempt;
   }
