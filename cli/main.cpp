@@ -4,6 +4,8 @@
 
 #include "cli/session/options.h"
 #include "cli/host/password_prompt.h"
+#include "cli/host/port_holders.h"
+#include "cli/host/port_lock.h"
 #include "cli/host/route_source.h"
 #include "cli/run_command.h"
 #include "cli/session/session.h"
@@ -16,9 +18,14 @@ namespace {
 
 bool endpointOpen = false;
 
+void CloseEndpoint() {
+  if (endpointOpen) NetworkShutdown();
+  endpointOpen = false;
+}
+
 // Searches from several interfaces open the endpoint once each: the previous one is closed first.
 EndpointFailure OpenEndpoint(const EndpointConfig& config) {
-  if (endpointOpen) NetworkShutdown();
+  CloseEndpoint();
   // A socket layer that did not start is not shut down; its failure is in the value.
   endpointOpen = NetworkStartup(config);
   return EndpointSetupFailure();
@@ -39,9 +46,10 @@ int main(int argc, char* argv[]) {
 #else
   constexpr bool kHasNetworkDrives = false;
 #endif
-  const CliPlatform platform{PromptForPassword,        OpenEndpoint, LocalInterfaces,
-                             RouteSourceFor,           OpenWebPage,  kHasNetworkDrives,
-                             StandardErrorIsTerminal()};
+  const CliPlatform platform{PromptForPassword, OpenEndpoint,  LocalInterfaces,
+                             RouteSourceFor,    OpenWebPage,   kHasNetworkDrives,
+                             StandardErrorIsTerminal(),        CloseEndpoint,
+                             TryLockPort,       UnlockPort,    OtherPortHolders};
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);
@@ -51,7 +59,5 @@ int main(int argc, char* argv[]) {
   }
   for (const std::string& warning : options.warnings)
     std::fputs(("dunmere-cli: warning: " + warning + "\n").c_str(), stderr);
-  const ExitStatus status = RunCommand(options, platform, stdout, stderr);
-  if (endpointOpen) NetworkShutdown();
-  return status;
+  return RunCommand(options, platform, stdout, stderr);
 }

@@ -52,6 +52,30 @@ Paragraph ForeignAdvice(const ForeignAdapter& foreign) {
               "> --bind " + AddressString(local.address)};
 }
 
+// The interface that the group's route belongs on: the first whose searches heard adapters, or
+// the only one; none when that cannot be told.
+const LocalInterface* AdaptersInterface(const DoctorFindings& findings) {
+  for (const InterfaceFindings& checked : findings.interfaces)
+    if (!checked.byGroup.found.empty() || !checked.byBroadcast.found.empty())
+      return &checked.local;
+  return findings.interfaces.size() == 1 ? &findings.interfaces.front().local : nullptr;
+}
+
+// The system's command that routes the group to an interface, run as administrator.
+std::string GroupRouteCommand(const LocalInterface* local) {
+#ifdef _WIN32
+  return "route add 224.0.0.0 mask 240.0.0.0 " +
+         (local ? AddressString(local->address) : std::string("<the interface's address>"));
+#else
+  return "ip route add 224.0.0.0/4 dev " + (local ? EscapedText(local->name) : std::string("IFACE"));
+#endif
+}
+
+std::string PortSharedText(const std::string& sharers) {
+  return "also held by " + EscapedText(sharers) +
+         ": replies to this host's address reach only one of them";
+}
+
 // Advice for this many adapters outside their subnet at most; the JSON lists them all.
 constexpr size_t kForeignAdviceLimit = 10;
 
@@ -115,12 +139,20 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
 
   std::vector<Paragraph> diagnosis;
   const LocalInterface* routed = GroupRouteInterface(findings);
+  if (!findings.portSharers.empty())
+    diagnosis.push_back({"UDP port " + std::to_string(kAdapterPort) + " is " +
+                             PortSharedText(findings.portSharers) +
+                             " (the adapters that answer the host, not the group).",
+                         "While it runs, searches here may miss them. Close it and search "
+                         "again."});
   if (!routed)
     diagnosis.push_back(
         {std::string("No interface of this host is routed to the group ") + kGroupAddressText +
-             ": the window's search cannot send its requests.",
-         "Add a route for 224.0.0.0/4 on the adapters' interface, or search with dunmere-cli "
-         "search --bind ADDR or --broadcast."});
+             ": the window's search cannot send its requests, and a search that does not name "
+             "an interface cannot join the group.",
+         "Route the group to the adapters' interface, as administrator: " +
+             GroupRouteCommand(AdaptersInterface(findings)) +
+             "; meanwhile search with dunmere-cli search --bind ADDR or --broadcast."});
   for (const InterfaceFindings& checked : findings.interfaces) {
     const std::string address = AddressString(checked.local.address);
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
@@ -146,9 +178,15 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
                            "Search with dunmere-cli search --bind " + address +
                                " (or --all-interfaces), or route 224.0.0.0/4 to " +
                                checked.local.name + "."});
-    } else if (!checked.byGroup.found.empty()) {
+    } else if (!checked.byGroup.found.empty() && routed) {
       diagnosis.push_back({"The window's search from " + Describe(checked.local) + " finds " +
                            CountOf(checked.byGroup.found.size()) + "."});
+    } else if (!checked.byGroup.found.empty()) {
+      diagnosis.push_back({"From " + Describe(checked.local) + " a search by the group finds " +
+                               CountOf(checked.byGroup.found.size()) +
+                               " when it names the interface (dunmere-cli search --bind " +
+                               address + ").",
+                           "The window's search finds none until the group is routed."});
     }
   }
   for (const SharedAddress& shared : findings.sharedAddresses)
@@ -175,10 +213,11 @@ std::string DoctorText(const DoctorFindings& findings) {
               " is routed here (the window's search)";
     text += "\n";
   }
-  text +=
-      "UDP port " + std::to_string(kAdapterPort) + ": " +
-      (findings.portFailure.empty() ? "can be bound" : "cannot be bound: " + findings.portFailure) +
-      "\n";
+  text += "UDP port " + std::to_string(kAdapterPort) + ": " +
+          (!findings.portFailure.empty()  ? "cannot be bound: " + findings.portFailure
+           : findings.portSharers.empty() ? std::string("can be bound")
+                                          : PortSharedText(findings.portSharers)) +
+          "\n";
   if (findings.receiveBufferBytes > 0)
     text += "Receive buffer of the searches: " + std::to_string(findings.receiveBufferBytes) +
             " bytes as the system tells it (asked for " +
@@ -232,6 +271,8 @@ std::string DoctorJson(const DoctorFindings& findings) {
       "  \"port\": {\"canBind\": " + std::string(findings.portFailure.empty() ? "true" : "false");
   if (!findings.portFailure.empty())
     json += ", \"failure\": " + JsonString(findings.portFailure.c_str());
+  if (!findings.portSharers.empty())
+    json += ", \"alsoHeldBy\": " + JsonString(findings.portSharers.c_str());
   json += "},\n  \"receiveBuffer\": " + std::to_string(findings.receiveBufferBytes);
   json += ",\n  \"firewall\": " + FirewallJson(findings.firewall) + ",\n  \"outsideSubnet\": [";
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);

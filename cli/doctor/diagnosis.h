@@ -37,6 +37,9 @@ struct DoctorFindings {
   FirewallFinding firewall{};
   // The receive buffer that the system granted the searches, as it tells it; 0: not told.
   int receiveBufferBytes = 0;
+  // The programs besides doctor that hold the port where it could be bound, as the system names
+  // them (local bytes); empty when none or not told.
+  std::string portSharers{};
 };
 
 // An adapter whose address lies outside the subnet of the interface that heard it.

@@ -12,7 +12,9 @@ SearchFinding SearchFrom(Session& session, const LocalInterface& local,
   SearchFinding finding;
   finding.target = target ? AddressString(*target) : kGroupAddressText;
   const EndpointFailure failure = session.OpenQuietly({local.address, target});
-  if (failure.Failed()) {
+  // Requests to a broadcast address are answered to this host's address, group or not.
+  const bool heardWithoutGroup = target && failure.step == EndpointStep::kJoinGroup;
+  if (failure.Failed() && !heardWithoutGroup) {
     finding.failure = "the UDP endpoint could not be set up: " + failure.text;
     return finding;
   }
@@ -39,7 +41,10 @@ DoctorFindings Examine(Session& session) {
 
   // The window's own endpoint: its bind is the one that another program's socket would block.
   const EndpointFailure failure = session.OpenQuietly({});
-  if (failure.step == EndpointStep::kBindPort) findings.portFailure = failure.text;
+  if (failure.step == EndpointStep::kBindPort)
+    findings.portFailure = failure.text;
+  else if (platform.portHolders)
+    findings.portSharers = platform.portHolders();
   findings.receiveBufferBytes = EndpointReceiveBufferBytes();
 
   for (const LocalInterface& local : platform.interfaces()) {

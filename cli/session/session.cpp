@@ -8,10 +8,32 @@
 #include "cli/session/report.h"
 #include "net/address_text.h"
 #include "net/client_tag.h"
+#include "net/protocol.h"
 
 namespace {
 
 constexpr const char kPrefix[] = "dunmere-cli: ";
+
+// What the port's lock records of this run, for the runs that wait for it.
+const char* CommandText(CliCommand command) {
+  switch (command) {
+    case CliCommand::kSearch: return "dunmere-cli search";
+    case CliCommand::kDoctor: return "dunmere-cli doctor";
+    case CliCommand::kWatch: return "dunmere-cli watch";
+    case CliCommand::kShares: return "dunmere-cli shares";
+    case CliCommand::kDhcp: return "dunmere-cli dhcp";
+    case CliCommand::kStatic: return "dunmere-cli static";
+    case CliCommand::kMap: return "dunmere-cli map";
+    case CliCommand::kOpen: return "dunmere-cli open";
+    default: return "dunmere-cli";
+  }
+}
+
+std::string HolderText(const PortLockAttempt& attempt) {
+  return attempt.holder.empty() ? "another run of dunmere-cli" : EscapedText(attempt.holder);
+}
+
+const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 
 }  // namespace
 
@@ -47,7 +69,9 @@ Session::Session(const CliOptions& options, const CliPlatform& platform, std::FI
                  std::FILE* err)
     : options_(options), platform_(platform), out_(out), err_(err) {}
 
-Session::~Session() = default;
+Session::~Session() {
+  Close();
+}
 
 void Session::Out(const std::string& text) const {
   WriteText(out_, text);
@@ -66,19 +90,73 @@ bool ReadsEveryReply(const CliOptions& options) {
          options.command == CliCommand::kDoctor || options.command == CliCommand::kWatch;
 }
 
+EndpointFailure Session::TakePort() {
+  if (portTaken_ || !platform_.tryLockPort) return {};
+  Link& link = Exchanges();
+  const int64_t start = link.NowMilliseconds();
+  std::string told;  // the holder that the terminal was told of last
+  for (;;) {
+    const PortLockAttempt attempt = platform_.tryLockPort(CommandText(options_.command));
+    if (attempt.outcome == PortLockAttempt::kTaken) {
+      portTaken_ = true;
+      return {};
+    }
+    if (attempt.outcome == PortLockAttempt::kUnusable) {
+      if (!lockWarned_)
+        Err(kPrefix + std::string("warning: runs of dunmere-cli do not take turns at ") +
+            kPortText + ": " + EscapedText(attempt.why) + "\n");
+      lockWarned_ = true;
+      return {};
+    }
+    const std::string holder = HolderText(attempt);
+    if (Stopped()) return {EndpointStep::kBindPort, 0, "stopped while waiting for " + holder};
+    if (!stopRequested_ && link.NowMilliseconds() - start >= kPortWaitMs)
+      return {EndpointStep::kBindPort, 0,
+              holder + " has held " + kPortText + " for all of " +
+                  std::to_string(kPortWaitMs / 1000) +
+                  " s that this run waits (runs of dunmere-cli take turns at it)"};
+    if (platform_.errorIsTerminal && holder != told)
+      Err(kPrefix + std::string("waiting for ") + holder + ", which holds " + kPortText + "\n");
+    told = holder;
+    link.Pause(kPortLookMs);
+  }
+}
+
 EndpointFailure Session::OpenQuietly(EndpointConfig config) {
+  if (EndpointFailure waited = TakePort(); waited.Failed()) return waited;
   if (ReadsEveryReply(options_)) config.receiveBufferBytes = kListeningReceiveBufferBytes;
   EndpointFailure failure = platform_.openEndpoint(config);
+  endpointOpen_ = true;
   clientTag_ = CurrentClientTag();
   char local[kAddressTextSize];
   FormatAddressText(clientTag_.data() + 6, local);  // the tag's last four bytes: this host's
   localAddress_ = local;
+  if (failure.step == EndpointStep::kBindPort && platform_.portHolders) {
+    const std::string holders = platform_.portHolders();
+    if (!holders.empty()) failure.text += " (held by " + EscapedText(holders) + ")";
+  }
   return failure;
+}
+
+void Session::Close() {
+  if (endpointOpen_ && platform_.closeEndpoint) platform_.closeEndpoint();
+  endpointOpen_ = false;
+  if (portTaken_ && platform_.unlockPort) platform_.unlockPort();
+  portTaken_ = false;
 }
 
 ExitStatus Session::Open(EndpointConfig config) {
   const EndpointFailure failure = OpenQuietly(config);
   if (!failure.Failed()) return kDone;
+  if (Stopped()) return kFailed;  // the run ends as its stop says
+  // Without the group the replies to this host's address are still heard, and where the
+  // requests do not go to the group they are all there are.
+  if (failure.step == EndpointStep::kJoinGroup &&
+      (config.targetAddress || options_.searchMode == SearchMode::kSweep)) {
+    Err(kPrefix + std::string("warning: ") + failure.text +
+        "; only the replies sent to this host's address are heard\n");
+    return kDone;
+  }
   std::string why = failure.text;
   if (config.bindAddress) {
     const std::vector<LocalInterface> interfaces = platform_.interfaces();
@@ -99,6 +177,7 @@ Link& Session::Exchanges() {
 }
 
 void Session::StopWhenAsked(bool (*stopRequested)()) {
+  stopRequested_ = stopRequested;
   stop_ = std::make_unique<StopLayer>(ActiveLink(), stopRequested);
 }
 
@@ -157,6 +236,12 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   for (const SharedAddress& shared : sharedAddresses_.Shared())
     Err(kPrefix + std::string("warning: ") + SharedAddressText(shared) + "\n");
   if (!adapters.empty()) return kDone;
+  if (platform_.portHolders) {
+    const std::string holders = platform_.portHolders();
+    if (!holders.empty())
+      Err(kPrefix + kPortText + " is also held by " + EscapedText(holders) +
+          ": replies to this host's address reach only one of them\n");
+  }
   Err("no adapter answered (dunmere-cli doctor tells why)\n");
   return kFailed;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/host/port_lock.h"
 #include "cli/session/found_adapters.h"
 #include "cli/session/options.h"
 #include "cli/session/shared_addresses.h"
@@ -29,6 +30,11 @@ using SearchRun = std::function<SearchOutcome(Link& link, const ReplyObserver& o
 
 // A search this long or longer shows its progress on a terminal.
 constexpr int64_t kProgressFromMs = 2000;
+
+// How long a command waits for the runs that hold the port before it (watch waits until it is
+// stopped), and how often it looks again.
+constexpr int64_t kPortWaitMs = 60000;
+constexpr int kPortLookMs = 50;
 
 // The process exit status of every command.
 enum ExitStatus : int {
@@ -56,6 +62,15 @@ struct CliPlatform {
   // Whether standard error is a terminal, where a long search shows its progress and a
   // command what it waits for.
   bool errorIsTerminal = false;
+  // Closes the endpoint that openEndpoint opened.
+  void (*closeEndpoint)() = nullptr;
+  // The host-wide lock under which runs take turns at the port (port_lock.h); without it a run
+  // takes no turns.
+  PortLockAttempt (*tryLockPort)(const char* command) = nullptr;
+  void (*unlockPort)() = nullptr;
+  // The programs besides this one that hold the port, as the system names them (port_holders.h);
+  // empty, or without it, when not told.
+  std::string (*portHolders)() = nullptr;
 };
 
 class Session {
@@ -74,11 +89,18 @@ class Session {
   // Passes on what the output stream holds, for a reader that waits for each line.
   void Flush() const;
 
-  // (Re)opens the endpoint. kDone when it is ready; else says why and returns kEndpointFailed.
-  // With ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
+  // (Re)opens the endpoint, first taking the port's lock (waiting up to kPortWaitMs for the runs
+  // that hold it, and saying so on a terminal) unless the session holds it. kDone when it is
+  // ready; else says why and returns kEndpointFailed. A group that cannot be joined is only a
+  // warning where the requests do not go to the group (--target, --broadcast, --sweep). With
+  // ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
   [[nodiscard]] ExitStatus Open(EndpointConfig config);
-  // The same without a word: the failed step, for a report of the caller's own.
+  // The same without a word but the wait's: the failed step, for a report of the caller's own.
+  // A port held by others names them, as the system tells.
   EndpointFailure OpenQuietly(EndpointConfig config);
+  // Closes the endpoint and gives back the port's lock, for the other runs' turns; the session
+  // does so at its end.
+  void Close();
   // The tag that the endpoint's last opening made, and the local address it carries.
   const ClientTagBytes& ClientTag() const { return clientTag_; }
   const std::string& LocalAddress() const { return localAddress_; }
@@ -88,7 +110,9 @@ class Session {
   // a long search on a terminal its progress line.
   Link& Exchanges();
   // From now on, once stopRequested() is true, nothing more is sent and the clock reads a day
-  // later, so that an exchange in progress ends at its next look at the time.
+  // later, so that an exchange in progress ends at its next look at the time. A run that stops
+  // when asked has no deadline of its own: it waits for the port until then, and an Open that
+  // the stop ends fails without a word.
   void StopWhenAsked(bool (*stopRequested)());
 
   // Runs one search on the open endpoint, noting the adapters that answer at one address, then
@@ -126,6 +150,10 @@ class Session {
  private:
   class StopLayer;
 
+  // Takes the port's lock for this run unless it holds it; the failure of a wait that ran out.
+  EndpointFailure TakePort();
+  bool Stopped() const { return stopRequested_ && stopRequested_(); }
+
   const CliOptions& options_;
   const CliPlatform& platform_;
   std::FILE* out_;
@@ -133,6 +161,10 @@ class Session {
   ClientTagBytes clientTag_{};
   std::string localAddress_;
   std::unique_ptr<StopLayer> stop_;
+  bool (*stopRequested_)() = nullptr;
+  bool endpointOpen_ = false;
+  bool portTaken_ = false;
+  bool lockWarned_ = false;
   bool listFull_ = false;  // a search heard more adapters than a list keeps
   SharedAddressLog sharedAddresses_;
 };

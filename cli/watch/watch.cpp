@@ -21,8 +21,6 @@ std::string Now() {
 ExitStatus RunWatch(Session& session) {
   const CliOptions& options = session.Options();
   CatchStopSignals();
-  if (const ExitStatus status = session.Open({options.bindAddress, options.targetAddress}))
-    return status;
   const int searchMs = options.listenMs.value_or(kListeningSearchMs);
   const int intervalMs = options.intervalMs.value_or(std::max(kWatchIntervalMs, searchMs));
   session.StopWhenAsked(StopRequested);
@@ -30,19 +28,29 @@ ExitStatus RunWatch(Session& session) {
   WatchedAdapters watched;
   int searches = 0;
   while (!StopRequested()) {
-    const int64_t start = link.NowMilliseconds();
-    // No progress line: the lines of what changed are the output a person watches.
-    const SearchOutcome outcome = session.Search(
-        [&](Link& searchLink, const ReplyObserver& observe) {
-          return SearchForAdapters(searchLink, session.ClientTag(), Listening::For(searchMs),
-                                   observe);
-        },
-        0);
-    if (StopRequested()) break;  // the search was cut short: what it heard is not all
-    ++searches;
-    const std::string time = Now();
-    for (const WatchEvent& event : watched.Take(outcome.adapters, outcome.full))
-      session.Out(WatchLine(event, time, options.json));
+    // The port is held for each search only, so that other runs take their turns between; a
+    // search whose turn has to wait is late, not skipped. An endpoint that cannot be set up
+    // ends the watch at its first search; later (an interface gone for a while) it costs that
+    // search, said as the failure is.
+    const ExitStatus opened = session.Open({options.bindAddress, options.targetAddress});
+    const int64_t start = link.NowMilliseconds();  // a late search sets the pace from then
+    if (StopRequested()) break;
+    if (opened && searches == 0) return opened;
+    if (!opened) {
+      // No progress line: the lines of what changed are the output a person watches.
+      const SearchOutcome outcome = session.Search(
+          [&](Link& searchLink, const ReplyObserver& observe) {
+            return SearchForAdapters(searchLink, session.ClientTag(), Listening::For(searchMs),
+                                     observe);
+          },
+          0);
+      if (StopRequested()) break;  // the search was cut short: what it heard is not all
+      ++searches;
+      const std::string time = Now();
+      for (const WatchEvent& event : watched.Take(outcome.adapters, outcome.full))
+        session.Out(WatchLine(event, time, options.json));
+    }
+    session.Close();
     session.Flush();
     for (int64_t left = start + intervalMs - link.NowMilliseconds(); left > 0;
          left = start + intervalMs - link.NowMilliseconds())

@@ -130,6 +130,72 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
   }
 }
 
+// Without a route for the group the advice is the system's command that adds one on the
+// interface where adapters answered (or the only one), and no line says that the window's search
+// finds them there.
+TEST(Diagnosis, NoGroupRouteGivesTheCommandAndNoFindingOfTheWindows) {
+  const FoundAdapter alpha = Adapter("Alpha", "10.213.1.10", "10.213.1.1");
+  const FoundAdapter far = Adapter("Far", "10.214.1.20", "10.214.1.1");
+#ifdef _WIN32
+  const std::string vlan0 = "route add 224.0.0.0 mask 240.0.0.0 10.213.1.1";
+  const std::string vlan1 = "route add 224.0.0.0 mask 240.0.0.0 10.214.1.1";
+  const std::string unknown = "route add 224.0.0.0 mask 240.0.0.0 <the interface's address>";
+#else
+  const std::string vlan0 = "ip route add 224.0.0.0/4 dev vlan0";
+  const std::string vlan1 = "ip route add 224.0.0.0/4 dev vlan1";
+  const std::string unknown = "ip route add 224.0.0.0/4 dev IFACE";
+#endif
+  const struct {
+    const char* where;
+    std::vector<InterfaceFindings> interfaces;
+    std::string route;
+    std::string bound;  // what the group search bound to the interface found, when it did
+  } cases[] = {
+      {"heard by the group on the second link",
+       {Checked(kNear, {}, {}), Checked(kFar, {far}, {far})},
+       vlan1,
+       "From vlan1 (10.214.1.1) a search by the group finds 1 adapter when it names the interface "
+       "(dunmere-cli search --bind 10.214.1.1); the window's search finds none until the group "
+       "is routed."},
+      {"heard by the broadcast only", {Checked(kNear, {}, {alpha})}, vlan0, ""},
+      {"nothing heard on the one link", {Checked(kNear, {}, {})}, vlan0, ""},
+      {"nothing heard on two links", {Checked(kNear, {}, {}), Checked(kFar, {}, {})}, unknown, ""},
+  };
+  for (const auto& c : cases) {
+    const DoctorFindings findings{c.interfaces, std::nullopt, "", {}};
+    const std::string said = AllOf(Diagnosis(findings));
+    EXPECT_NE(said.find("No interface of this host is routed to the group 224.0.0.1: the "
+                        "window's search cannot send its requests, and a search that does not "
+                        "name an interface cannot join the group. Route the group to the "
+                        "adapters' interface, as administrator: " +
+                        c.route + ";"),
+              std::string::npos)
+        << c.where << ": " << said;
+    EXPECT_EQ(said.find("The window's search from"), std::string::npos) << c.where << ": " << said;
+    if (!c.bound.empty()) {
+      EXPECT_NE(said.find(c.bound), std::string::npos) << c.where << ": " << said;
+    }
+  }
+}
+
+// Another program beside doctor at the port: the port line, the JSON and the first paragraph
+// say which, escaped.
+TEST(Diagnosis, AnotherHolderOfThePortIsNamed) {
+  DoctorFindings findings{{Checked(kNear, {}, {})}, kNear.address, "", {}};
+  findings.portSharers = "dunmere.exe (pid 31), x\x1b[2J (pid 32)";
+  const std::string named = "dunmere.exe (pid 31), x\\x1b[2J (pid 32)";
+  EXPECT_NE(DoctorText(findings).find("UDP port 13579: also held by " + named +
+                                      ": replies to this host's address reach only one of them\n"),
+            std::string::npos)
+      << DoctorText(findings);
+  EXPECT_EQ(Diagnosis(findings).front().rfind("UDP port 13579 is also held by " + named, 0), 0u)
+      << Diagnosis(findings).front();
+  EXPECT_NE(DoctorJson(findings).find("\"port\": {\"canBind\": true, \"alsoHeldBy\": "
+                                      "\"dunmere.exe (pid 31), x\\u001b[2J (pid 32)\"},"),
+            std::string::npos)
+      << DoctorJson(findings);
+}
+
 TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
   const DoctorFindings findings{
       {Checked(kNear, {}, {Adapter("Alpha", "10.213.1.10", "10.213.1.1")}), Checked(kFar, {}, {})},

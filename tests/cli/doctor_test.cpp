@@ -56,4 +56,25 @@ TEST_F(DoctorTest, AHeldPortIsKnownByTheFailedStep) {
   }
 }
 
+// Where the group cannot be joined, the search by the broadcast address still runs and reads
+// the replies to this host's address; only the search by the group fails.
+EndpointFailure NoGroup(const EndpointConfig&) {
+  return {EndpointStep::kJoinGroup, 19, "joining the group 224.0.0.1 failed: No such device"};
+}
+
+TEST_F(DoctorTest, WithoutTheGroupTheBroadcastSearchRunsAllTheSame) {
+  const CliPlatform platform{nullptr, NoGroup, OneInterface, NoRoute, nullptr, false};
+  CliOptions options;
+  options.listenMs = 100;
+  Session session(options, platform, stdout, stderr);
+  const DoctorFindings findings = Examine(session);
+  ASSERT_EQ(findings.interfaces.size(), 1u);
+  EXPECT_EQ(findings.portFailure, "");
+  EXPECT_EQ(findings.interfaces[0].byGroup.failure,
+            "the UDP endpoint could not be set up: joining the group 224.0.0.1 failed: No such "
+            "device");
+  EXPECT_EQ(findings.interfaces[0].byBroadcast.failure, "");
+  EXPECT_EQ(link.sent.size(), 3u) << "the broadcast search's requests";
+}
+
 }  // namespace

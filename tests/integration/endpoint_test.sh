@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # dunmere-cli when port 13579 on the host side is held by another program (natively also by
-# another user's program that asks for reuse): one line on stderr saying so and status 3, not
-# "no adapter answered"; with the port free again the same search finds the adapter.
+# another user's program that asks for reuse): one line on stderr saying so, natively naming the
+# holder, and status 3, not "no adapter answered"; with the port free again the same search
+# finds the adapter.
 # Usage: endpoint_test.sh native|wine CLI SIM HOLDER
 MODE=$1 CLI=$2 SIM=$3 HOLDER=$4
 source "$(dirname "$0")/lan_fixture.sh"
@@ -21,8 +22,8 @@ if [ "$MODE" = wine ]; then
     grep -qx 'dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: .\+' "$work/err"
   expect_eq "only that line" 1 "$(wc -l <"$work/err")"
 else
-  expect_eq "one line naming the failed bind" \
-    "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use" \
+  expect_eq "one line naming the failed bind and the program that holds the port" \
+    "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use (held by udp_port_holder (pid $holder))" \
     "$(cat "$work/err")"
 fi
 
@@ -35,8 +36,8 @@ if [ "$MODE" = native ]; then
   hold_port --reuse --uid 65534
   expect_eq "another user's holder with address reuse has the port" ready "$(cat "$work/holder.log")"
   cli search
-  expect_eq "search beside it exits 3 and names the failed bind" \
-    "3|dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use" \
+  expect_eq "search beside it exits 3 and names the failed bind and the holder" \
+    "3|dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use (held by udp_port_holder (pid $holder))" \
     "$(cat "$work/status")|$(cat "$work/err")"
   release_port
 fi

@@ -1,0 +1,27 @@
+#pragma once
+// The programs besides this one that hold UDP port 13579, as the system tells them: the window,
+// another user's program, anything outside the runs' lock (port_holders_posix.cpp from /proc,
+// port_holders_win32.cpp from the system's table of UDP endpoints where the release has one).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The holders other than this process, such as "dunmere.exe (pid 42), a program of user 1001",
+// as the system names them (local bytes, not yet escaped for output); empty when there are none
+// or the system does not tell.
+std::string OtherPortHolders();
+
+// One socket of /proc/net/udp: its inode and its owner's user id.
+struct UdpSocketEntry {
+  uint64_t inode = 0;
+  uint32_t uid = 0;
+
+  bool operator==(const UdpSocketEntry& other) const {
+    return inode == other.inode && uid == other.uid;
+  }
+};
+
+// The sockets of a /proc/net/udp listing bound to a local port (any local address); lines that do
+// not read as sockets are skipped.
+std::vector<UdpSocketEntry> UdpSocketsAtPort(const std::string& listing, uint16_t port);

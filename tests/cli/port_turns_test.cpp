@@ -1,0 +1,273 @@
+// Runs of dunmere-cli take turns at port 13579: a command waits for the run that holds the port's
+// lock (and says so on a terminal), within its deadline; a watch holds it for each search only;
+// the programs outside the lock are named where the port is shared or refused; and a group that
+// cannot be joined stops only the searches that go to the group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/host/stop_signal.h"
+#include "cli/run_command.h"
+#include "cli/session/session.h"
+#include "tests/cli/session_fixture.h"
+
+namespace {
+
+using namespace clitest;
+
+// The lock as other runs hold it: before each turn of this run (the first, the second, ...) it
+// is found held at so many attempts (none past the list's end; for good when negative), or it is
+// unusable. Every step of the run on the lock and the endpoint is noted in `steps`.
+struct ScriptedLock {
+  std::vector<int> heldBeforeTurn;
+  std::string holder;
+  std::string unusable;  // the reason, when the lock is unusable
+  // Called at each attempt that finds the lock held, with the attempt's number in its turn.
+  void (*onHeld)(int attempt) = nullptr;
+};
+ScriptedLock lock;
+size_t turn = 0;
+int attempts = 0;
+std::vector<std::string> steps;
+std::string holders;  // what the system tells of the port's other holders
+
+PortLockAttempt TryLock(const char* command) {
+  if (!lock.unusable.empty()) return {PortLockAttempt::kUnusable, {}, lock.unusable};
+  const int held = turn < lock.heldBeforeTurn.size() ? lock.heldBeforeTurn[turn] : 0;
+  if (held < 0 || attempts < held) {
+    ++attempts;
+    if (lock.onHeld) lock.onHeld(attempts);
+    return {PortLockAttempt::kHeld, lock.holder, {}};
+  }
+  steps.push_back(std::string("lock ") + command);
+  attempts = 0;
+  ++turn;
+  return {PortLockAttempt::kTaken, {}, {}};
+}
+void Unlock() { steps.push_back("unlock"); }
+EndpointFailure Open(const EndpointConfig& config) {
+  steps.push_back("open");
+  return RecordOpening(config);
+}
+void Close() { steps.push_back("close"); }
+std::string Holders() { return holders; }
+
+class PortTurns : public CliActionTest {
+ protected:
+  PortTurns() { Reset(); }
+  static void Reset() {
+    lock = {};
+    turn = 0;
+    attempts = 0;
+    steps.clear();
+    holders.clear();
+  }
+
+  int RunWithLock(CliOptions options) {
+    CliPlatform platform{NoTerminal, Open,    Interfaces, NoRoute, nullptr, false,
+                         errorIsTerminal, Close, TryLock,    Unlock,  Holders};
+    return RunCommand(options, platform, out.file(), err.file());
+  }
+
+  static CliOptions Search() {
+    CliOptions options;
+    options.command = CliCommand::kSearch;
+    return options;
+  }
+};
+
+const char kListed[] =
+    "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\ta0:a1:a2:a3:a4:a5\n";
+
+// The command waits, looking again every kPortLookMs, and on a terminal says for whom: the
+// holder's record escaped as network bytes are (any user may have written it), or no name when
+// there is none. Its endpoint opens only under the lock, and closes before the lock is given back.
+TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
+  const struct {
+    bool terminal;
+    std::string holder;
+    std::string said;
+  } cases[] = {
+      {true, "dunmere-cli watch (pid 42)",
+       "dunmere-cli: waiting for dunmere-cli watch (pid 42), which holds UDP port 13579\n"},
+      {true, "x\x1b]0;owned\x07 (pid 1)",
+       "dunmere-cli: waiting for x\\x1b]0;owned\\x07 (pid 1), which holds UDP port 13579\n"},
+      {true, "", "dunmere-cli: waiting for another run of dunmere-cli, which holds UDP port 13579\n"},
+      {false, "dunmere-cli watch (pid 42)", ""},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    out.Clear();
+    err.Clear();
+    ScriptedLink lan;
+    lan.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    lock.heldBeforeTurn = {20};
+    lock.holder = c.holder;
+    errorIsTerminal = c.terminal;
+    int64_t firstSentAt = -1;
+    lan.onSend = [&] {
+      if (firstSentAt < 0) firstSentAt = lan.NowMilliseconds();
+    };
+
+    EXPECT_EQ(RunWithLock(Search()), 0);
+
+    EXPECT_EQ(err.Text(), c.said);
+    EXPECT_EQ(out.Text(), kListed);
+    EXPECT_EQ(firstSentAt, 20 * kPortLookMs) << "the search starts when the lock is taken";
+    EXPECT_EQ(std::vector<int>(lan.pauses.begin(), lan.pauses.begin() + 20),
+              std::vector<int>(20, kPortLookMs));
+    EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "unlock"}));
+  }
+}
+
+// A holder that keeps the port past kPortWaitMs ends the command with status 3 and its name;
+// nothing was sent, the endpoint never opened.
+TEST_F(PortTurns, AHolderThatKeepsThePortPastTheDeadlineFailsTheCommand) {
+  lock.heldBeforeTurn = {-1};
+  lock.holder = "dunmere-cli search (pid 7)";
+  CliOptions options = Search();
+  options.json = true;
+
+  EXPECT_EQ(RunWithLock(options), 3);
+
+  const std::string line =
+      "dunmere-cli: cannot set up the UDP endpoint: dunmere-cli search (pid 7) has held UDP port "
+      "13579 for all of 60 s that this run waits (runs of dunmere-cli take turns at it)";
+  EXPECT_EQ(err.Text(), line + "\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"" + line + "\", \"status\": 3}\n");
+  EXPECT_TRUE(link.sent.empty());
+  EXPECT_TRUE(steps.empty());
+  EXPECT_GE(link.NowMilliseconds(), kPortWaitMs);
+  EXPECT_LT(link.NowMilliseconds(), kPortWaitMs + 2 * kPortLookMs);
+}
+
+// Where no lock can be had, the runs go without turns: one warning, however often the endpoint
+// opens, and the command runs.
+TEST_F(PortTurns, AnUnusableLockIsAWarningOnce) {
+  lock.unusable = "the lock file /tmp/dunmere-cli-13579.lock is not a plain file of its own";
+  interfaces = {{10, 0, 0, 5}, {10, 0, 0, 6}};
+  CliOptions options = Search();
+  options.allInterfaces = true;
+  link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+
+  EXPECT_EQ(RunWithLock(options), 0);
+
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: warning: runs of dunmere-cli do not take turns at UDP port 13579: the "
+            "lock file /tmp/dunmere-cli-13579.lock is not a plain file of its own\n");
+  EXPECT_EQ(openings.size(), 2u);
+  EXPECT_EQ(out.Text(), kListed);
+}
+
+// A refused bind names the programs that hold the port, as the system tells them (escaped); so
+// does a search that heard nothing beside another holder.
+TEST_F(PortTurns, TheOtherHoldersOfThePortAreNamed) {
+  holders = "dunmere.exe (pid 31), evil\x1b[2J (pid 32)";
+  openFailure = {EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"};
+  EXPECT_EQ(RunWithLock(Search()), 3);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
+            "already in use (held by dunmere.exe (pid 31), evil\\x1b[2J (pid 32))\n");
+
+  err.Clear();
+  openFailure = {};
+  EXPECT_EQ(RunWithLock(Search()), 1);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: UDP port 13579 is also held by dunmere.exe (pid 31), evil\\x1b[2J (pid "
+            "32): replies to this host's address reach only one of them\n"
+            "no adapter answered (dunmere-cli doctor tells why)\n");
+
+  err.Clear();
+  holders.clear();
+  EXPECT_EQ(RunWithLock(Search()), 1);
+  EXPECT_EQ(err.Text(), "no adapter answered (dunmere-cli doctor tells why)\n");
+}
+
+// A group that cannot be joined (no route for it) ends only the searches that go to the group;
+// the others warn once and read the replies to this host's address.
+TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
+  const std::string join = "joining the group 224.0.0.1 failed: No such device";
+  const std::string warning =
+      "dunmere-cli: warning: " + join + "; only the replies sent to this host's address are heard\n";
+  const struct {
+    const char* what;
+    bool target;
+    bool broadcast;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"by the group", false, false, 3, "dunmere-cli: cannot set up the UDP endpoint: " + join + "\n"},
+      {"--target", true, false, 0, warning},
+      {"--broadcast", false, true, 0, warning},
+  };
+  interfaces = {{10, 0, 0, 5}};
+  for (const auto& c : cases) {
+    out.Clear();
+    err.Clear();
+    ScriptedLink lan;
+    lan.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    openFailure = {EndpointStep::kJoinGroup, 19, join};
+    CliOptions options = Search();
+    if (c.target) options.targetAddress = AddressOctets{192, 168, 0, 10};
+    if (c.broadcast) options.searchMode = SearchMode::kBroadcast;
+
+    EXPECT_EQ(RunWithLock(options), c.status) << c.what;
+
+    EXPECT_EQ(err.Text(), c.said) << c.what;
+    EXPECT_EQ(out.Text(), c.status == 0 ? kListed : "") << c.what;
+    EXPECT_EQ(lan.sent.empty(), c.status != 0) << c.what;
+  }
+}
+
+// watch holds the port for each search only: the endpoint opens and closes, and the lock is
+// taken and given back, once a search. A search whose turn must wait is late, not skipped, and
+// has no deadline but the stop.
+TEST_F(PortTurns, WatchTakesATurnForEachSearch) {
+  link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+  std::vector<int64_t> sentAt;
+  link.onSend = [&] {
+    sentAt.push_back(link.NowMilliseconds());
+    if (sentAt.size() == 7) RequestStop();  // the first request of the third search
+  };
+  // Before the second search another run holds the port for 70 s, past a command's deadline.
+  lock.heldBeforeTurn = {0, 1400};
+  CliOptions options;
+  options.command = CliCommand::kWatch;
+  options.intervalMs = 2000;
+  const CliPlatform platform{nullptr, Open,  Interfaces, NoRoute, nullptr, false,
+                             false,   Close, TryLock,    Unlock,  Holders};
+
+  EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
+
+  const int64_t late = 1400 * kPortLookMs;  // 70 s
+  EXPECT_EQ(sentAt, (std::vector<int64_t>{0, 80, 160, 2000 + late, 2080 + late, 2160 + late,
+                                          4000 + late}));
+  const std::vector<std::string> turn = {"lock dunmere-cli watch", "open", "close", "unlock"};
+  std::vector<std::string> three;
+  for (int i = 0; i < 3; ++i) three.insert(three.end(), turn.begin(), turn.end());
+  EXPECT_EQ(steps, three);
+  EXPECT_EQ(err.Text(), "");
+  EXPECT_NE(out.Text().find("ended     after 2 searches"), std::string::npos) << out.Text();
+}
+
+// A stop while the watch waits for its second turn ends it as any stop does: the last line,
+// status 0, without a word of the wait.
+TEST_F(PortTurns, AStopWhileWatchWaitsEndsIt) {
+  lock.heldBeforeTurn = {0, -1};
+  lock.holder = "dunmere-cli search (pid 8)";
+  lock.onHeld = [](int attempt) {
+    if (attempt == 100) RequestStop();
+  };
+  CliOptions options;
+  options.command = CliCommand::kWatch;
+
+  EXPECT_EQ(RunWithLock(options), 0);
+
+  EXPECT_EQ(err.Text(), "");
+  EXPECT_NE(out.Text().find("ended     after 1 search\n"), std::string::npos) << out.Text();
+  EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli watch", "open", "close", "unlock"}));
+  EXPECT_EQ(link.sent.size(), 3u);
+}
+
+}  // namespace
