@@ -89,7 +89,7 @@ if [ "$MODE" = wine ]; then
   cli map Q: 10.213.1.10 music --target 10.99.0.5 --password pw
   expect_eq "map reports the requests of its search that the system refused" \
     "1|dunmere-cli: sending to 10.99.0.5:13579 failed: TEXT (and 2 more requests not sent)
-no adapter at 10.213.1.10" \
+dunmere-cli: no adapter at 10.213.1.10" \
     "$(cat "$work/status")|$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err")"
 fi
 
@@ -100,8 +100,10 @@ expect_true "doctor: the group search from 10.213.1.1 found nothing" \
   grep -q '^  from .*(10\.213\.1\.1) to 224\.0\.0\.1: no adapter$' "$work/out"
 expect_true "doctor: the broadcast search found both" \
   grep -q '^  from .*(10\.213\.1\.1) to 10\.213\.1\.255: 2 adapters: Alpha 10\.213\.1\.10 (02:00:5e:10:00:01) Beta 10\.213\.1\.11 (02:00:5e:10:00:02)$' "$work/out"
-expect_true "doctor: says the LAN drops multicast and what finds them" \
-  grep -q 'the search by the group none: the LAN drops multicast.*dunmere-cli search --broadcast can\.$' "$work/out"
+expect_true "doctor: says the LAN drops multicast" \
+  grep -q 'the search by the group none: the LAN drops multicast' "$work/out"
+expect_true "doctor: and what finds them" \
+  grep -q "The window's search cannot find them here; dunmere-cli search --broadcast can\.$" "$work/out"
 [ -n "${DOCTOR_OUTPUT:-}" ] && cp "$work/out" "$DOCTOR_OUTPUT"
 
 cli doctor --json
