@@ -155,7 +155,7 @@ TEST(Diagnosis, NoGroupRouteGivesTheCommandAndNoFindingOfTheWindows) {
        {Checked(kNear, {}, {}), Checked(kFar, {far}, {far})},
        vlan1,
        "From vlan1 (10.214.1.1) a search by the group finds 1 adapter when it names the interface "
-       "(dunmere-cli search --bind 10.214.1.1); the window's search finds none until the group "
+       "(dunmere-cli search --bind 10.214.1.1).\nThe window's search finds none until the group "
        "is routed."},
       {"heard by the broadcast only", {Checked(kNear, {}, {alpha})}, vlan0, ""},
       {"nothing heard on the one link", {Checked(kNear, {}, {})}, vlan0, ""},
@@ -166,7 +166,7 @@ TEST(Diagnosis, NoGroupRouteGivesTheCommandAndNoFindingOfTheWindows) {
     const std::string said = AllOf(Diagnosis(findings));
     EXPECT_NE(said.find("No interface of this host is routed to the group 224.0.0.1: the "
                         "window's search cannot send its requests, and a search that does not "
-                        "name an interface cannot join the group. Route the group to the "
+                        "name an interface cannot join the group.\nRoute the group to the "
                         "adapters' interface, as administrator: " +
                         c.route + ";"),
               std::string::npos)
@@ -188,8 +188,9 @@ TEST(Diagnosis, AnotherHolderOfThePortIsNamed) {
                                       ": replies to this host's address reach only one of them\n"),
             std::string::npos)
       << DoctorText(findings);
-  EXPECT_EQ(Diagnosis(findings).front().rfind("UDP port 13579 is also held by " + named, 0), 0u)
-      << Diagnosis(findings).front();
+  EXPECT_EQ(Diagnosis(findings).front().front().rfind("UDP port 13579 is also held by " + named, 0),
+            0u)
+      << Diagnosis(findings).front().front();
   EXPECT_NE(DoctorJson(findings).find("\"port\": {\"canBind\": true, \"alsoHeldBy\": "
                                       "\"dunmere.exe (pid 31), x\\u001b[2J (pid 32)\"},"),
             std::string::npos)
