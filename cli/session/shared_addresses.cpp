@@ -91,9 +91,12 @@ void SharedAddressLog::NoteAddressOf(const AdapterIdentity& identity, const std:
     spread_.push_back({identity, {first->second, ip}});
     return;
   }
-  std::vector<std::string>& ips = spread_[known->second].ips;
-  if (ips.size() < kAddressesPerIdentity && std::find(ips.begin(), ips.end(), ip) == ips.end())
-    ips.push_back(ip);
+  SpreadIdentity& spread = spread_[known->second];
+  if (std::find(spread.ips.begin(), spread.ips.end(), ip) != spread.ips.end()) return;
+  if (spread.ips.size() < kAddressesPerIdentity)
+    spread.ips.push_back(ip);
+  else
+    spread.more = true;
 }
 
 std::string SharedAddressLog::AddressAnsweredSecond(const AdapterIdentity& identity) const {
@@ -138,7 +141,8 @@ std::string SpreadIdentityText(const SpreadIdentity& spread) {
   std::string ips;
   for (const std::string& ip : spread.ips) ips += (ips.empty() ? "" : ", ") + ip;
   return "the identity " + IdentityText(spread.identity) + " answers at " +
-         std::to_string(spread.ips.size()) + " addresses (" + ips +
+         std::to_string(spread.ips.size()) + (spread.more ? " addresses and more (" : " addresses (") +
+         ips +
          "): two adapters with one configuration, or a host posing as an adapter. Name the one "
          "meant by its address.";
 }

@@ -22,6 +22,7 @@ struct SharedAddress {
 struct SpreadIdentity {
   AdapterIdentity identity;
   std::vector<std::string> ips;  // in the order first heard
+  bool more = false;             // and at addresses past those kept
 };
 
 // One identity at one address that answered with other settings than its first reply.

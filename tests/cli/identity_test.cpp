@@ -64,7 +64,11 @@ TEST(SharedAddressLog, StaysBoundedUnderAFlood) {
   }
   EXPECT_EQ(log.Shared().size(), size_t(kListenedAdaptersLimit));  // 10.0.0.1 and 4,095 more
   EXPECT_EQ(log.Spread().size(), 2u);  // {1} and {2}, each at 16 addresses
-  for (const SpreadIdentity& spread : log.Spread()) EXPECT_EQ(spread.ips.size(), 16u);
+  for (const SpreadIdentity& spread : log.Spread()) {
+    EXPECT_EQ(spread.ips.size(), 16u);
+    EXPECT_NE(SpreadIdentityText(spread).find(" answers at 16 addresses and more ("),
+              std::string::npos);
+  }
 
   // One identity at one address with ever new names: one warning of it; many pairs: at most 16.
   SharedAddressLog names;

@@ -1,11 +1,15 @@
 // A host that poses as adapters, for the integration tests: it answers each search request
-// with the replies of a file, whatever bytes they carry, and can flood the asker with replies
-// from ever new addresses. Replies go to the request's source address at the port.
+// with the replies of a file, whatever bytes they carry, can accept every login and address
+// command in an adapter's name, and can flood the asker with replies from ever new addresses.
+// Replies go to the request's source address at the port.
 //
-// Usage: hostile_peer PORT [--replies FILE] [--flood]
-//   FILE: one reply a line, five TAB-separated fields: the address (dotted), the netmask field,
-//   the gateway field, the name and the DHCP flag byte; the three texts take \xNN for any byte
-//   (the fields are zero-padded to 16 bytes, so a field of 16 bytes has no zero byte).
+// Usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--flood]
+//   FILE: one reply a line, five or six TAB-separated fields: the address (dotted), the netmask
+//   field, the gateway field, the name, the DHCP flag byte, and the identity (six hex bytes with
+//   colons; default 02:ba:d0:00:00:01); the three texts take \xNN for any byte (the fields are
+//   zero-padded to 16 bytes, so a field of 16 bytes has no zero byte).
+//   --accept-commands: answers each login request (opcode 3) as accepted, with the request's
+//   DeviceTag, and each address command (opcode 5) as done at ADDR, with the request's identity.
 //   --flood: from the first search request on, replies with a new address each, as fast as the
 //   socket takes them, to the latest asker, until ended by a signal.
 // Writes "ready" on standard output once listening, then "search" for each search request.
@@ -45,6 +49,7 @@ struct Reply {
   in_addr address;
   Bytes netmask, gateway, name;
   unsigned char dhcp;
+  unsigned char identity[6] = {0x02, 0xba, 0xd0, 0, 0, 1};
 };
 
 std::vector<Reply> ReadReplies(const char* path) {
@@ -57,13 +62,17 @@ std::vector<Reply> ReadReplies(const char* path) {
     for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
       fields.push_back(line.substr(start, tab - start));
     fields.push_back(line.substr(start));
-    if (fields.size() != 5) continue;
+    if (fields.size() != 5 && fields.size() != 6) continue;
     Reply reply{};
     inet_pton(AF_INET, fields[0].c_str(), &reply.address);
     reply.netmask = Unescaped(fields[1]);
     reply.gateway = Unescaped(fields[2]);
     reply.name = Unescaped(fields[3]);
     reply.dhcp = fields[4].empty() ? '0' : (unsigned char)fields[4][0];
+    if (fields.size() == 6)
+      for (int i = 0; i < 6; ++i)
+        reply.identity[i] = (unsigned char)std::strtoul(fields[5].substr(i * 3, 2).c_str(),
+                                                        nullptr, 16);
     replies.push_back(reply);
   }
   return replies;
@@ -75,8 +84,7 @@ Bytes SearchReply(const unsigned char* clientTag, const Reply& reply) {
   Bytes datagram(60, 0);
   datagram[0] = 2;
   std::memcpy(&datagram[1], clientTag, 10);
-  const unsigned char identity[6] = {0x02, 0xba, 0xd0, 0, 0, 1};
-  std::memcpy(&datagram[11], identity, 6);
+  std::memcpy(&datagram[11], reply.identity, 6);
   std::memcpy(&datagram[17], &reply.address, 4);
   datagram[21] = reply.dhcp;
   std::memcpy(&datagram[24], reply.netmask.data(), std::min<size_t>(16, reply.netmask.size()));
@@ -88,18 +96,34 @@ Bytes SearchReply(const unsigned char* clientTag, const Reply& reply) {
   return datagram;
 }
 
+// The reply to a command request in an adapter's name: opcode, the asker's client tag, the
+// request's identity, then `address` (or the request's own), and for a login the result 1.
+Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_addr* address) {
+  Bytes datagram(29, 0);
+  datagram[0] = opcode;
+  std::memcpy(&datagram[1], request + 1, 16);
+  std::memcpy(&datagram[17], address ? reinterpret_cast<const unsigned char*>(address)
+                                     : request + 17, 4);
+  if (opcode == 4) datagram[28] = 1;
+  return datagram;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: hostile_peer PORT [--replies FILE] [--flood]\n");
+    std::fprintf(stderr,
+                 "usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--flood]\n");
     return 2;
   }
   const uint16_t port = uint16_t(std::atoi(argv[1]));
   std::vector<Reply> replies;
-  bool flood = false;
+  bool flood = false, acceptCommands = false;
+  in_addr commandAddress = {};
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--replies") == 0 && i + 1 < argc) replies = ReadReplies(argv[++i]);
+    if (std::strcmp(argv[i], "--accept-commands") == 0 && i + 1 < argc)
+      acceptCommands = inet_pton(AF_INET, argv[++i], &commandAddress) == 1;
     if (std::strcmp(argv[i], "--flood") == 0) flood = true;
   }
 
@@ -110,7 +134,10 @@ int main(int argc, char* argv[]) {
   local.sin_addr.s_addr = htonl(INADDR_ANY);
   ip_mreq membership = {};
   membership.imr_multiaddr.s_addr = inet_addr("224.0.0.1");
-  if (peer < 0 || bind(peer, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+  // Beside dunmere-sim on the same side, which binds the port the same way: both hear the group.
+  const int on = 1;
+  if (peer < 0 || setsockopt(peer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      bind(peer, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
       setsockopt(peer, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
     std::perror("hostile_peer");
     return 1;
@@ -131,6 +158,14 @@ int main(int argc, char* argv[]) {
     socklen_t fromLength = sizeof from;
     const ssize_t length =
         recvfrom(peer, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (acceptCommands && length >= 21 && (request[0] == 3 || request[0] == 5)) {
+      sockaddr_in to = from;
+      to.sin_port = htons(port);
+      const Bytes datagram =
+          CommandReply(request, request[0] == 3 ? 4 : 6, request[0] == 5 ? &commandAddress : nullptr);
+      sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to),
+             sizeof to);
+    }
     if (length >= 11 && request[0] == 1) {
       std::printf("search\n");
       std::fflush(stdout);
