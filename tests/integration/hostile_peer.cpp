@@ -3,7 +3,7 @@
 // command in an adapter's name, and can flood the asker with replies from ever new addresses.
 // Replies go to the request's source address at the port.
 //
-// Usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--flood]
+// Usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--flood] [--burst N]
 //   FILE: one reply a line, five or six TAB-separated fields: the address (dotted), the netmask
 //   field, the gateway field, the name, the DHCP flag byte, and the identity (six hex bytes with
 //   colons; default 02:ba:d0:00:00:01); the three texts take \xNN for any byte (the fields are
@@ -12,6 +12,8 @@
 //   DeviceTag, and each address command (opcode 5) as done at ADDR, with the request's identity.
 //   --flood: from the first search request on, replies with a new address each, as fast as the
 //   socket takes them, to the latest asker, until ended by a signal.
+//   --burst: 1.3 s after a search's requests have stopped (past its listening time of 1.2 s),
+//   N such replies at once, which wait in the asker's socket until its next search.
 // Writes "ready" on standard output once listening, then "search" for each search request.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,19 +115,21 @@ Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
-    std::fprintf(stderr,
-                 "usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--flood]\n");
+    std::fprintf(stderr, "usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] "
+                         "[--flood] [--burst N]\n");
     return 2;
   }
   const uint16_t port = uint16_t(std::atoi(argv[1]));
   std::vector<Reply> replies;
   bool flood = false, acceptCommands = false;
+  int burst = 0;
   in_addr commandAddress = {};
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--replies") == 0 && i + 1 < argc) replies = ReadReplies(argv[++i]);
     if (std::strcmp(argv[i], "--accept-commands") == 0 && i + 1 < argc)
       acceptCommands = inet_pton(AF_INET, argv[++i], &commandAddress) == 1;
     if (std::strcmp(argv[i], "--flood") == 0) flood = true;
+    if (std::strcmp(argv[i], "--burst") == 0 && i + 1 < argc) burst = std::atoi(argv[++i]);
   }
 
   const int peer = socket(AF_INET, SOCK_DGRAM, 0);
@@ -150,6 +155,21 @@ int main(int argc, char* argv[]) {
   sockaddr_in asker = {};
   bool asked = false;
   uint32_t floodAddress = 0x0A000000;  // 10.0.0.0, counting up
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastSearch;
+  bool burstDue = false;
+  // One reply from the next address of the flood.
+  const auto sendFlooding = [&] {
+    Reply reply{};
+    reply.address.s_addr = htonl(++floodAddress);
+    reply.netmask = Unescaped("255.0.0.0");
+    reply.gateway = Unescaped("10.0.0.1");
+    reply.name = Unescaped("FLOOD");
+    reply.dhcp = '0';
+    const Bytes datagram = SearchReply(clientTag, reply);
+    return sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
+                  sizeof asker) >= 0;
+  };
   for (;;) {
     pollfd waiting = {peer, POLLIN, 0};
     poll(&waiting, 1, flood && asked ? 0 : 100);
@@ -173,24 +193,21 @@ int main(int argc, char* argv[]) {
       asker = from;
       asker.sin_port = htons(port);
       asked = true;
+      lastSearch = Clock::now();
+      burstDue = burst > 0;
       for (const Reply& reply : replies) {
         const Bytes datagram = SearchReply(clientTag, reply);
         sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
                sizeof asker);
       }
     }
-    if (!flood || !asked) continue;
-    for (int burst = 0; burst < 64; ++burst) {
-      Reply reply{};
-      reply.address.s_addr = htonl(++floodAddress);
-      reply.netmask = Unescaped("255.0.0.0");
-      reply.gateway = Unescaped("10.0.0.1");
-      reply.name = Unescaped("FLOOD");
-      reply.dhcp = '0';
-      const Bytes datagram = SearchReply(clientTag, reply);
-      if (sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
-                 sizeof asker) < 0)
-        break;
+    if (burstDue && Clock::now() - lastSearch > std::chrono::milliseconds(1300)) {
+      burstDue = false;
+      for (int sent = 0; sent < burst; ++sent) sendFlooding();
     }
+    if (!flood || !asked) continue;
+    // Bursts of 64 between looks at the socket, until it takes no more.
+    for (int sent = 0; sent < 64; ++sent)
+      if (!sendFlooding()) break;
   }
 }

@@ -136,6 +136,30 @@ expect_eq "a DHCP reply naming 127.0.0.1 is a failure" \
   "$(cat "$work/status")|$(cat "$work/err")"
 stop_peer
 
+# watch under bursts of 6,000 replies that wait in the socket between searches: the real
+# adapters are never gone, each search writes at most 100 lines of adapters and one line of the
+# rest, and every line is JSON.
+start_sim --adapter name=Alpha,ip=10.213.1.10 --adapter name=Beta,ip=10.213.1.11
+start_peer --burst 6000
+cli_as watch watch --interval 2 --json &
+watch_job=$!
+if [ "$MODE" = wine ]; then sleep 40; else sleep 11; fi
+for pid in $(ip netns pids "$lan-host"); do
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'dunmere-cli.* watch' && kill -s INT "$pid"
+done
+wait "$watch_job"
+stop_peer
+stop_sim
+searches=$(sed -n 's/.*"event": "end", "searches": \([0-9]*\)}$/\1/p' "$work/watchout")
+expect_true "watch under the flood: status 0, ended with its last line after 3 searches or more" \
+  test "$(cat "$work/watchstatus")" = 0 -a "${searches:-0}" -ge 3
+expect_eq "both real adapters appeared, neither is gone" "2|0" \
+  "$(grep -c '"event": "appeared", "adapter": {"name": "\(Alpha\|Beta\)"' "$work/watchout")|$(grep -c '"event": "gone"' "$work/watchout")"
+expect_true "at most 100 adapter lines and one more-line a search ($(wc -c <"$work/watchout") bytes)" \
+  test "$(grep -c '"event": "\(appeared\|changed\|gone\)"' "$work/watchout")" -le $((searches * 100)) -a \
+  "$(grep -c '"event": "more"' "$work/watchout")" -le "$searches"
+expect_true "every line is one JSON object" jq -e . "$work/watchout" >/dev/null
+
 # A peer that only counts: whatever is refused from here on must not reach it.
 start_peer
 for network in 224.0.0.0/30 127.0.0.0/30 240.0.0.0/24; do
