@@ -19,6 +19,15 @@ Link* SetActiveLink(Link* link) {
   return std::exchange(InstalledLink(), link);
 }
 
+int DropQueuedDatagrams(Link& link, int maxMs) {
+  ReceiveArea area;
+  const int64_t end = link.NowMilliseconds() + maxMs;
+  int dropped = 0;
+  while (link.NowMilliseconds() < end && link.Poll(area).outcome == PollOutcome::kDatagram)
+    ++dropped;
+  return dropped;
+}
+
 void SendRequest(const uint8_t* bytes, int count) {
   ActiveLink().Send(bytes, count);
 }

@@ -53,6 +53,11 @@ Link& SocketLink();
 // caller keeps ownership.
 Link* SetActiveLink(Link* link);
 
+// Takes and drops what the link holds already, until a poll gives no datagram or maxMs have
+// passed: a datagram that came before a request is no answer to it, and a host that fills the
+// socket between two searches would otherwise fill the next one's list. Returns how many.
+int DropQueuedDatagrams(Link& link, int maxMs);
+
 // The two steps that every exchange is made of, on the active link.
 void SendRequest(const uint8_t* bytes, int count);
 PollResult PollReply(ReceiveArea& area);

@@ -3,6 +3,7 @@
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/report.h"
+#include "net/adapter_search.h"
 #include "net/address_text.h"
 #include "net/link.h"
 
@@ -15,10 +16,37 @@ std::optional<std::string> AddressDifference(const char* field, const std::strin
   return std::string(field) + " " + AddressFieldText(answered) + ", not " + AddressString(given);
 }
 
+// The identity's replies in one search, one per address: far fewer than a flood could give.
+constexpr size_t kAnswersKept = 16;
+
+// One search as the options ask, and the replies of the identity in it, one per address.
+std::vector<FoundAdapter> AnswersOf(Session& session, const AdapterIdentity& identity) {
+  const CliOptions& options = session.Options();
+  const Listening listening =
+      options.listenMs ? Listening::For(*options.listenMs) : Listening::WindowPolls();
+  std::vector<FoundAdapter> answers;
+  const auto note = [&](const FoundAdapter& reply) {
+    if (reply.identity != identity || answers.size() == kAnswersKept) return;
+    for (const FoundAdapter& answer : answers)
+      if (answer.ip == reply.ip) return;
+    answers.push_back(reply);
+    answers.back().localAddress = session.LocalAddress();
+  };
+  session.Search(
+      [&](Link& link, const ReplyObserver& observe) {
+        return SearchForAdapters(link, session.ClientTag(), listening,
+                                 [&](const FoundAdapter& reply, bool listed) {
+                                   observe(reply, listed);
+                                   note(reply);
+                                 });
+      },
+      options.listenMs.value_or(0));
+  return answers;
+}
+
 // The search repeated until the adapter with the identity answers it, for as long as --wait
-// says: its answer, or nothing.
-std::optional<FoundAdapter> SearchUntilItAnswers(Session& session,
-                                                 const std::array<uint8_t, 6>& identity) {
+// says: its replies in the search it answered, one per address, or none.
+std::vector<FoundAdapter> SearchUntilItAnswers(Session& session, const AdapterIdentity& identity) {
   const int waitMs = *session.Options().waitMs;
   Link& link = session.Exchanges();
   const int64_t start = link.NowMilliseconds();
@@ -27,9 +55,8 @@ std::optional<FoundAdapter> SearchUntilItAnswers(Session& session,
     const int64_t elapsed = link.NowMilliseconds() - start;
     progress.Show("waiting for " + IdentityText(identity) + " to answer a search: " +
                   std::to_string(elapsed / 1000) + " s of " + SecondsText(waitMs));
-    for (const FoundAdapter& adapter : session.Search().adapters)
-      if (adapter.identity == identity) return adapter;
-    if (link.NowMilliseconds() - start >= waitMs) return std::nullopt;
+    std::vector<FoundAdapter> answers = AnswersOf(session, identity);
+    if (!answers.empty() || link.NowMilliseconds() - start >= waitMs) return answers;
   }
 }
 
@@ -72,17 +99,36 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
     return kDone;
   }
 
-  const std::optional<FoundAdapter> answered = SearchUntilItAnswers(session, change.identity);
-  if (!answered)
+  // After the change the adapter answers elsewhere: a search sent to its old address would not
+  // hear it.
+  if (options.targetAddress) {
+    EndpointConfig config{options.bindAddress, std::nullopt};
+    AddressOctets moved;
+    if (ParseAddressText(change.ip.c_str(), moved.data())) config.targetAddress = moved;
+    if (const ExitStatus status = session.Open(config)) return status;
+  }
+  const std::vector<FoundAdapter> answers = SearchUntilItAnswers(session, change.identity);
+  if (answers.empty())
     return session.Fail(kFailed, "the adapter " + IdentityText(change.identity) +
                                      " accepted the change but answered no search within " +
                                      SecondsText(*options.waitMs) +
                                      " s (it may still be restarting, or be out of reach)");
-  const std::vector<std::string> differences = ChangeDifferences(*answered, change.given);
-  if (!options.json) session.Out(AnsweredLine(*answered));
+  // The adapter is at one address; where its identity answers at several, one of them is another
+  // host's claim, and what answered there tells nothing.
+  if (answers.size() > 1) {
+    std::string ips;
+    for (const FoundAdapter& answer : answers) ips += (ips.empty() ? "" : ", ") + answer.ip;
+    return session.Fail(kFailed, "the change is not confirmed: the identity " +
+                                     IdentityText(change.identity) + " answered one search at " +
+                                     std::to_string(answers.size()) + " addresses (" + ips +
+                                     "), so another host answers in its name");
+  }
+  const FoundAdapter& answered = answers.front();
+  const std::vector<std::string> differences = ChangeDifferences(answered, change.given);
+  if (!options.json) session.Out(AnsweredLine(answered));
   if (differences.empty()) {
     if (options.json)
-      session.Out(ChangeObject(change, ", \"answered\": " + AdapterObject(*answered)));
+      session.Out(ChangeObject(change, ", \"answered\": " + AdapterObject(answered)));
     return kDone;
   }
   std::string line = "the adapter answers with other settings than asked: ";

@@ -26,7 +26,8 @@ struct AddressChange {
 std::vector<std::string> ChangeDifferences(const FoundAdapter& answered,
                                            const std::optional<StaticSettings>& given);
 
-// Reports the accepted change. With --wait, then searches as the options say until the adapter
-// answers or the wait is over, showing on a terminal that it waits; kFailed when it has not
-// answered by then, or answers with other settings than asked.
+// Reports the accepted change. With --wait, then searches as the options say (with --target, to
+// the adapter's new address) until the adapter answers or the wait is over, showing on a
+// terminal that it waits; kFailed when it has not answered by then, when its identity answers
+// the search at more than one address, or when it answers with other settings than asked.
 ExitStatus ReportAddressChange(Session& session, const AddressChange& change);

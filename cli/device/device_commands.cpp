@@ -31,6 +31,13 @@ ExitStatus LogInAsAdministrator(Session& session, const CommandTarget& target) {
   return session.Fail(kFailed, "Wrong administrator password input!");
 }
 
+// The range of addresses no host has (NonUnicastRange) that a reply's address lies in.
+std::optional<std::string> NoAdapterAddress(const std::string& ip) {
+  AddressOctets octets;
+  if (!ParseAddressText(ip.c_str(), octets.data())) return std::nullopt;
+  return NonUnicastRange({octets, 32});
+}
+
 // A refusal that --force lifts.
 ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
   return session.Fail(kBadInput, reason + " (--force sets it all the same)");
@@ -56,6 +63,10 @@ ExitStatus RunDhcp(Session& session) {
   const std::optional<std::string> newIp =
       RequestDhcp(session.Exchanges(), session.ClientTag(), target);
   if (!newIp) return session.Fail(kFailed, "Set to dhcp client fail.");
+  if (const auto range = NoAdapterAddress(*newIp))
+    return session.Fail(kFailed, "the DHCP reply names " + *newIp + ", which lies in " + *range +
+                                     ": no adapter has such an address, so the change is not "
+                                     "confirmed (another host may have answered)");
   return ReportAddressChange(session,
                              {"DHCP client enabled.", selected.adapter.identity, *newIp, {}});
 }

@@ -23,7 +23,7 @@ std::string FoundText(const SearchFinding& search) {
   if (search.found.empty()) return "no adapter";
   std::string text = CountOf(search.found.size()) + ":";
   for (const FoundAdapter& adapter : search.found)
-    text += " " + EscapedText(adapter.name) + " " + adapter.ip + " (" +
+    text += " " + QuotedText(adapter.name) + " " + adapter.ip + " (" +
             IdentityText(adapter.identity) + ")";
   return text;
 }
@@ -43,7 +43,7 @@ AddressOctets OctetsOfText(const std::string& text) {
 Paragraph ForeignAdvice(const ForeignAdapter& foreign) {
   const LocalInterface& local = foreign.heardOn;
   const std::string network = NetworkText(NetworkOf(local.address, local.netmask));
-  return {EscapedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
+  return {QuotedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
               " lies outside the subnet " + network + " of " + Describe(local) +
               ": the window disables Connect, Disconnect and Configuration for it.",
           "To move it into the subnet: dunmere-cli static " + foreign.adapter.ip +

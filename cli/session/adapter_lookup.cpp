@@ -64,10 +64,9 @@ ExitStatus SelectAdapter(Session& session, SelectedAdapter& selected) {
   if (const ExitStatus status = session.OpenAndSearch(selected.found)) return status;
   if (const ExitStatus status = FindNamedAdapter(session, selected.found, selected.adapter))
     return status;
-  // Another adapter answers there too: the command reaches the one listed, which may not be the
-  // one meant.
-  for (const SharedAddress& shared : session.SharedAddresses().Shared())
-    if (shared.ip == selected.adapter.ip)
-      session.Err("dunmere-cli: warning: " + SharedAddressText(shared) + "\n");
+  // Another adapter answers there too, another host answers in its name, or its identity answers
+  // elsewhere too: the command reaches the one listed, which may not be the one meant.
+  for (const std::string& warning : session.SharedAddresses().WarningsOn(selected.adapter))
+    session.Err("dunmere-cli: warning: " + warning + "\n");
   return kDone;
 }

@@ -290,6 +290,14 @@ std::string DidYouMean(const std::string& text, const std::vector<std::string>& 
   return nearest ? ": did you mean '" + *nearest + "'?" : "";
 }
 
+// No adapter answers from the ranges that no sweep sends to: their replies are dropped.
+std::optional<std::string> CheckTarget(const AddressOctets& target) {
+  if (const auto range = NonUnicastRange({target, 32}))
+    return "--target " + AddressString(target) + " lies in " + *range +
+           ": requests go to an adapter's address or a subnet's broadcast address";
+  return std::nullopt;
+}
+
 // A network of at most kWidestSweepPrefix, so that a sweep ends within minutes.
 std::optional<std::string> ParseSweepNetwork(const std::string& text, CliOptions& options) {
   const std::optional<Ipv4Network> network = ParseNetwork(text);
@@ -398,6 +406,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
       if (!error)
         error = ParseAddressOption(
             argument, text, argument == "--bind" ? options.bindAddress : options.targetAddress);
+      if (!error && argument == "--target") error = CheckTarget(*options.targetAddress);
     } else if (argument == "--timeout") {
       error = value(text);
       if (!error) error = ParseSeconds(argument, text, kTimeoutSeconds, options.listenMs);

@@ -9,13 +9,12 @@ namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
 
-}  // namespace
-
-std::string EscapedText(const std::string& bytes) {
+// The bytes escaped as EscapedText says, and `also` (when not 0) as well.
+std::string Escaped(const std::string& bytes, char also) {
   std::string text;
   text.reserve(bytes.size());
   for (const unsigned char byte : bytes) {
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != (unsigned char)also) {
       text += char(byte);
     } else {
       text += "\\x";
@@ -26,14 +25,32 @@ std::string EscapedText(const std::string& bytes) {
   return text;
 }
 
+}  // namespace
+
+std::string EscapedText(const std::string& bytes) {
+  return Escaped(bytes, 0);
+}
+
+std::string QuotedText(const std::string& bytes, size_t limit) {
+  const bool cut = bytes.size() > limit;
+  return "\"" + Escaped(cut ? bytes.substr(0, limit) : bytes, '"') + (cut ? "\"..." : "\"");
+}
+
 std::string AddressFieldText(const std::string& field) {
   uint8_t octets[4];
   return ParseAddressText(field.c_str(), octets) ? field : kNotAnAddress;
 }
 
 std::string JsonString(const char* text) {
+  return JsonString(text, std::string::npos);
+}
+
+std::string JsonString(const char* text, size_t limit) {
   std::string json = "\"";
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+  size_t taken = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++taken) {
+    // U+2026: no name's bytes give it, each byte being a code point below U+0100.
+    if (taken == limit) return json + "\\u2026\"";
     if (*p == '"' || *p == '\\') {
       json += '\\';
       json += char(*p);
@@ -48,8 +65,8 @@ std::string JsonString(const char* text) {
   return json + "\"";
 }
 
-std::string AdapterObject(const FoundAdapter& adapter) {
-  std::string object = "{\"name\": " + JsonString(adapter.name.c_str()) +
+std::string AdapterObject(const FoundAdapter& adapter, size_t nameLimit) {
+  std::string object = "{\"name\": " + JsonString(adapter.name.c_str(), nameLimit) +
                        ", \"ip\": " + JsonString(adapter.ip.c_str()) +
                        ", \"netmask\": " + JsonString(adapter.netmask.c_str()) +
                        ", \"gateway\": " + JsonString(adapter.gateway.c_str()) +

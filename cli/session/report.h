@@ -20,6 +20,11 @@ std::string ListFullText();
 // or a script as a TAB or line end. Every text writer passes such bytes through it.
 std::string EscapedText(const std::string& bytes);
 
+// A name in a line of prose, where spaces could read as more names and nothing as no name: in
+// double quotes, escaped as EscapedText does and its own '"' as \x22. Longer than `limit` bytes,
+// it is cut there and ... follows the closing quote.
+std::string QuotedText(const std::string& bytes, size_t limit = std::string::npos);
+
 // A netmask or gateway field as text output shows it: the field when it holds a dotted address,
 // else kNotAnAddress.
 extern const char kNotAnAddress[];
@@ -38,7 +43,11 @@ std::string ShareJson(const std::vector<std::string>& shares);
 // A JSON string literal. Names are ANSI bytes, not UTF-8: bytes from 0x80 are written as the
 // code points of the same value, so the output is always valid JSON.
 std::string JsonString(const char* text);
+// The same of the first `limit` bytes of a longer text, and U+2026 (an ellipsis, which no byte
+// of a name gives) before the closing quote.
+std::string JsonString(const char* text, size_t limit);
 
 // {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool, "id": "..."},
-// with "local": "..." before "id" when the adapter has a local address.
-std::string AdapterObject(const FoundAdapter& adapter);
+// with "local": "..." before "id" when the adapter has a local address; a name longer than
+// nameLimit bytes cut as JsonString cuts it.
+std::string AdapterObject(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);

@@ -6,6 +6,7 @@
 #include "cli/session/progress_line.h"
 #include "cli/session/progress_link.h"
 #include "cli/session/report.h"
+#include "cli/session/unicast_replies.h"
 #include "net/address_text.h"
 #include "net/client_tag.h"
 #include "net/protocol.h"
@@ -78,6 +79,8 @@ void Session::Out(const std::string& text) const {
 }
 
 void Session::Err(const std::string& text) const {
+  // Where both streams go to one file or pipe, what the output holds comes first.
+  if (!text.empty()) std::fflush(out_);
   WriteText(err_, text);
 }
 
@@ -194,12 +197,13 @@ SearchOutcome Session::SearchQuietly(const SearchRun& run, int64_t lastingMs) {
     listed += isListed;
   };
   SearchOutcome outcome;
+  UnicastRepliesLayer hostReplies(Exchanges());
   if (!platform_.errorIsTerminal || lastingMs < kProgressFromMs) {
-    outcome = run(Exchanges(), observe);
+    outcome = run(hostReplies, observe);
   } else {
     const std::string of = " of " + std::to_string((lastingMs + 999) / 1000) + " s";
     ProgressLine line(*this);
-    ProgressLink progress(Exchanges(), [&](int64_t elapsedMs) {
+    ProgressLink progress(hostReplies, [&](int64_t elapsedMs) {
       line.Show(kPrefix + std::string("searching, ") + std::to_string(elapsedMs / 1000) + of +
                 ", " + std::to_string(listed) + " adapters so far");
     });
@@ -233,8 +237,8 @@ void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   Out(options_.json ? AdapterJson(adapters) : AdapterLines(adapters));
   if (listFull_) Err(kPrefix + ListFullText() + "\n");
-  for (const SharedAddress& shared : sharedAddresses_.Shared())
-    Err(kPrefix + std::string("warning: ") + SharedAddressText(shared) + "\n");
+  for (const std::string& warning : sharedAddresses_.Warnings())
+    Err(kPrefix + std::string("warning: ") + warning + "\n");
   if (!adapters.empty()) return kDone;
   if (platform_.portHolders) {
     const std::string holders = platform_.portHolders();

@@ -4,18 +4,61 @@
 #include <cstring>
 
 #include "cli/session/found_adapters.h"
+#include "cli/session/report.h"
 #include "net/adapter_search.h"
 
 namespace {
 
 constexpr size_t kIdentitiesPerAddress = 16;
+constexpr size_t kAddressesPerIdentity = 16;
+constexpr size_t kChangedRepliesKept = 16;
+// A name in a warning, as in watch's lines.
+constexpr size_t kWarningNameBytes = 64;
+
+uint32_t AddressKey(const FoundAdapter& reply) {
+  uint32_t key;
+  std::memcpy(&key, DeviceTagOf(reply).data() + reply.identity.size(), sizeof key);
+  return key;
+}
+
+bool SaysTheSame(const FoundAdapter& a, const FoundAdapter& b) {
+  return a.name == b.name && a.netmask == b.netmask && a.gateway == b.gateway &&
+         a.dhcpClient == b.dhcpClient;
+}
 
 }  // namespace
 
+uint64_t SharedAddressLog::PairKey(uint32_t address, const AdapterIdentity& identity) {
+  // The address's 32 bits and the identity's last four bytes, which differ where a host varies
+  // them; an equal key of another pair only shares its entry, which the identity check tells.
+  uint32_t low;
+  std::memcpy(&low, identity.data() + 2, sizeof low);
+  return uint64_t(address) << 32 | low;
+}
+
+uint64_t SharedAddressLog::IdentityKey(const AdapterIdentity& identity) {
+  uint64_t key = 0;
+  std::memcpy(&key, identity.data(), identity.size());
+  return key;
+}
+
 void SharedAddressLog::Take(const FoundAdapter& reply) {
   const AdapterIdentity& identity = reply.identity;
-  uint32_t key;
-  std::memcpy(&key, DeviceTagOf(reply).data() + identity.size(), sizeof key);
+  const uint32_t key = AddressKey(reply);
+  NoteAddressOf(identity, reply.ip);
+
+  const uint64_t pair = PairKey(key, identity);
+  const auto said = firstReply_.find(pair);
+  if (said == firstReply_.end()) {
+    if (firstReply_.size() < kListenedAdaptersLimit) firstReply_.emplace(pair, reply);
+  } else if (said->second.identity == identity && !SaysTheSame(said->second, reply) &&
+             changed_.size() < kChangedRepliesKept &&
+             std::none_of(changed_.begin(), changed_.end(), [&](const ChangedReply& c) {
+               return c.first.ip == reply.ip && c.first.identity == identity;
+             })) {
+    changed_.push_back({said->second, reply});
+  }
+
   const auto first = firstIdentity_.find(key);
   if (first == firstIdentity_.end()) {
     if (firstIdentity_.size() < kListenedAdaptersLimit) firstIdentity_.emplace(key, identity);
@@ -28,13 +71,35 @@ void SharedAddressLog::Take(const FoundAdapter& reply) {
     shared_.push_back({reply.ip, {first->second, identity}});
     return;
   }
-  std::vector<std::array<uint8_t, 6>>& identities = shared_[known->second].identities;
+  std::vector<AdapterIdentity>& identities = shared_[known->second].identities;
   if (identities.size() < kIdentitiesPerAddress &&
       std::find(identities.begin(), identities.end(), identity) == identities.end())
     identities.push_back(identity);
 }
 
-std::string SharedAddressLog::AddressAnsweredSecond(const std::array<uint8_t, 6>& identity) const {
+void SharedAddressLog::NoteAddressOf(const AdapterIdentity& identity, const std::string& ip) {
+  const uint64_t key = IdentityKey(identity);
+  const auto first = firstAddress_.find(key);
+  if (first == firstAddress_.end()) {
+    if (firstAddress_.size() < kListenedAdaptersLimit) firstAddress_.emplace(key, ip);
+    return;
+  }
+  if (first->second == ip) return;
+  const auto known = spreadIndex_.find(key);
+  if (known == spreadIndex_.end()) {
+    spreadIndex_.emplace(key, spread_.size());
+    spread_.push_back({identity, {first->second, ip}});
+    return;
+  }
+  SpreadIdentity& spread = spread_[known->second];
+  if (std::find(spread.ips.begin(), spread.ips.end(), ip) != spread.ips.end()) return;
+  if (spread.ips.size() < kAddressesPerIdentity)
+    spread.ips.push_back(ip);
+  else
+    spread.more = true;
+}
+
+std::string SharedAddressLog::AddressAnsweredSecond(const AdapterIdentity& identity) const {
   for (const SharedAddress& address : shared_)
     if (std::find(address.identities.begin() + 1, address.identities.end(), identity) !=
         address.identities.end())
@@ -42,12 +107,66 @@ std::string SharedAddressLog::AddressAnsweredSecond(const std::array<uint8_t, 6>
   return {};
 }
 
+std::vector<std::string> SharedAddressLog::Warnings() const {
+  std::vector<std::string> warnings;
+  for (const SharedAddress& shared : shared_) warnings.push_back(SharedAddressText(shared));
+  for (const SpreadIdentity& spread : spread_) warnings.push_back(SpreadIdentityText(spread));
+  for (const ChangedReply& changed : changed_) warnings.push_back(ChangedReplyText(changed));
+  return warnings;
+}
+
+std::vector<std::string> SharedAddressLog::WarningsOn(const FoundAdapter& adapter) const {
+  std::vector<std::string> warnings;
+  for (const SharedAddress& shared : shared_)
+    if (shared.ip == adapter.ip) warnings.push_back(SharedAddressText(shared));
+  for (const SpreadIdentity& spread : spread_)
+    if (spread.identity == adapter.identity) warnings.push_back(SpreadIdentityText(spread));
+  for (const ChangedReply& changed : changed_)
+    if (changed.first.ip == adapter.ip && changed.first.identity == adapter.identity)
+      warnings.push_back(ChangedReplyText(changed));
+  return warnings;
+}
+
 std::string SharedAddressText(const SharedAddress& shared) {
   std::string identities;
-  for (const std::array<uint8_t, 6>& identity : shared.identities)
+  for (const AdapterIdentity& identity : shared.identities)
     identities += (identities.empty() ? "" : ", ") + IdentityText(identity);
   return std::to_string(shared.identities.size()) + " adapters answer at " + shared.ip + " (" +
          identities +
          "): a search lists only the first to answer, and commands reach only the one listed. "
          "Give each adapter an address of its own.";
+}
+
+std::string SpreadIdentityText(const SpreadIdentity& spread) {
+  std::string ips;
+  for (const std::string& ip : spread.ips) ips += (ips.empty() ? "" : ", ") + ip;
+  return "the identity " + IdentityText(spread.identity) + " answers at " +
+         std::to_string(spread.ips.size()) + (spread.more ? " addresses and more (" : " addresses (") +
+         ips +
+         "): two adapters with one configuration, or a host posing as an adapter. Name the one "
+         "meant by its address.";
+}
+
+std::string ChangedReplyText(const ChangedReply& changed) {
+  const FoundAdapter &a = changed.first, &b = changed.other;
+  std::string differences;
+  // Compared as bytes, shown quoted where a field holds no address.
+  const auto differ = [&](const char* field, const std::string& first, const std::string& other) {
+    const auto shown = [](const std::string& text) {
+      return AddressFieldText(text) == text ? text : QuotedText(text, kWarningNameBytes);
+    };
+    if (first != other)
+      differences += (differences.empty() ? "" : "; ") + std::string(field) + " " + shown(first) +
+                     ", then " + shown(other);
+  };
+  differ("name", a.name, b.name);
+  differ("netmask", a.netmask, b.netmask);
+  differ("gateway", a.gateway, b.gateway);
+  if (a.dhcpClient != b.dhcpClient)
+    differences += (differences.empty() ? "" : "; ") +
+                   std::string(a.dhcpClient ? "DHCP client, then static" : "static, then DHCP client");
+  return IdentityText(a.identity) + " at " + a.ip + " answered with other settings in turn: " +
+         differences +
+         ". Another host may answer in its name: what a search lists, and what a command reaches, "
+         "is the first to answer.";
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Adapters that answer at one address. A search lists one adapter per address, the first to
-// answer: another adapter given the same address vanishes from every list, and the commands
-// reach only the listed one. So the session notes every search reply here by address and
-// identity, apart from the list.
+// What the adapters said, by address and identity. A search lists one adapter per address, the
+// first to answer: another adapter given the same address vanishes from every list, a host that
+// copies an adapter's identity and answers first at its address shows its own name and shares,
+// and one identity at two addresses is two adapters or a host posing as one. So the session
+// notes every search reply here, apart from the list, and warns of each.
 
 #include <array>
 #include <cstdint>
@@ -14,24 +15,61 @@
 
 struct SharedAddress {
   std::string ip;
-  std::vector<std::array<uint8_t, 6>> identities;  // in the order they first answered
+  std::vector<AdapterIdentity> identities;  // in the order they first answered
+};
+
+// One identity heard at several addresses.
+struct SpreadIdentity {
+  AdapterIdentity identity;
+  std::vector<std::string> ips;  // in the order first heard
+  bool more = false;             // and at addresses past those kept
+};
+
+// One identity at one address that answered with other settings than its first reply.
+struct ChangedReply {
+  FoundAdapter first;
+  FoundAdapter other;  // the first reply that differed from it
 };
 
 class SharedAddressLog {
  public:
-  // Notes that the adapter with the reply's identity answered at its address. At most kListenedAdaptersLimit addresses and 16 identities an address are kept,
-  // whatever a flood of replies carries; a reply costs one lookup, as a search's own does.
+  // Notes the reply. At most kListenedAdaptersLimit addresses, as many identities and as many
+  // (address, identity) pairs are kept, 16 identities an address and 16 addresses an identity,
+  // whatever a flood of replies carries; a reply costs a few lookups, as a search's own does.
   void Take(const FoundAdapter& reply);
   // The addresses at which more than one identity answered, in the order they were shared.
   const std::vector<SharedAddress>& Shared() const { return shared_; }
+  // The identities that answered at more than one address, in the order they did.
+  const std::vector<SpreadIdentity>& Spread() const { return spread_; }
+  // The (address, identity) pairs whose name, netmask, gateway or DHCP flag differed between
+  // replies: the first 16.
+  const std::vector<ChangedReply>& Changed() const { return changed_; }
   // The address at which the identity answered after another one, or empty.
-  std::string AddressAnsweredSecond(const std::array<uint8_t, 6>& identity) const;
+  std::string AddressAnsweredSecond(const AdapterIdentity& identity) const;
+
+  // A warning (without "dunmere-cli: warning: ") for each of the above, or only for those that
+  // concern the adapter at this address with this identity.
+  std::vector<std::string> Warnings() const;
+  std::vector<std::string> WarningsOn(const FoundAdapter& adapter) const;
 
  private:
-  std::unordered_map<uint32_t, std::array<uint8_t, 6>> firstIdentity_;  // by address
+  static uint64_t PairKey(uint32_t address, const AdapterIdentity& identity);
+  static uint64_t IdentityKey(const AdapterIdentity& identity);
+  void NoteAddressOf(const AdapterIdentity& identity, const std::string& ip);
+
+  std::unordered_map<uint32_t, AdapterIdentity> firstIdentity_;  // by address
   std::vector<SharedAddress> shared_;
   std::unordered_map<uint32_t, size_t> sharedIndex_;  // address to its place in shared_
+  std::unordered_map<uint64_t, std::string> firstAddress_;  // by identity
+  std::vector<SpreadIdentity> spread_;
+  std::unordered_map<uint64_t, size_t> spreadIndex_;  // identity to its place in spread_
+  std::unordered_map<uint64_t, FoundAdapter> firstReply_;  // by address and identity
+  std::vector<ChangedReply> changed_;
 };
 
 // "2 adapters answer at IP (ID, ID): ..." with what follows and what to do.
 std::string SharedAddressText(const SharedAddress& shared);
+// "the identity ID answers at 2 addresses (IP, IP): ...".
+std::string SpreadIdentityText(const SpreadIdentity& spread);
+// "ID at IP answered with other settings in turn: name "A", then "B"; ...: ...".
+std::string ChangedReplyText(const ChangedReply& changed);

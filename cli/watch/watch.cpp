@@ -2,18 +2,45 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "cli/host/stop_signal.h"
 #include "cli/watch/watch_lines.h"
+#include "cli/session/shared_addresses.h"
 #include "net/adapter_search.h"
+#include "net/link.h"
 
 namespace {
 
 // Between searches a stop is looked for this often.
 constexpr int kStopCheckMs = 100;
+// Before each search what the socket holds is dropped for at most this long: a flood that goes
+// on is then the search's to bear (watch_rounds.h).
+constexpr int kDrainMs = 500;
 
 std::string Now() {
   return UtcTimeText(int64_t(std::time(nullptr)));
+}
+
+// The warnings of one search (shared_addresses.h) that the search before did not give, at most
+// kEventLinesPerSearch of them and then their count: a state that lasts is told once.
+void WarnOfNew(const Session& session, const std::vector<std::string>& warnings,
+               std::set<std::string>& told) {
+  std::set<std::string> now(warnings.begin(), warnings.end());
+  size_t shown = 0, left = 0;
+  for (const std::string& warning : warnings) {
+    if (told.count(warning)) continue;
+    if (shown++ < kEventLinesPerSearch)
+      session.Err("dunmere-cli: warning: " + warning + "\n");
+    else
+      ++left;
+  }
+  if (left > 0)
+    session.Err("dunmere-cli: warning: and " + std::to_string(left) +
+                " more warnings of this search\n");
+  told.swap(now);
 }
 
 }  // namespace
@@ -26,6 +53,7 @@ ExitStatus RunWatch(Session& session) {
   session.StopWhenAsked(StopRequested);
   Link& link = session.Exchanges();
   WatchedAdapters watched;
+  std::set<std::string> warned;
   int searches = 0;
   while (!StopRequested()) {
     // The port is held for each search only, so that other runs take their turns between; a
@@ -37,21 +65,28 @@ ExitStatus RunWatch(Session& session) {
     if (StopRequested()) break;
     if (opened && searches == 0) return opened;
     if (!opened) {
+      // What each search heard at each address, apart from the session's log of all searches:
+      // an adapter renamed between two searches is no other host answering in its name.
+      SharedAddressLog heard;
       // No progress line: the lines of what changed are the output a person watches.
       const SearchOutcome outcome = session.Search(
           [&](Link& searchLink, const ReplyObserver& observe) {
+            DropQueuedDatagrams(searchLink, kDrainMs);
             return SearchForAdapters(searchLink, session.ClientTag(), Listening::For(searchMs),
-                                     observe);
+                                     [&](const FoundAdapter& reply, bool listed) {
+                                       observe(reply, listed);
+                                       heard.Take(reply);
+                                       watched.Hear(reply, listed);
+                                     });
           },
           0);
       if (StopRequested()) break;  // the search was cut short: what it heard is not all
       ++searches;
-      const std::string time = Now();
-      for (const WatchEvent& event : watched.Take(outcome.adapters, outcome.full))
-        session.Out(WatchLine(event, time, options.json));
+      session.Out(WatchLines(watched.Take(outcome.adapters, outcome.full), Now(), options.json));
+      session.Flush();
+      WarnOfNew(session, heard.Warnings(), warned);
     }
     session.Close();
-    session.Flush();
     for (int64_t left = start + intervalMs - link.NowMilliseconds(); left > 0;
          left = start + intervalMs - link.NowMilliseconds())
       link.Pause(int(std::min<int64_t>(left, kStopCheckMs)));

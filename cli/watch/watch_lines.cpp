@@ -19,7 +19,7 @@ std::string FieldText(const FoundAdapter& adapter, const std::string& field) {
   if (field == "ip") return adapter.ip;
   if (field == "netmask") return AddressFieldText(adapter.netmask);
   if (field == "gateway") return AddressFieldText(adapter.gateway);
-  if (field == "name") return EscapedText(adapter.name);
+  if (field == "name") return QuotedText(adapter.name, kLineNameBytes);
   return adapter.dhcpClient ? "dhcp" : "static";
 }
 
@@ -28,13 +28,17 @@ std::string FieldJson(const FoundAdapter& adapter, const std::string& field) {
   if (field == "ip") return JsonString(adapter.ip.c_str());
   if (field == "netmask") return JsonString(adapter.netmask.c_str());
   if (field == "gateway") return JsonString(adapter.gateway.c_str());
-  if (field == "name") return JsonString(adapter.name.c_str());
+  if (field == "name") return JsonString(adapter.name.c_str(), kLineNameBytes);
   return adapter.dhcpClient ? "true" : "false";
 }
 
-// "NAME at IP (ID)".
+std::string Object(const FoundAdapter& adapter) {
+  return AdapterObject(adapter, kLineNameBytes);
+}
+
+// "\"NAME\" at IP (ID)".
 std::string Named(const FoundAdapter& adapter) {
-  return EscapedText(adapter.name) + " at " + adapter.ip + " (" + IdentityText(adapter.identity) +
+  return QuotedText(adapter.name, kLineNameBytes) + " at " + adapter.ip + " (" + IdentityText(adapter.identity) +
          ")";
 }
 
@@ -74,18 +78,18 @@ const char* EventName(WatchEventKind kind) {
 std::string JsonLine(const WatchEvent& event) {
   std::string json = std::string("\"event\": \"") + EventName(event.kind) + "\"";
   switch (event.kind) {
-    case WatchEventKind::kAppeared: return json + ", \"adapter\": " + AdapterObject(event.adapter);
+    case WatchEventKind::kAppeared: return json + ", \"adapter\": " + Object(event.adapter);
     case WatchEventKind::kChanged: {
       std::string changes;
       for (const std::string& field : ChangedFields(event.before, event.adapter))
         changes += (changes.empty() ? "\"" : ", \"") + field +
                    "\": {\"old\": " + FieldJson(event.before, field) +
                    ", \"new\": " + FieldJson(event.adapter, field) + "}";
-      return json + ", \"adapter\": " + AdapterObject(event.adapter) + ", \"changes\": {" +
+      return json + ", \"adapter\": " + Object(event.adapter) + ", \"changes\": {" +
              changes + "}";
     }
     case WatchEventKind::kGone:
-      return json + ", \"adapter\": " + AdapterObject(event.adapter) +
+      return json + ", \"adapter\": " + Object(event.adapter) +
              ", \"missed\": " + std::to_string(event.missed);
     case WatchEventKind::kSilent: return json;
     case WatchEventKind::kFull:
@@ -101,6 +105,15 @@ std::string JsonWithTime(const std::string& time, const std::string& members) {
 
 std::string TextWithTime(const std::string& time, const std::string& text) {
   return time + "  " + text + "\n";
+}
+
+// The line in place of the events of a search past kEventLinesPerSearch.
+std::string MoreLine(size_t left, const std::string& time, bool json) {
+  const std::string count = std::to_string(left);
+  return json ? JsonWithTime(time, "\"event\": \"more\", \"count\": " + count)
+              : TextWithTime(time, "more      " + count + (left == 1 ? " change" : " changes") +
+                                       " more in this search, not shown (at most " +
+                                       std::to_string(kEventLinesPerSearch) + " a search)");
 }
 
 }  // namespace
@@ -126,6 +139,26 @@ std::string UtcTimeText(int64_t seconds) {
 
 std::string WatchLine(const WatchEvent& event, const std::string& time, bool json) {
   return json ? JsonWithTime(time, JsonLine(event)) : TextWithTime(time, TextLine(event));
+}
+
+std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time,
+                       bool json) {
+  std::string lines;
+  size_t shown = 0, left = 0;
+  for (const WatchEvent& event : events) {
+    const bool ofAnAdapter =
+        event.kind != WatchEventKind::kSilent && event.kind != WatchEventKind::kFull;
+    if (ofAnAdapter && shown == kEventLinesPerSearch) {
+      ++left;
+      continue;
+    }
+    if (left > 0) lines += MoreLine(left, time, json);
+    left = 0;
+    shown += ofAnAdapter;
+    lines += WatchLine(event, time, json);
+  }
+  if (left > 0) lines += MoreLine(left, time, json);
+  return lines;
 }
 
 std::string WatchEndLine(int searches, const std::string& time, bool json) {

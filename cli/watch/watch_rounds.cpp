@@ -1,5 +1,7 @@
 #include "cli/watch/watch_rounds.h"
 
+#include <unordered_set>
+
 #include "net/adapter_search.h"
 
 std::vector<std::string> ChangedFields(const FoundAdapter& before, const FoundAdapter& after) {
@@ -60,7 +62,26 @@ void WatchedAdapters::CountMissed(std::vector<WatchEvent>& events) {
   }
 }
 
+void WatchedAdapters::Hear(const FoundAdapter& reply, bool listed) {
+  if (listed) return;
+  const Key key{reply.identity, reply.ip};
+  if (known_.count(key)) heldBack_.emplace(key, reply);
+}
+
 std::vector<WatchEvent> WatchedAdapters::Take(const FoundAdapters& heard, bool full) {
+  std::map<Key, FoundAdapter> heldBack;
+  heldBack.swap(heldBack_);
+  if (!full || heldBack.empty()) return TakeListed(heard, full);
+  // The list was full before these known adapters answered: they keep their place.
+  FoundAdapters all = heard;
+  std::unordered_set<std::string> listed;
+  for (const FoundAdapter& adapter : heard) listed.insert(adapter.ip);
+  for (const auto& held : heldBack)
+    if (listed.insert(held.second.ip).second) all.push_back(held.second);
+  return TakeListed(all, full);
+}
+
+std::vector<WatchEvent> WatchedAdapters::TakeListed(const FoundAdapters& heard, bool searchFull) {
   ++searches_;
   std::vector<WatchEvent> events;
   if (heard.empty()) {
@@ -69,6 +90,7 @@ std::vector<WatchEvent> WatchedAdapters::Take(const FoundAdapters& heard, bool f
     return events;
   }
   silent_ = false;
+  bool full = searchFull;
   const std::vector<Entry> matches = Match(heard);
   for (size_t i = 0; i < heard.size(); ++i) {
     if (matches[i] != known_.end()) {
@@ -80,7 +102,9 @@ std::vector<WatchEvent> WatchedAdapters::Take(const FoundAdapters& heard, bool f
       full = true;
     }
   }
-  CountMissed(events);
+  // A search whose list was full may have missed any adapter, as a silent one: it counts against
+  // none.
+  if (!searchFull) CountMissed(events);
   if (full && !full_) events.push_back({WatchEventKind::kFull, {}, {}, 0});
   full_ = full;
   return events;

@@ -36,9 +36,14 @@ std::vector<std::string> ChangedFields(const FoundAdapter& before, const FoundAd
 
 class WatchedAdapters {
  public:
+  // Told of each reply of a search as it comes (the search's observer): a known adapter that
+  // answers at its known address after the search's list is full keeps its place in Take.
+  void Hear(const FoundAdapter& reply, bool listed);
   // Takes one search's adapters (in list order; more answered when `full`) and returns what
   // changed: appeared and changed adapters in list order, then the gone ones, then kSilent or
-  // kFull. At most kListenedAdaptersLimit adapters are kept.
+  // kFull. At most kListenedAdaptersLimit adapters are kept. A full search counts against no
+  // adapter that it did not hear, as a silent one: a host that floods the search with replies
+  // cannot make the real adapters gone.
   std::vector<WatchEvent> Take(const FoundAdapters& heard, bool full);
 
  private:
@@ -52,10 +57,13 @@ class WatchedAdapters {
 
   // For each adapter heard, the known one that it is, or known_.end() for a new one.
   std::vector<Entry> Match(const FoundAdapters& heard);
+  std::vector<WatchEvent> TakeListed(const FoundAdapters& heard, bool searchFull);
   void Update(Entry entry, const FoundAdapter& heard, std::vector<WatchEvent>& events);
   void CountMissed(std::vector<WatchEvent>& events);
 
   std::map<Key, Known> known_;
+  // Replies of known adapters that the search's list did not take: at most one a known adapter.
+  std::map<Key, FoundAdapter> heldBack_;
   uint64_t searches_ = 0;
   bool silent_ = false;
   bool full_ = false;

@@ -407,4 +407,29 @@ TEST(CliReport, JsonEscapesQuotesControlAndHighBytes) {
   EXPECT_EQ(JsonString(" ~\x7F\x1F"), "\" ~\\u007f\\u001f\"");
 }
 
+// A name in prose reads as one name whatever it holds: quoted, its own quote escaped like every
+// other byte that is no plain character, and cut at the limit without splitting an escape.
+TEST(CliReport, QuotedTextIsOneNameInProse) {
+  const struct {
+    std::string name;
+    size_t limit;
+    const char* text;
+  } cases[] = {
+      {"NAS 1", std::string::npos, "\"NAS 1\""},
+      {"", std::string::npos, "\"\""},
+      {"say \"hi\" \\ \x1b", std::string::npos, "\"say \\x22hi\\x22 \\x5c \\x1b\""},
+      {"abcdef", 6, "\"abcdef\""},
+      {"abcdefg", 6, "\"abcdef\"..."},
+      {"abcde\x07g", 6, "\"abcde\\x07\"..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedText(c.name, c.limit), c.text) << c.name;
+}
+
+// Cut JSON names end in U+2026, which no name's bytes give (each is a code point below U+0100).
+TEST(CliReport, JsonStringCutsAtTheLimitWithAnEllipsis) {
+  EXPECT_EQ(JsonString("abc\xE9\"", 5), "\"abc\\u00e9\\\"\"");
+  EXPECT_EQ(JsonString("abc\xE9\"x", 5), "\"abc\\u00e9\\\"\\u2026\"");
+  EXPECT_EQ(JsonString("\n\n\n", 1), "\"\\u000a\\u2026\"");
+}
+
 }  // namespace

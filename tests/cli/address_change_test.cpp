@@ -1,6 +1,9 @@
 // static's refusals that --force lifts, and --wait after dhcp and static: the adapter searched
 // for by its identity until it answers, timing out, or answering with other settings.
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,7 @@ class AddressChangeTest : public CliActionTest {
 };
 
 // Each refusal that --force lifts, with the adapter's own address and the address of its twin
-// (another adapter of the same identity) taken as free.
+// (another adapter of the same identity, warned of) taken as free.
 TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
   const Bytes other = SearchReply(kOwnTag, TagAt("192.168.0.11", 0xB0), "other");
   const Bytes twin = SearchReply(kOwnTag, TagAt("192.168.0.12"), "twin");
@@ -85,9 +88,15 @@ TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
     const std::string what = std::string(c.ip) + (c.force ? " forced" : "");
 
     EXPECT_EQ(Run(options), c.refusal ? 2 : 0) << what;
-    EXPECT_EQ(err.Text(), c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
-                                          " (--force sets it all the same)\n"
-                                    : "")
+    const std::string twinWarning =
+        c.sent > 0 ? "dunmere-cli: warning: the identity " + identity +
+                         " answers at 2 addresses (192.168.0.10, 192.168.0.12): two adapters "
+                         "with one configuration, or a host posing as an adapter. Name the one "
+                         "meant by its address.\n"
+                   : "";
+    EXPECT_EQ(err.Text(), twinWarning + (c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
+                                                         " (--force sets it all the same)\n"
+                                                   : ""))
         << what;
     EXPECT_EQ(out.Text(), c.refusal ? ""
                                     : "Static address set. The adapter now answers at " +
@@ -203,6 +212,91 @@ TEST_F(AddressChangeTest, DhcpWaitWithJsonIsOneObject) {
             "\"gateway\": \"192.168.0.1\", \"dhcp\": true, \"local\": \"10.0.0.5\", "
             "\"id\": \"a0:a1:a2:a3:a4:a5\"}}\n");
   EXPECT_EQ(err.Text(), "");
+}
+
+// A host that answers first with the adapter's identity at the new address does not confirm
+// the change while the identity still answers elsewhere in the same search: status 1, and the
+// addresses that answered named.
+TEST_F(AddressChangeTest, WaitConfirmsOnlyAnIdentityThatAnswersAtOneAddress) {
+  for (const CliCommand command : {CliCommand::kStatic, CliCommand::kDhcp}) {
+    ScriptedLink fresh;
+    AdapterMoves(fresh, "192.168.0.20");
+    // The forger first, then the adapter at its old address, and at a third where another
+    // identity answered first.
+    SearchHears(fresh, {SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas", "255.255.255.0",
+                                    "192.168.0.1", command == CliCommand::kDhcp ? '1' : '0'),
+                        SearchReply(kOwnTag, TagAt("192.168.0.30", 0xB0), "other"),
+                        SearchReply(kOwnTag, TagAt("192.168.0.10"), "nas"),
+                        SearchReply(kOwnTag, TagAt("192.168.0.30"), "nas")});
+    out.Clear();
+    err.Clear();
+    CliOptions options = StaticTo("192.168.0.20");
+    options.command = command;
+    options.waitMs = 5000;
+    EXPECT_EQ(Run(options), 1);
+    EXPECT_EQ(err.Text(), "dunmere-cli: the change is not confirmed: the identity " + identity +
+                              " answered one search at 3 addresses (192.168.0.20, 192.168.0.10, "
+                              "192.168.0.30), so another host answers in its name\n");
+    EXPECT_EQ(out.Text().find("A search finds"), std::string::npos) << out.Text();
+  }
+}
+
+// With --target the requests went to the old address: the wait sends to the new one, where the
+// adapter now answers.
+TEST_F(AddressChangeTest, WaitWithTargetSearchesAtTheNewAddress) {
+  AdapterMoves(link, "192.168.0.20");
+  SearchHears(link, {SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas")});
+  CliOptions options = StaticTo("192.168.0.20");
+  options.targetAddress = AddressOctets{192, 168, 0, 10};
+  options.waitMs = 5000;
+  EXPECT_EQ(Run(options), 0);
+  ASSERT_EQ(openings.size(), 2u);
+  EXPECT_EQ(openings[0].targetAddress, (AddressOctets{192, 168, 0, 10}));
+  EXPECT_EQ(openings[1].targetAddress, (AddressOctets{192, 168, 0, 20}));
+  EXPECT_EQ(err.Text(), "");
+}
+
+// An address reply after DHCP that names an address no host has is no success.
+TEST_F(AddressChangeTest, DhcpReplyNamingAnAddressNoHostHasIsAFailure) {
+  SearchHears(link, {SearchReply(kOwnTag, adapter, "nas")});
+  link.QueueDatagram(LoginReply(1));
+  link.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, TagAt("127.0.0.1")));
+  CliOptions options;
+  options.command = CliCommand::kDhcp;
+  options.address = "192.168.0.10";
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: the DHCP reply names 127.0.0.1, which lies in 127.0.0.0/8 (loopback): no "
+            "adapter has such an address, so the change is not confirmed (another host may have "
+            "answered)\n");
+}
+
+// Where the output and the error stream go to one file, the change's line comes before the
+// failure that follows it (the error stream unbuffered, as standard error is).
+TEST_F(AddressChangeTest, TheOutputComesBeforeTheErrorOnAStreamTheyShare) {
+  AdapterMoves(link, "192.168.0.20");
+  SearchHears(link, {SearchReply(kOwnTag, TagAt("192.168.0.20"), "nas", "255.255.0.0")});
+  CliOptions options = StaticTo("192.168.0.20");
+  options.waitMs = 5000;
+  std::FILE* shared = std::tmpfile();
+  std::FILE* output = fdopen(dup(fileno(shared)), "w");
+  std::FILE* error = fdopen(dup(fileno(shared)), "w");
+  std::setvbuf(error, nullptr, _IONBF, 0);
+  const CliPlatform platform{NoTerminal, RecordOpening, Interfaces, NoRoute, nullptr, false};
+  EXPECT_EQ(RunCommand(options, platform, output, error), 1);
+  std::fclose(output);
+  std::fclose(error);
+  std::rewind(shared);
+  std::string text;
+  for (int c = std::getc(shared); c != EOF; c = std::getc(shared)) text += char(c);
+  std::fclose(shared);
+  EXPECT_EQ(text,
+            "Static address set. The adapter now answers at 192.168.0.20.\n"
+            "A search finds " + identity +
+            " at 192.168.0.20, netmask 255.255.0.0, gateway 192.168.0.1, static.\n"
+            "dunmere-cli: the adapter answers with other settings than asked: netmask "
+            "255.255.0.0, not 255.255.255.0\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What doctor concludes from what its searches found: one case per trouble it names.
 #include "cli/doctor/diagnosis.h"
+#include "cli/session/report.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, "", {}},
        true,
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
-        "Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
+        "\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
         "window disables Connect, Disconnect and Configuration for it.\n",
         "To move it into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
@@ -69,7 +70,7 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
         "",
         {}},
        true,
-       {"Lost at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1)"}},
+       {"\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1)"}},
       {"a request that the system refused to send",
        {{{kNear,
           {"224.0.0.1", {}, "sending to 224.0.0.1:13579 failed: Network is unreachable"},
@@ -110,11 +111,15 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
       const size_t at = said.find(part);
       EXPECT_NE(at, std::string::npos) << c.trouble << ": " << said;
       EXPECT_EQ(said.find(part, at + 1), std::string::npos) << c.trouble << " twice: " << said;
-      // In the JSON each line is a string of its own.
-      const std::string inJson =
-          part.find('\n') == std::string::npos
-              ? part
-              : part.substr(0, part.find('\n')) + "\",\n    \"" + part.substr(part.find('\n') + 1);
+      // In the JSON each line is a string of its own, escaped as JSON.
+      std::string inJson;
+      for (size_t from = 0; from <= part.size();) {
+        size_t end = part.find('\n', from);
+        if (end == std::string::npos) end = part.size();
+        const std::string line = JsonString(part.substr(from, end - from).c_str());
+        inJson += (from == 0 ? "" : "\",\n    \"") + line.substr(1, line.size() - 2);
+        from = end + 1;
+      }
       EXPECT_NE(json.find(inJson), std::string::npos) << c.trouble << ": " << json;
     }
     if (!c.inJson.empty()) {
@@ -212,7 +217,7 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
             "Firewall: not examined\n"
             "Searches:\n"
             "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
-            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: Alpha 10.213.1.10 "
+            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: \"Alpha\" 10.213.1.10 "
             "(02:00:5e:10:00:01)\n"
             "  from vlan1 (10.214.1.1) to 224.0.0.1: no adapter\n"
             "  from vlan1 (10.214.1.1) to 10.214.1.255: no adapter\n");
@@ -233,6 +238,18 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
                                     "[\"02:00:5e:10:00:01\", \"aa:00:00:00:00:ff\"]}],"),
             std::string::npos)
       << DoctorJson(shared);
+
+  // Names that would read as more adapters, or as none, in the list of a search.
+  DoctorFindings names = findings;
+  names.interfaces[1].byGroup.found = {Adapter("NAS 1", "10.214.1.20", "10.214.1.1"),
+                                       Adapter("", "10.214.1.21", "10.214.1.1"),
+                                       Adapter("a\" b", "10.214.1.22", "10.214.1.1")};
+  EXPECT_NE(DoctorText(names).find(
+                "  from vlan1 (10.214.1.1) to 224.0.0.1: 3 adapters: \"NAS 1\" 10.214.1.20 "
+                "(02:00:5e:10:00:01) \"\" 10.214.1.21 (02:00:5e:10:00:01) \"a\\x22 b\" "
+                "10.214.1.22 (02:00:5e:10:00:01)\n"),
+            std::string::npos)
+      << DoctorText(names);
 
   const std::string alone = DoctorText(DoctorFindings{});
   EXPECT_EQ(alone.find("Searches:"), std::string::npos) << "no heading over no search: " << alone;

@@ -476,4 +476,18 @@ TEST_F(DriveJobTest, OpenAndMapFindTheAdapterByItsIdentity) {
   EXPECT_EQ(link.sent.size(), 9u);  // three searches
 }
 
+// A reply that claims an address no host has is no adapter: open never sends the browser there.
+TEST_F(DriveJobTest, OpenTakesNoReplyFromAnAddressThatNoHostHas) {
+  for (const Tag& claimed : {DeviceTagFor(127, 0, 0, 1), DeviceTagFor(0, 1, 2, 3),
+                             DeviceTagFor(224, 0, 0, 9), DeviceTagFor(255, 255, 255, 255)}) {
+    ScriptedLink fresh;
+    fresh.QueueDatagram(SearchReply(kOwnTag, claimed, "nas"));
+    fresh.QueueNothing(31);
+    err.Clear();
+    EXPECT_EQ(Run({"open", "a0:a1:a2:a3:a4:a5"}), 1);
+    EXPECT_EQ(err.Text(), "dunmere-cli: no adapter with identity a0:a1:a2:a3:a4:a5 answered\n");
+  }
+  EXPECT_TRUE(openedPages.empty());
+}
+
 }  // namespace

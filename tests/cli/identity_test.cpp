@@ -65,6 +65,29 @@ TEST(SharedAddressLog, StaysBoundedUnderAFlood) {
     log.Take(reply(address, {2}));
   }
   EXPECT_EQ(log.Shared().size(), size_t(kListenedAdaptersLimit));  // 10.0.0.1 and 4,095 more
+  EXPECT_EQ(log.Spread().size(), 2u);  // {1} and {2}, each at 16 addresses
+  for (const SpreadIdentity& spread : log.Spread()) {
+    EXPECT_EQ(spread.ips.size(), 16u);
+    EXPECT_NE(SpreadIdentityText(spread).find(" answers at 16 addresses and more ("),
+              std::string::npos);
+  }
+
+  // One identity at one address with ever new names: one warning of it; many pairs: at most 16.
+  SharedAddressLog names;
+  for (int i = 0; i < 100; ++i) {
+    FoundAdapter said = reply("10.2.0.1", {3});
+    said.name = std::to_string(i);
+    names.Take(said);
+  }
+  ASSERT_EQ(names.Changed().size(), 1u);
+  EXPECT_EQ(names.Changed()[0].other.name, "1");
+  for (int i = 0; i < 100; ++i) {
+    FoundAdapter said = reply("10.3.0." + std::to_string(i), {4});
+    names.Take(said);
+    said.name = "other";
+    names.Take(said);
+  }
+  EXPECT_EQ(names.Changed().size(), 16u);
 }
 
 std::optional<std::string> NoTerminal(const char*) {
@@ -185,6 +208,85 @@ TEST_F(CliIdentityTest, SearchWarnsOfAdaptersThatAnswerAtOneAddress) {
               "b0:b1:b2:b3:b4:b5): a search lists only the first to answer, and commands reach "
               "only the one listed. Give each adapter an address of its own.\n");
   }
+}
+
+// A host that copies an adapter's identity and answers first at its address: the list shows what
+// the first reply said, and the error stream that the same identity there said otherwise. One
+// identity at two addresses is warned of as well; the same reply three times is nothing.
+TEST_F(CliIdentityTest, SearchWarnsOfAnIdentityThatSaysTwoThings) {
+  const Tag copied = DeviceTagFor(10, 0, 0, 20);
+  const struct {
+    const char* situation;
+    std::vector<Bytes> replies;
+    std::string err;
+    const char* listed = "nas\t10.0.0.20\t";  // the line of the first reply, as it begins
+  } cases[] = {
+      {"another name, netmask and flag at one address",
+       {SearchReply(kOwnTag, copied, "Forged"),
+        SearchReply(kOwnTag, copied, "Real", "255.255.0.0", "192.168.0.1", '1')},
+       "dunmere-cli: warning: a0:a1:a2:a3:a4:a5 at 10.0.0.20 answered with other settings in "
+       "turn: name \"Forged\", then \"Real\"; netmask 255.255.255.0, then 255.255.0.0; static, "
+       "then DHCP client. Another host may answer in its name: what a search lists, and what a "
+       "command reaches, is the first to answer.\n",
+       "Forged\t10.0.0.20\t255.255.255.0\t"},
+      {"a gateway that is no address, then one",
+       {SearchReply(kOwnTag, copied, "nas", "255.255.255.0", "a b"),
+        SearchReply(kOwnTag, copied, "nas")},
+       "dunmere-cli: warning: a0:a1:a2:a3:a4:a5 at 10.0.0.20 answered with other settings in "
+       "turn: gateway \"a b\", then 192.168.0.1. Another host may answer in its name: what a "
+       "search lists, and what a command reaches, is the first to answer.\n"},
+      {"one identity at two addresses",
+       {SearchReply(kOwnTag, copied, "nas"),
+        SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21), "nas")},
+       "dunmere-cli: warning: the identity a0:a1:a2:a3:a4:a5 answers at 2 addresses (10.0.0.20, "
+       "10.0.0.21): two adapters with one configuration, or a host posing as an adapter. Name "
+       "the one meant by its address.\n"},
+      {"the same reply to each request",
+       {SearchReply(kOwnTag, copied, "nas"), SearchReply(kOwnTag, copied, "nas"),
+        SearchReply(kOwnTag, copied, "nas")},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    ScriptedLink fresh;
+    for (const Bytes& reply : c.replies) fresh.QueueDatagram(reply);
+    out.Clear();
+    err.Clear();
+    EXPECT_EQ(Run({"search"}), 0);
+    EXPECT_EQ(out.Text().rfind(c.listed, 0), 0u) << out.Text();
+    EXPECT_EQ(err.Text(), c.err);
+  }
+}
+
+// shares by address reaches the first to answer there: when the same identity there said
+// otherwise, the list comes with the warning.
+TEST_F(CliIdentityTest, SharesWarnsWhenTheIdentityAtItsAddressSaidOtherwise) {
+  const Tag copied = DeviceTagFor(10, 0, 0, 20);
+  link.QueueDatagram(SearchReply(kOwnTag, copied, "Forged"));
+  link.QueueDatagram(SearchReply(kOwnTag, copied, "Real"));
+  link.QueueNothing(30);
+  link.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, copied, Text("forged")));
+  EXPECT_EQ(Run({"shares", "10.0.0.20"}), 0);
+  EXPECT_EQ(out.Text(), "forged\n");
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: warning: a0:a1:a2:a3:a4:a5 at 10.0.0.20 answered with other settings in "
+            "turn: name \"Forged\", then \"Real\". Another host may answer in its name: what a "
+            "search lists, and what a command reaches, is the first to answer.\n");
+}
+
+// Replies that claim 0/8, 127/8, 224/4 or 240/4 fill no list and warn of nothing: no adapter is
+// there.
+TEST_F(CliIdentityTest, SearchDropsRepliesFromAddressesThatNoHostHas) {
+  for (const Tag& claimed :
+       {DeviceTagFor(0, 0, 0, 0), DeviceTagFor(127, 0, 0, 1), DeviceTagFor(224, 0, 0, 1),
+        DeviceTagFor(239, 255, 255, 250), DeviceTagFor(240, 0, 0, 1),
+        DeviceTagFor(255, 255, 255, 255)})
+    Answer(claimed, "claimed");
+  Answer(DeviceTagFor(10, 0, 0, 20, 0xB0), "real");
+  EXPECT_EQ(Run({"search", "--timeout", "1"}), 0);
+  EXPECT_EQ(out.Text(), "real\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\t"
+                        "b0:b1:b2:b3:b4:b5\n");
+  EXPECT_EQ(err.Text(), "");
 }
 
 }  // namespace

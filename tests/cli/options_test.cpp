@@ -375,6 +375,18 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"search", "--bind", "10.0.0"}, "--bind '10.0.0' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
       {{"search", "--target", "group"},
        "--target 'group' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
+      {{"open", "02:00:5e:10:00:ab", "--target", "127.0.0.1"},
+       "--target 127.0.0.1 lies in 127.0.0.0/8 (loopback): requests go to an adapter's address "
+       "or a subnet's broadcast address"},
+      {{"search", "--target", "0.0.0.0"},
+       "--target 0.0.0.0 lies in 0.0.0.0/8 (this network): requests go to an adapter's address "
+       "or a subnet's broadcast address"},
+      {{"search", "--target", "239.1.2.3"},
+       "--target 239.1.2.3 lies in 224.0.0.0/4 (multicast): requests go to an adapter's address "
+       "or a subnet's broadcast address"},
+      {{"dhcp", "10.0.0.9", "--target", "255.255.255.255"},
+       "--target 255.255.255.255 lies in 240.0.0.0/4 (reserved): requests go to an adapter's "
+       "address or a subnet's broadcast address"},
       {{"search", "--timeout", "0.1"},
        "--timeout '0.1' is not a number of seconds from 0.2 to 600"},
       {{"search", "--timeout", "601"},

@@ -111,6 +111,33 @@ TEST(WatchedAdapters, KeepNoMoreThanTheListLimit) {
   EXPECT_EQ(Summary(watched.Take({many.front()}, true).back()), "full");  // the search was full
 }
 
+// A host that floods the search fills its list: the adapters that it missed are not missed for
+// that, and a known adapter that answers at its address after the list is full keeps its place.
+TEST(WatchedAdapters, AFullSearchCountsAgainstNoneAndKnownAdaptersKeepTheirPlace) {
+  const FoundAdapter a = Adapter("A", "10.0.0.10", 1), b = Adapter("B", "10.0.0.11", 2);
+  FoundAdapters flood;
+  for (int i = 0; i < 5; ++i) flood.push_back(Adapter("F", "10.9.0." + std::to_string(i), 100));
+  FoundAdapter renamed = a;
+  renamed.name = "A2";
+  WatchedAdapters watched;
+  ASSERT_EQ(watched.Take({a, b}, false).size(), 2u);
+  watched.Take(flood, true);  // the flood appears, said full
+  for (int search = 0; search < 4; ++search) {
+    watched.Hear(flood[0], true);
+    watched.Hear(renamed, false);       // A answered after the list was full
+    watched.Hear(Adapter("X", "10.0.0.12", 1), false);  // A's identity elsewhere: not A
+    Summaries said;
+    for (const WatchEvent& event : watched.Take(flood, true)) said.push_back(Summary(event));
+    EXPECT_EQ(said, search == 0 ? Summaries{"changed A2 name"} : Summaries{}) << search;
+  }
+  // Searches that kept all again count: B and the flood are gone after three, A stays.
+  Summaries said;
+  for (int search = 0; search < 3; ++search)
+    for (const WatchEvent& event : watched.Take({renamed}, false)) said.push_back(Summary(event));
+  EXPECT_EQ(said, (Summaries{"gone B 3", "gone F 3", "gone F 3", "gone F 3", "gone F 3",
+                             "gone F 3"}));
+}
+
 TEST(WatchLines, UtcTimeIsIso8601) {
   const struct {
     int64_t seconds;
@@ -132,7 +159,7 @@ TEST(WatchLines, EachEventIsOneLineOfTextOrJson) {
   before.name = "Old";
   before.dhcpClient = true;
   const std::string t = "2024-05-06T07:08:09Z";
-  const std::string named = "Evil\\x1b]0;x\\x07\" at 10.0.0.10 (02:00:5e:10:00:01)";
+  const std::string named = "\"Evil\\x1b]0;x\\x07\\x22\" at 10.0.0.10 (02:00:5e:10:00:01)";
   const std::string object =
       "{\"name\": \"Evil\\u001b]0;x\\u0007\\\"\", \"ip\": \"10.0.0.10\", \"netmask\": "
       "\"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"dhcp\": false, \"local\": \"10.0.0.5\", "
@@ -146,7 +173,8 @@ TEST(WatchLines, EachEventIsOneLineOfTextOrJson) {
        "{\"time\": \"" + t + "\", \"event\": \"appeared\", \"adapter\": " + object + "}\n"},
       {{WatchEventKind::kChanged, hostile, before, 0},
        t + "  changed   " + named +
-           ": ip 10.0.0.9 -> 10.0.0.10, name Old -> Evil\\x1b]0;x\\x07\", dhcp dhcp -> static\n",
+           ": ip 10.0.0.9 -> 10.0.0.10, name \"Old\" -> \"Evil\\x1b]0;x\\x07\\x22\", dhcp dhcp -> "
+           "static\n",
        "{\"time\": \"" + t + "\", \"event\": \"changed\", \"adapter\": " + object +
            ", \"changes\": {\"ip\": {\"old\": \"10.0.0.9\", \"new\": \"10.0.0.10\"}, \"name\": "
            "{\"old\": \"Old\", \"new\": \"Evil\\u001b]0;x\\u0007\\\"\"}, \"dhcp\": {\"old\": true, "
@@ -182,6 +210,41 @@ std::vector<std::string> Untimed(const std::string& text) {
   return lines;
 }
 
+// One search's lines stay few and short whatever the LAN says: 100 lines of adapters, one line
+// with the count of the rest, then the search's own; names cut at 64 bytes, escapes whole.
+TEST(WatchLines, ASearchGivesAtMost100AdapterLinesOfShortNames) {
+  const std::string longName = std::string(63, 'n') + "\x1b" + std::string(4800, 'm');
+  std::vector<WatchEvent> events;
+  for (int i = 0; i < 150; ++i) {
+    FoundAdapter before = Adapter(longName, "10.1.0." + std::to_string(i), uint8_t(i));
+    FoundAdapter after = before;
+    after.name = "x" + longName;
+    events.push_back({WatchEventKind::kChanged, after, before, 0});
+  }
+  events.push_back({WatchEventKind::kFull, {}, {}, 0});
+  const std::string t = "2024-05-06T07:08:09Z";
+  for (const bool json : {false, true}) {
+    const std::vector<std::string> lines = Untimed(WatchLines(events, t, json));
+    ASSERT_EQ(lines.size(), 102u) << json;
+    EXPECT_EQ(lines[100], json ? "\"event\": \"more\", \"count\": 50}"
+                               : "more      50 changes more in this search, not shown (at most "
+                                 "100 a search)");
+    EXPECT_EQ(lines[101].find(json ? "\"event\": \"full\"" : "full      "), 0u) << lines[101];
+    const std::string cut = std::string(63, 'n');
+    if (json) {
+      EXPECT_NE(lines[0].find("\"old\": \"" + cut + "\\u001b\\u2026\", \"new\": \"x" + cut +
+                              "\\u2026\"}"),
+                std::string::npos)
+          << lines[0];
+    } else {
+      EXPECT_EQ(lines[0], "changed   \"x" + cut + "\"... at 10.1.0.0 (02:00:5e:10:00:00): name \"" +
+                              cut + "\\x1b\"... -> \"x" + cut + "\"...");
+    }
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 1000u);
+  }
+  EXPECT_EQ(WatchLines({events.back()}, t, false), WatchLine(events.back(), t, false));
+}
+
 using WatchLoop = LinkTest;
 
 // A search every interval from the start of the one before; a stop during a search ends it
@@ -191,6 +254,7 @@ TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
     ResetDeviceLinkState();
     UseClientTag(kOwnTag);
     ScriptedLink lan;
+    lan.QueueNothing();  // the socket holds nothing before the first search
     lan.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A"));
     lan.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21, 0xB0), "B"));
     lan.QueueNothing(200);  // past the first search's 1.2 s
@@ -209,7 +273,8 @@ TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
 
     EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
 
-    EXPECT_EQ(sentAt, (std::vector<int64_t>{0, 80, 160, 2000, 2080, 2160, 4000}));
+    // Each search sends after the one poll that finds the socket empty.
+    EXPECT_EQ(sentAt, (std::vector<int64_t>{10, 90, 170, 2010, 2090, 2170, 4010}));
     EXPECT_EQ(err.Text(), "");
     const std::vector<std::string> expected =
         json ? std::vector<std::string>{"\"event\": \"appeared\", \"adapter\": {\"name\": \"A\", "
@@ -222,13 +287,49 @@ TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
                                         "\"local\": \"10.0.0.5\", \"id\": \"b0:b1:b2:b3:b4:b5\"}}",
                                         "\"event\": \"end\", \"searches\": 2}"}
              : std::vector<std::string>{
-                   "appeared  A at 10.0.0.20 (a0:a1:a2:a3:a4:a5): netmask 255.255.255.0, gateway "
-                   "192.168.0.1, static",
-                   "appeared  B at 10.0.0.21 (b0:b1:b2:b3:b4:b5): netmask 255.255.255.0, gateway "
+                   "appeared  \"A\" at 10.0.0.20 (a0:a1:a2:a3:a4:a5): netmask 255.255.255.0, "
+                   "gateway 192.168.0.1, static",
+                   "appeared  \"B\" at 10.0.0.21 (b0:b1:b2:b3:b4:b5): netmask 255.255.255.0, gateway "
                    "192.168.0.1, static",
                    "ended     after 2 searches"};
     EXPECT_EQ(Untimed(out.Text()), expected);
   }
+}
+
+// What the socket held before a search is no answer to it: dropped (here a flood of replies of
+// a host that had the tag, queued between searches). An identity at two addresses is warned of
+// on the error stream once while it lasts, the output staying JSON Lines.
+TEST_F(WatchLoop, DropsWhatTheSocketHeldAndWarnsOfAnIdentityAtTwoAddressesOnce) {
+  for (int i = 0; i < 50; ++i)
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 9, 0, uint8_t(i), 0xF0), "queued"));
+  link.QueueNothing();  // the drain's end
+  for (int search = 0; search < 2; ++search) {
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A"));
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 22), "A too"));
+    link.QueueNothing(200);  // past the search's 1.2 s; the next drain takes one of these
+  }
+  int sent = 0;
+  link.onSend = [&] {
+    if (++sent == 7) RequestStop();
+  };
+  CliOptions options;
+  const char* argv[] = {"dunmere-cli", "watch", "--interval", "2", "--json"};
+  ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
+  const CliPlatform platform{
+      nullptr, clitest::RecordOpening, clitest::Interfaces, clitest::NoRoute, nullptr, false};
+  CapturedStream out, err;
+
+  EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
+
+  const std::vector<std::string> lines = Untimed(out.Text());
+  ASSERT_EQ(lines.size(), 3u) << out.Text();
+  EXPECT_NE(lines[0].find("\"name\": \"A\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"name\": \"A too\""), std::string::npos) << lines[1];
+  EXPECT_EQ(out.Text().find("queued"), std::string::npos);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: warning: the identity a0:a1:a2:a3:a4:a5 answers at 2 addresses "
+            "(10.0.0.20, 10.0.0.22): two adapters with one configuration, or a host posing as an "
+            "adapter. Name the one meant by its address.\n");
 }
 
 }  // namespace

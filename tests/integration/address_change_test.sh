@@ -9,8 +9,8 @@ source "$(dirname "$0")/lan_fixture.sh"
 start_lan
 start_wine
 # Mover restarts for 3 s after a change, Sleeper for a minute; Stuck acknowledges an address
-# command but keeps its address; Twin has Restarter's identity and answers at 10.213.1.40 with
-# other settings while Restarter restarts.
+# command but keeps its address; Twin has Restarter's identity (warned of) and answers at
+# 10.213.1.40 with other settings while Restarter restarts.
 start_sim \
   --adapter name=Mover,ip=10.213.1.10,restart-silence=3000 \
   --adapter name=Sleeper,ip=10.213.1.11,lease=10.213.1.21,restart-silence=60000 \
@@ -53,6 +53,7 @@ cli static 10.213.1.13 --ip 10.213.1.40 --netmask 255.255.255.0 --gateway 10.213
 expect_eq "--wait catches the identity answering with another netmask and gateway" \
   "1|Static address set. The adapter now answers at 10.213.1.40.
 A search finds 02:00:5e:10:00:aa at 10.213.1.40, netmask 255.255.0.0, gateway 10.213.0.1, static.
+dunmere-cli: warning: the identity 02:00:5e:10:00:aa answers at 2 addresses (10.213.1.13, 10.213.1.40): two adapters with one configuration, or a host posing as an adapter. Name the one meant by its address.
 dunmere-cli: the adapter answers with other settings than asked: netmask 255.255.0.0, not 255.255.255.0; gateway 10.213.0.1, not 10.213.1.1" \
   "$(result)"
 

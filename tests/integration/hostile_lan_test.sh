@@ -2,7 +2,8 @@
 # dunmere-cli on a LAN that drops multicast both ways (an nftables filter in both namespaces):
 # the plain search finds nothing and says so with status 1; --broadcast and --sweep find every
 # adapter that answers the host's address; doctor says why the plain search did not. Also a
-# request the system refuses to send, a broadcast --target, and --sweep refusing a wide network.
+# request the system refuses to send, a broadcast --target, --sweep refusing a wide network, and
+# static --target OLD --wait following the adapter to its new address.
 # Usage: hostile_lan_test.sh native|wine CLI SIM
 MODE=$1 CLI=$2 SIM=$3
 source "$(dirname "$0")/lan_fixture.sh"
@@ -99,7 +100,7 @@ expect_eq "doctor: status 0, an adapter answered" 0 "$(cat "$work/status")"
 expect_true "doctor: the group search from 10.213.1.1 found nothing" \
   grep -q '^  from .*(10\.213\.1\.1) to 224\.0\.0\.1: no adapter$' "$work/out"
 expect_true "doctor: the broadcast search found both" \
-  grep -q '^  from .*(10\.213\.1\.1) to 10\.213\.1\.255: 2 adapters: Alpha 10\.213\.1\.10 (02:00:5e:10:00:01) Beta 10\.213\.1\.11 (02:00:5e:10:00:02)$' "$work/out"
+  grep -q '^  from .*(10\.213\.1\.1) to 10\.213\.1\.255: 2 adapters: "Alpha" 10\.213\.1\.10 (02:00:5e:10:00:01) "Beta" 10\.213\.1\.11 (02:00:5e:10:00:02)$' "$work/out"
 expect_true "doctor: says the LAN drops multicast" \
   grep -q 'the search by the group none: the LAN drops multicast' "$work/out"
 expect_true "doctor: and what finds them" \
@@ -117,5 +118,21 @@ start_sim --reply-to sender --adapter name=Late,ip=10.213.1.10,search-delay=900
 cli search --sweep 10.213.1.8/29
 expect_eq "the sweep of a /29 hears the late adapter" "0|1" \
   "$(cat "$work/status")|$(grep -c '^Late	10\.213\.1\.10	' "$work/out")"
+
+# static --target OLD --wait: the wait searches where the adapter now answers, the new address.
+# The old address leaves the adapters' side while the adapter restarts, as it leaves a real LAN.
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null
+"$vlan" add "$lan" 10.213.1.12/24
+start_sim --reply-to sender --adapter name=Mover,ip=10.213.1.10,restart-silence=1500
+(
+  for _ in $(seq 400); do grep -q '^recv op=5 ' "$work/sim.log" && break; sleep 0.05; done
+  "$vlan" exec "$lan" adapters ip addr del 10.213.1.10/24 dev vlan0
+) &
+cli static 10.213.1.10 --target 10.213.1.10 --ip 10.213.1.12 --netmask 255.255.255.0 --gateway 10.213.1.1 --wait 5
+expect_eq "static --target OLD --wait: confirmed at the new address" \
+  "0|Static address set. The adapter now answers at 10.213.1.12.
+A search finds 02:00:5e:10:00:01 at 10.213.1.12, netmask 255.255.255.0, gateway 10.213.1.1, static.|" \
+  "$(cat "$work/status")|$(cat "$work/out")|$(cat "$work/err")"
 
 finish_test

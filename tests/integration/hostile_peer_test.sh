@@ -49,7 +49,7 @@ expect_true "--json keeps the names as they came, escaped as JSON" \
 cli doctor
 expect_eq "doctor's text holds no control byte either" 0 \
   "$(LC_ALL=C tr -d '\n' <"$work/out" | LC_ALL=C tr -d '\040-\176' | wc -c)"
-expect_true "doctor names the adapter escaped" grep -q 'evil@SSL@443\\x5cDavWWWRoot 10\.213\.1\.23' "$work/out"
+expect_true "doctor names the adapter escaped" grep -q '"evil@SSL@443\\x5cDavWWWRoot" 10\.213\.1\.23' "$work/out"
 
 if [ "$MODE" = wine ]; then
   before=$(searches)
@@ -73,8 +73,9 @@ started=$(date +%s%N)
 cli search --timeout "$listen"
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 lines=$(wc -l <"$work/out")
-expect_eq "the flooded search: status 0, the cap named on stderr" \
-  "0|dunmere-cli: more than 4096 adapters answered: only the first 4096 are listed (a host that answers with ever new addresses poses as adapters)" \
+expect_eq "the flooded search: status 0, the cap named on stderr, the flood's one identity" \
+  "0|dunmere-cli: more than 4096 adapters answered: only the first 4096 are listed (a host that answers with ever new addresses poses as adapters)
+dunmere-cli: warning: the identity 02:ba:d0:00:00:01 answers at 16 addresses and more (10.0.0.1, 10.0.0.2, 10.0.0.3, 10.0.0.4, 10.0.0.5, 10.0.0.6, 10.0.0.7, 10.0.0.8, 10.0.0.9, 10.0.0.10, 10.0.0.11, 10.0.0.12, 10.0.0.13, 10.0.0.14, 10.0.0.15, 10.0.0.16): two adapters with one configuration, or a host posing as an adapter. Name the one meant by its address." \
   "$(cat "$work/status")|$(grep -v '^dunmere-cli: sending' "$work/err")"
 expect_eq "it lists exactly the cap" 4096 "$lines"
 # The listening time, with generous room for a start under Wine.
@@ -88,6 +89,77 @@ expect_true "doctor's text: advice for ten adapters outside the subnet, then a c
   "$(grep -c 'more outside the subnet of the interface that heard them' "$work/out")" -eq 1
 stop_peer
 
+# A host that copies the identity of a real adapter (dunmere-sim, slower to answer) and answers
+# first in its name. Real wants a password that is not given; the host accepts every login and
+# address command, answering them at the address asked for.
+start_sim --adapter name=Real,ip=10.213.1.10,password=secret,search-delay=300,command-delay=300
+real_id=02:00:5e:10:00:01
+printf '10.213.1.50\t255.255.255.0\t10.213.1.1\tReal\t0\t%s\n' "$real_id" >"$work/moved"
+start_peer --replies "$work/moved" --accept-commands 10.213.1.50
+moved_err="dunmere-cli: the change is not confirmed: the identity $real_id answered one search at 2 addresses (10.213.1.50, 10.213.1.10), so another host answers in its name"
+cli static 10.213.1.10 --ip 10.213.1.50 --netmask 255.255.255.0 --gateway 10.213.1.1 --password wrong --wait 3
+expect_eq "static --wait: the identity at the new address and still at the old one is no success" \
+  "1|$moved_err" "$(cat "$work/status")|$(tail -n 1 "$work/err")"
+expect_true "  and the search before the change warned of the identity at two addresses" \
+  grep -q "^dunmere-cli: warning: the identity $real_id answers at 2 addresses (10.213.1.50, 10.213.1.10)" "$work/err"
+cli dhcp 10.213.1.10 --password wrong --wait 3
+expect_eq "dhcp --wait: the same" "1|$moved_err" "$(cat "$work/status")|$(tail -n 1 "$work/err")"
+stop_peer
+
+# The same host answering at the adapter's own address: what search lists is its claim, and the
+# warning says that the identity there said otherwise.
+printf '10.213.1.10\t255.255.255.0\t10.213.1.1\tForged\t0\t%s\n' "$real_id" >"$work/copied"
+start_peer --replies "$work/copied"
+changed_warning="dunmere-cli: warning: $real_id at 10.213.1.10 answered with other settings in turn: name \"Forged\", then \"Real\". Another host may answer in its name: what a search lists, and what a command reaches, is the first to answer."
+cli search
+expect_eq "search: the first claim listed, the other reply warned of" \
+  "0|Forged	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1	$real_id
+$changed_warning" "$(cat "$work/status")|$(cat "$work/out")
+$(cat "$work/err")"
+cli shares 10.213.1.10
+expect_eq "shares on that address: the same warning" "$changed_warning" "$(cat "$work/err")"
+stop_peer
+stop_sim
+
+# Replies from addresses that no host has: no adapter, whatever a command does with them.
+printf '127.0.0.1\t255.0.0.0\t127.0.0.1\tLoop\t0\t02:ba:d0:00:00:7f\n0.0.0.9\t255.0.0.0\t0.0.0.1\tZero\t0\t02:ba:d0:00:00:7f\n224.0.0.9\t255.0.0.0\t224.0.0.1\tGroup\t0\t02:ba:d0:00:00:7f\n10.213.1.60\t255.255.255.0\t10.213.1.1\tLender\t0\t02:ba:d0:00:00:60\n' >"$work/nowhere"
+start_peer --replies "$work/nowhere" --accept-commands 127.0.0.1
+cli search --timeout 1
+expect_eq "search lists none of them" "0|Lender" "$(cat "$work/status")|$(cut -f 1 "$work/out")"
+cli open 02:ba:d0:00:00:7f
+expect_eq "open by the identity that answers only there: no adapter, no page" \
+  "1|dunmere-cli: no adapter with identity 02:ba:d0:00:00:7f answered" \
+  "$(cat "$work/status")|$(cat "$work/err")"
+cli dhcp 10.213.1.60
+expect_eq "a DHCP reply naming 127.0.0.1 is a failure" \
+  "1|dunmere-cli: the DHCP reply names 127.0.0.1, which lies in 127.0.0.0/8 (loopback): no adapter has such an address, so the change is not confirmed (another host may have answered)" \
+  "$(cat "$work/status")|$(cat "$work/err")"
+stop_peer
+
+# watch under bursts of 6,000 replies that wait in the socket between searches: the real
+# adapters are never gone, each search writes at most 100 lines of adapters and one line of the
+# rest, and every line is JSON.
+start_sim --adapter name=Alpha,ip=10.213.1.10 --adapter name=Beta,ip=10.213.1.11
+start_peer --burst 6000
+cli_as watch watch --interval 2 --json &
+watch_job=$!
+if [ "$MODE" = wine ]; then sleep 40; else sleep 11; fi
+for pid in $(ip netns pids "$lan-host"); do
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'dunmere-cli.* watch' && kill -s INT "$pid"
+done
+wait "$watch_job"
+stop_peer
+stop_sim
+searches=$(sed -n 's/.*"event": "end", "searches": \([0-9]*\)}$/\1/p' "$work/watchout")
+expect_true "watch under the flood: status 0, ended with its last line after 3 searches or more" \
+  test "$(cat "$work/watchstatus")" = 0 -a "${searches:-0}" -ge 3
+expect_eq "both real adapters appeared, neither is gone" "2|0" \
+  "$(grep -c '"event": "appeared", "adapter": {"name": "\(Alpha\|Beta\)"' "$work/watchout")|$(grep -c '"event": "gone"' "$work/watchout")"
+expect_true "at most 100 adapter lines and one more-line a search ($(wc -c <"$work/watchout") bytes)" \
+  test "$(grep -c '"event": "\(appeared\|changed\|gone\)"' "$work/watchout")" -le $((searches * 100)) -a \
+  "$(grep -c '"event": "more"' "$work/watchout")" -le "$searches"
+expect_true "every line is one JSON object" jq -e . "$work/watchout" >/dev/null
+
 # A peer that only counts: whatever is refused from here on must not reach it.
 start_peer
 for network in 224.0.0.0/30 127.0.0.0/30 240.0.0.0/24; do
@@ -96,6 +168,11 @@ for network in 224.0.0.0/30 127.0.0.0/30 240.0.0.0/24; do
     grep -q "^dunmere-cli: --sweep $network lies in .*: a sweep sends only to unicast host addresses$" "$work/err"
   expect_eq "status of --sweep $network" 2 "$(cat "$work/status")"
 done
+
+cli dhcp 10.213.1.20 --target 127.0.0.1
+expect_eq "--target in 127.0.0.0/8 is refused" \
+  "2|dunmere-cli: --target 127.0.0.1 lies in 127.0.0.0/8 (loopback): requests go to an adapter's address or a subnet's broadcast address" \
+  "$(cat "$work/status")|$(head -n 1 "$work/err")"
 
 cli open 010.010.010.010
 expect_eq "an address with leading zeros is refused, not opened as another host" \

@@ -94,11 +94,11 @@ expect_true "the last line counts the searches, at least 5" \
 watch_the_lan text "$term" "${alpha/Alpha/Alpha-2},dhcp=1"
 expect_eq "watch: status 0 after SIG$term" "0|" "$(cat "$work/textstatus")|$(cat "$work/texterr")"
 expect_eq "watch: the same in text, after the time" \
-  "appeared  Alpha at 10.213.1.10 (02:00:5e:10:00:01): netmask 255.255.255.0, gateway 10.213.1.1, static
-appeared  Beta at 10.213.1.11 (02:00:5e:10:00:02): netmask 255.255.255.0, gateway 10.213.1.1, static
-changed   Alpha-2 at 10.213.1.10 (02:00:5e:10:00:01): name Alpha -> Alpha-2, dhcp static -> dhcp
-appeared  Gamma at 10.213.1.12 (02:00:5e:10:00:03): netmask 255.255.255.0, gateway 10.213.1.1, static
-gone      Beta at 10.213.1.11 (02:00:5e:10:00:02): missed 3 searches in a row
+  "appeared  \"Alpha\" at 10.213.1.10 (02:00:5e:10:00:01): netmask 255.255.255.0, gateway 10.213.1.1, static
+appeared  \"Beta\" at 10.213.1.11 (02:00:5e:10:00:02): netmask 255.255.255.0, gateway 10.213.1.1, static
+changed   \"Alpha-2\" at 10.213.1.10 (02:00:5e:10:00:01): name \"Alpha\" -> \"Alpha-2\", dhcp static -> dhcp
+appeared  \"Gamma\" at 10.213.1.12 (02:00:5e:10:00:03): netmask 255.255.255.0, gateway 10.213.1.1, static
+gone      \"Beta\" at 10.213.1.11 (02:00:5e:10:00:02): missed 3 searches in a row
 ended     after N searches" \
   "$(sed -E -e 's/^[0-9TZ:-]{20}  //' -e 's/after [0-9]+ searches/after N searches/' "$work/textout")"
 
