@@ -241,8 +241,10 @@ TEST_F(PortTurns, WatchTakesATurnForEachSearch) {
   EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
 
   const int64_t late = 1400 * kPortLookMs;  // 70 s
-  EXPECT_EQ(sentAt, (std::vector<int64_t>{0, 80, 160, 2000 + late, 2080 + late, 2160 + late,
-                                          4000 + late}));
+  const int64_t drain = 10;                 // each search first drops what the socket holds
+  EXPECT_EQ(sentAt, (std::vector<int64_t>{drain, drain + 80, drain + 160, drain + 2000 + late,
+                                          drain + 2080 + late, drain + 2160 + late,
+                                          drain + 4000 + late}));
   const std::vector<std::string> turn = {"lock dunmere-cli watch", "open", "close", "unlock"};
   std::vector<std::string> three;
   for (int i = 0; i < 3; ++i) three.insert(three.end(), turn.begin(), turn.end());
