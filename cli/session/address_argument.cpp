@@ -1,6 +1,7 @@
 #include "cli/session/address_argument.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 
 #include "cli/session/ipv4_networks.h"
@@ -18,7 +19,8 @@ std::optional<int> PrefixLength(const std::string& text) {
   if (digits.empty() || digits.size() > 2 ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(uint8_t(c)); }))
     return std::nullopt;
-  const int prefix = std::stoi(digits);
+  // atoi, as for a network's prefix: the digits are checked, and strtol is no import of ours.
+  const int prefix = std::atoi(digits.c_str());
   return prefix <= 32 ? std::optional<int>(prefix) : std::nullopt;
 }
 

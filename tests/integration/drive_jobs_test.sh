@@ -66,7 +66,7 @@ else
   before=$(requests)
   cli map C: 10.213.1.10 music
   expect_eq "map refuses the system letter" \
-    "2|C: is not a letter for a network drive (A: to C: and local disks are not)" \
+    "2|dunmere-cli: C: is not a letter for a network drive (A: to C: and local disks are not)" \
     "$(cat "$work/status")|$(cat "$work/err")"
   cli map Q: 10.213.1.99 music
   expect_eq "map of an address without an adapter" \
