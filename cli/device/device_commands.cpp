@@ -10,25 +10,38 @@
 
 namespace {
 
-// "admin" with the empty password first, then with the given or typed password.
-ExitStatus LogInAsAdministrator(Session& session, const CommandTarget& target) {
+// Tries of a typed administrator password: a typing slip costs no new search.
+constexpr int kPasswordTries = 3;
+
+// "admin" with the empty password first, then with the given password, or with one typed at the
+// terminal, up to kPasswordTries times.
+ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
   const CliOptions& options = session.Options();
+  const CommandTarget target = TargetOf(adapter);
   Credentials credentials;
   CopyText(credentials.userName, "admin");
   if (LogInToAdapter(session.Exchanges(), session.ClientTag(), target, credentials) != 0)
     return kDone;
 
-  const std::optional<std::string> password =
-      options.password ? options.password : session.Platform().prompt("Administrator password: ");
-  if (!password)
-    return session.Fail(kFailed,
-                        "the adapter refused the empty administrator password; give its password "
-                        "with --password-file FILE, --password P, or at a terminal");
-  if (const auto error = PasswordLengthError(*password)) return session.Fail(kFailed, *error);
-  CopyText(credentials.password, password->c_str());
-  if (LogInToAdapter(session.Exchanges(), session.ClientTag(), target, credentials) != 0)
-    return kDone;
-  return session.Fail(kFailed, "Wrong administrator password input!");
+  const std::string refused = "Wrong administrator password input! (refused by " +
+                              QuotedText(adapter.name) + " at " + adapter.ip + ", " +
+                              IdentityText(adapter.identity) + ")";
+  for (int tries = 1;; ++tries) {
+    const std::optional<std::string> password =
+        options.password ? options.password
+                         : session.Platform().prompt("Administrator password: ");
+    if (!password && tries == 1)
+      return session.Fail(kFailed,
+                          "the adapter refused the empty administrator password; give its "
+                          "password with --password-file FILE, --password P, or at a terminal");
+    if (!password) return session.Fail(kFailed, refused);
+    if (const auto error = PasswordLengthError(*password)) return session.Fail(kFailed, *error);
+    CopyText(credentials.password, password->c_str());
+    if (LogInToAdapter(session.Exchanges(), session.ClientTag(), target, credentials) != 0)
+      return kDone;
+    if (options.password || tries == kPasswordTries) return session.Fail(kFailed, refused);
+    session.Err("dunmere-cli: " + refused + "\n");
+  }
 }
 
 // The range of addresses no host has (NonUnicastRange) that a reply's address lies in.
@@ -59,7 +72,7 @@ ExitStatus RunDhcp(Session& session) {
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   const CommandTarget target = TargetOf(selected.adapter);
-  if (const ExitStatus status = LogInAsAdministrator(session, target)) return status;
+  if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   const std::optional<std::string> newIp =
       RequestDhcp(session.Exchanges(), session.ClientTag(), target);
   if (!newIp) return session.Fail(kFailed, "Set to dhcp client fail.");
@@ -86,12 +99,18 @@ ExitStatus RunStatic(Session& session) {
   FormatAddressText(settings.gateway.data(), pending.newGateway);
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
-  if (!options.force)
-    if (const auto error =
-            CheckAddressIsFree(settings.ip, selected.adapter.identity, selected.found))
-      return RefuseUnforced(session, *error);
+  if (const auto taken =
+          CheckAddressIsFree(settings.ip, selected.adapter.identity, selected.found)) {
+    if (!options.force) return RefuseUnforced(session, *taken);
+    // Forced onto a taken address, the two adapters answer at one: commands by that address
+    // reach only the first to answer, which may be the other one.
+    session.Err("dunmere-cli: warning: " + *taken + ". Afterwards both answer at " +
+                pending.newIp + " and may not be reached by it: name each by its identity, and "
+                "move one of them away first (dunmere-cli static IDENTITY --ip FREE --netmask " +
+                pending.newNetmask + " --gateway " + pending.newGateway + ")\n");
+  }
   const CommandTarget target = TargetOf(selected.adapter);
-  if (const ExitStatus status = LogInAsAdministrator(session, target)) return status;
+  if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   if (!RequestStaticAddress(session.Exchanges(), session.ClientTag(), target, pending))
     return session.Fail(kFailed,
                         std::string("the adapter did not confirm the new address ") + pending.newIp);

@@ -136,7 +136,9 @@ TEST_F(CliActionTest, RefusedTwiceReportsTheWrongPassword) {
   link.QueueDatagram(LoginReply(0));
 
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(err.Text(), "dunmere-cli: Wrong administrator password input!\n");
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: Wrong administrator password input! (refused by \"nas\" at "
+            "192.168.0.10, a0:a1:a2:a3:a4:a5)\n");
   ASSERT_EQ(link.sent.size(), 5u);  // three searches, two logins, no DHCP request
   const Bytes& second = link.sent.back();
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
@@ -174,6 +176,39 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
             Concat({12, 0, 0, 0}, Text("admin\x55\xAAtyped")));
   EXPECT_EQ(link.sent[5][0], kAddressRequest);
+}
+
+// A password typed at the terminal is asked for again after a refusal, three times in all; one
+// given on the command line is tried once.
+TEST_F(CliActionTest, ATypedPasswordIsAskedForUpToThreeTimes) {
+  static int prompts;
+  const auto typed = [](const char*) {
+    ++prompts;
+    return std::optional<std::string>("try" + std::to_string(prompts));
+  };
+  const std::string refused =
+      "dunmere-cli: Wrong administrator password input! (refused by \"nas\" at 192.168.0.10, "
+      "a0:a1:a2:a3:a4:a5)\n";
+  for (const int accepted : {3, 0}) {  // the third try accepted; none accepted
+    ScriptedLink fresh;
+    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    fresh.QueueNothing(31);
+    for (int login = 0; login <= 3; ++login)
+      fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter,
+                                      {uint8_t(login == accepted && login > 0 ? 1 : 0)}));
+    fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
+    prompts = 0;
+    err.Clear();
+    CliOptions options;
+    options.command = CliCommand::kDhcp;
+    options.address = "192.168.0.10";
+    EXPECT_EQ(Run(options, typed), accepted ? 0 : 1) << accepted;
+    EXPECT_EQ(prompts, 3) << accepted;
+    EXPECT_EQ(err.Text(), accepted ? refused + refused : refused + refused + refused) << accepted;
+    ASSERT_GE(fresh.sent.size(), 7u);  // three searches, the empty password and three tries
+    EXPECT_EQ(Bytes(fresh.sent[6].begin() + 24, fresh.sent[6].end()),
+              Concat({11, 0, 0, 0}, Text("admin\x55\xAAtry3")));
+  }
 }
 
 // 16 characters fit a login; a 17th is refused before any request carries it, given on the

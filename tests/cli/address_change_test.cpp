@@ -94,9 +94,18 @@ TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
                          "with one configuration, or a host posing as an adapter. Name the one "
                          "meant by its address.\n"
                    : "";
-    EXPECT_EQ(err.Text(), twinWarning + (c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
-                                                         " (--force sets it all the same)\n"
-                                                   : ""))
+    const std::string takenWarning =
+        c.force && std::string(c.ip) == "192.168.0.11"
+            ? "dunmere-cli: warning: address 192.168.0.11 is taken: the adapter "
+              "b0:b1:b2:b3:b4:b5 answers at it. Afterwards both answer at 192.168.0.11 and may "
+              "not be reached by it: name each by its identity, and move one of them away first "
+              "(dunmere-cli static IDENTITY --ip FREE --netmask 255.255.255.0 --gateway "
+              "192.168.0.1)\n"
+            : "";
+    EXPECT_EQ(err.Text(), twinWarning + takenWarning +
+                              (c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
+                                               " (--force sets it all the same)\n"
+                                         : ""))
         << what;
     EXPECT_EQ(out.Text(), c.refusal ? ""
                                     : "Static address set. The adapter now answers at " +
