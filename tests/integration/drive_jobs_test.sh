@@ -58,8 +58,9 @@ else
   # A letter that Wine's prefix leaves free; the mapping goes to \\Studio\music, which no
   # network provider of Wine's serves, so that nothing is mapped and nothing leaves.
   cli map Q: 10.213.1.10 music --password pw
+  # The window's text and the code, with the reason after them where the code is known.
   expect_true "map fails with the system's error code ($(cat "$work/err"))" \
-    grep -qx 'dunmere-cli: Failed to map drive\. (system error [1-9][0-9]*)' "$work/err"
+    grep -qxE 'dunmere-cli: Failed to map drive\. \(system error [1-9][0-9]*\)(: .+)?' "$work/err"
   expect_eq "map exit status" "1" "$(cat "$work/status")"
   expect_true "map searched for the adapter" test "$(requests)" -gt "$before"
 
