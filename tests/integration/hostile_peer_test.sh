@@ -56,7 +56,9 @@ if [ "$MODE" = wine ]; then
   cli map Q: 10.213.1.23 music --password secret
   expect_eq "map refuses a name that is no NetBIOS name, before any mapping" \
     "1|dunmere-cli: not mapped: the adapter's name is no NetBIOS name (1 to 15 bytes, none of . \\ / : * ? \" < > | @ or a control byte): \\\\evil@SSL@443\\x5cDavWWWRoot\\music (--by-address maps \\\\10.213.1.23\\music instead)" \
-    "$(cat "$work/status")|$(cat "$work/err")"
+    "$(cat "$work/status")|$(grep -v '^dunmere-cli: warning: ' "$work/err")"
+  expect_true "and warns that its identity answers at several addresses" \
+    grep -q '^dunmere-cli: warning: the identity .* answers at 5 addresses' "$work/err"
   expect_true "it searched for the adapter" test "$(searches)" -gt "$before"
   cli drives --json
   expect_eq "nothing was mapped" "[]" "$(cat "$work/out")"
