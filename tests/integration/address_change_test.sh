@@ -87,7 +87,9 @@ expect_true "  one JSON object with the change and what the adapter answered" \
   grep -qx '{"message": "Static address set.", "ip": "10.213.1.1", "answered": {"name": "Keeper".*"ip": "10.213.1.1".*"netmask": "255.255.255.0".*"gateway": "10.213.1.254".*"dhcp": false.*}}' "$work/out"
 
 cli static 10.213.1.1 --ip 10.213.1.15 --netmask 255.255.255.0 --gateway 10.213.1.1 --force
-expect_eq "--force moves it onto the other adapter's address" \
-  "0|Static address set. The adapter now answers at 10.213.1.15." "$(result)"
+expect_eq "--force moves it onto the other adapter's address, and says how to reach both" \
+  "0|Static address set. The adapter now answers at 10.213.1.15.
+dunmere-cli: warning: address 10.213.1.15 is taken: the adapter 02:00:5e:10:00:07 answers at it. Afterwards both answer at 10.213.1.15 and may not be reached by it: name each by its identity, and move one of them away first (dunmere-cli static IDENTITY --ip FREE --netmask 255.255.255.0 --gateway 10.213.1.1)" \
+  "$(result)"
 
 finish_test
