@@ -107,3 +107,15 @@ finish_test() {
   fi
   exit 0
 }
+
+# Waits up to $patience seconds (set by the test) for a line of the file to match; says what the
+# file holds when none does.
+wait_for_line() { # file, extended regular expression
+  local i
+  for i in $(seq $((patience * 10))); do
+    grep -qE "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "no line matched '$2' in $patience s; the file holds:"; cat "$1"
+  return 1
+}

@@ -17,16 +17,6 @@ start_sim --reply-to sender --adapter name=Alpha,ip=10.213.1.10 --adapter name=B
 
 requests() { grep -c '^recv op=1 ' "$work/sim.log"; }
 
-wait_for_line() { # file, extended regular expression
-  local i
-  for i in $(seq $((patience * 10))); do
-    grep -qE "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "no line matched '$2' in $patience s; the file holds:"; cat "$1"
-  return 1
-}
-
 watch_pids() {
   local pid
   for pid in $(ip netns pids "$lan-host"); do

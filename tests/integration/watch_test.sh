@@ -15,16 +15,6 @@ start_lan
 start_wine
 
 # Waits until the file holds a line that matches, for at most $patience seconds.
-wait_for_line() { # file, extended regular expression
-  local i
-  for i in $(seq $((patience * 10))); do
-    grep -qE "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "no line matched '$2' in $patience s; the file holds:"; cat "$1"
-  return 1
-}
-
 # Restarts the simulator with other adapters between two searches. Called as soon as a search's
 # lines are out: that search has ended, and the next one starts a whole interval after it
 # started, some 3.8 s from now, of which the restart needs a small part.
