@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/doctor/share_checks.h"
 #include "cli/session/options.h"
 #include "cli/host/password_prompt.h"
 #include "cli/host/port_holders.h"
@@ -38,6 +39,12 @@ bool AsksForJson(int argc, char* argv[]) {
   return false;
 }
 
+#ifdef _WIN32
+const ShareReach kHostShareReach{ResolveComputerName, ProbeTcpPorts, ReadSmbClientRegistry};
+#else
+const ShareReach kHostShareReach{ResolveComputerName, ProbeTcpPorts, nullptr};
+#endif
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,7 +56,8 @@ int main(int argc, char* argv[]) {
   const CliPlatform platform{PromptForPassword, OpenEndpoint,  LocalInterfaces,
                              RouteSourceFor,    OpenWebPage,   kHasNetworkDrives,
                              StandardErrorIsTerminal(),        CloseEndpoint,
-                             TryLockPort,       UnlockPort,    OtherPortHolders};
+                             TryLockPort,       UnlockPort,    OtherPortHolders,
+                             &kHostShareReach};
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);

@@ -35,13 +35,18 @@ std::optional<std::string> ShareNameRefusal(const char* shareName) {
   return std::nullopt;
 }
 
-std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName) {
+std::optional<std::string> ComputerNameRefusal(const char* adapterName) {
   const std::string name = adapterName;
   if (name.empty() || name.size() > kNetBiosNameBytes ||
       !std::all_of(name.begin(), name.end(), IsNetBiosNameByte))
     return std::string(
         "the adapter's name is no NetBIOS name (1 to 15 bytes, none of . \\ / : * ? \" < > | @ "
         "or a control byte)");
+  return std::nullopt;
+}
+
+std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName) {
+  if (auto refusal = ComputerNameRefusal(adapterName)) return refusal;
   return ShareNameRefusal(shareName);
 }
 

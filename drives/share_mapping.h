@@ -18,6 +18,8 @@ std::string RemoteNameOf(const char* serverName, const char* shareName);
 // allows it in a computer name ("NAS$", "DISK#1", "MY NAS"). The share's must be non-empty,
 // without '\', '/', ':' or a control byte.
 std::optional<std::string> RemoteNameRefusal(const char* adapterName, const char* shareName);
+// The adapter's part of RemoteNameRefusal alone.
+std::optional<std::string> ComputerNameRefusal(const char* adapterName);
 // The share's part of RemoteNameRefusal alone, for "\\address\share".
 std::optional<std::string> ShareNameRefusal(const char* shareName);
 

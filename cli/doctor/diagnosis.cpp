@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "cli/doctor/share_report.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
 #include "net/address_text.h"
@@ -198,6 +199,8 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
     diagnosis.push_back({"And " + CountOf(foreign.size() - kForeignAdviceLimit) +
                          " more outside the subnet of the interface that heard them (doctor "
                          "--json lists them all)."});
+  const std::vector<Paragraph> shares = ShareCheckDiagnosis(findings.shares);
+  diagnosis.insert(diagnosis.end(), shares.begin(), shares.end());
   if (!AnyAdapterAnswered(findings)) diagnosis.push_back(NothingAnswered(findings.firewall));
   return diagnosis;
 }
@@ -231,6 +234,7 @@ std::string DoctorText(const DoctorFindings& findings) {
         text += "  from " + Describe(checked.local) + " to " + search->target + ": " +
                 FoundText(*search) + "\n";
   }
+  text += ShareCheckText(findings.shares);
   text += "Diagnosis:\n";
   for (const Paragraph& paragraph : Diagnosis(findings))
     for (const std::string& line : paragraph)
@@ -287,7 +291,9 @@ std::string DoctorJson(const DoctorFindings& findings) {
           (&identity == &shared.identities.front() ? "\"" : ", \"") + IdentityText(identity) + "\"";
     json += "]}";
   }
-  json += "],\n  \"answered\": " + std::string(AnyAdapterAnswered(findings) ? "true" : "false") +
+  json += "],\n  \"shares\": " +
+          (findings.shares.examined ? ShareCheckJson(findings.shares) : std::string("null"));
+  json += ",\n  \"answered\": " + std::string(AnyAdapterAnswered(findings) ? "true" : "false") +
           ",\n  \"diagnosis\": [";
   // One string a line, as the text shows them, so that no string is a page wide.
   bool first = true;

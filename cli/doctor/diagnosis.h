@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/doctor/firewall.h"
+#include "cli/doctor/paragraph.h"
+#include "cli/doctor/share_checks.h"
 #include "cli/session/found_adapters.h"
 #include "net/local_interfaces.h"
 #include "cli/session/shared_addresses.h"
@@ -40,6 +42,8 @@ struct DoctorFindings {
   // The programs besides doctor that hold the port where it could be bound, as the system names
   // them (local bytes); empty when none or not told.
   std::string portSharers{};
+  // The first adapters' names and SMB ports, and this host's SMB client.
+  ShareFindings shares{};
 };
 
 // An adapter whose address lies outside the subnet of the interface that heard it.
@@ -52,10 +56,6 @@ std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings);
 
 // True when any search heard an adapter: doctor's exit status is 0 then.
 bool AnyAdapterAnswered(const DoctorFindings& findings);
-
-// One thing the findings mean and what to do about it, in lines that a terminal shows whole: the
-// first starts it, the others carry on from it (the text indents them; --json lists every line).
-using Paragraph = std::vector<std::string>;
 
 // What the findings mean and what to do, most useful first.
 std::vector<Paragraph> Diagnosis(const DoctorFindings& findings);

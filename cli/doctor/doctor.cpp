@@ -56,6 +56,13 @@ DoctorFindings Examine(Session& session) {
     }
     findings.interfaces.push_back(checked);
   }
+  if (platform.shareReach) {
+    FoundAdapters heard;
+    for (const InterfaceFindings& checked : findings.interfaces)
+      for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+        MergeFoundAdapters(heard, search->found);
+    findings.shares = ExamineShares(heard, *platform.shareReach);
+  }
   findings.firewall = ExamineFirewall();
   findings.sharedAddresses = session.SharedAddresses().Shared();
   return findings;

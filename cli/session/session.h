@@ -44,6 +44,8 @@ enum ExitStatus : int {
   kEndpointFailed = 3,  // the UDP endpoint could not be set up; nothing sent
 };
 
+struct ShareReach;  // cli/doctor/share_checks.h
+
 // What the commands take from the system; tests give their own.
 struct CliPlatform {
   // A password typed at the terminal, or nothing when there is none.
@@ -71,6 +73,9 @@ struct CliPlatform {
   // The programs besides this one that hold the port, as the system names them (port_holders.h);
   // empty, or without it, when not told.
   std::string (*portHolders)() = nullptr;
+  // What doctor asks of the way to the adapters' shares (share_checks.h); without it doctor
+  // does not look.
+  const ShareReach* shareReach = nullptr;
 };
 
 class Session {

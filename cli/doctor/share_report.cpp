@@ -1,0 +1,240 @@
+#include "cli/doctor/share_report.h"
+
+#include "cli/session/ipv4_networks.h"
+#include "cli/session/report.h"
+
+namespace {
+
+// The resolver's addresses shown in a line at most; JSON lists them all.
+constexpr size_t kShownAddresses = 4;
+
+std::string AddressesText(const std::vector<AddressOctets>& addresses) {
+  std::string text;
+  for (size_t i = 0; i < addresses.size() && i < kShownAddresses; ++i)
+    text += (i ? ", " : "") + AddressString(addresses[i]);
+  if (addresses.size() > kShownAddresses)
+    text += " and " + std::to_string(addresses.size() - kShownAddresses) + " more";
+  return text;
+}
+
+std::string PortText(PortAnswer answer) {
+  switch (answer) {
+    case PortAnswer::kAccepts: return "accepts a connection";
+    case PortAnswer::kRefuses: return "refuses";
+    case PortAnswer::kSilent: return "no answer in " + std::to_string(kSharePortWaitMs) + " ms";
+    case PortAnswer::kNotTried: break;
+  }
+  return "not tried";
+}
+
+const char* PortWord(PortAnswer answer) {
+  switch (answer) {
+    case PortAnswer::kAccepts: return "accepts";
+    case PortAnswer::kRefuses: return "refuses";
+    case PortAnswer::kSilent: return "silent";
+    case PortAnswer::kNotTried: break;
+  }
+  return "notTried";
+}
+
+const char* NameWord(NameAnswer answer) {
+  switch (answer) {
+    case NameAnswer::kNotAComputerName: return "notAComputerName";
+    case NameAnswer::kUnresolved: return "unresolved";
+    case NameAnswer::kAdapter: return "adapter";
+    case NameAnswer::kElsewhere: break;
+  }
+  return "elsewhere";
+}
+
+std::string NameText(const AdapterShareFinding& finding) {
+  switch (AnswerFor(finding)) {
+    case NameAnswer::kNotAComputerName: return "not mapped by name: " + finding.nameRefusal;
+    case NameAnswer::kUnresolved: return "the name does not resolve here";
+    case NameAnswer::kAdapter:
+      return "the name resolves to " + AddressesText(finding.resolved) + ", the adapter";
+    case NameAnswer::kElsewhere: break;
+  }
+  return "the name resolves to " + AddressesText(finding.resolved) + ", not to the adapter";
+}
+
+std::string Shown(const FoundAdapter& adapter) {
+  return QuotedText(adapter.name) + " at " + adapter.ip;
+}
+
+std::string MapByAddress(const FoundAdapter& adapter) {
+  return "Map it by its address: dunmere-cli map DRIVE " + adapter.ip + " SHARE --by-address";
+}
+
+bool SmbOneMissing(const ShareFindings& findings) {
+  return findings.client && (findings.client->smb1 == Smb1Client::kDisabled ||
+                             findings.client->smb1 == Smb1Client::kNotInstalled);
+}
+
+std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
+                                        const ShareFindings& findings) {
+  std::vector<Paragraph> diagnosis;
+  const FoundAdapter& adapter = finding.adapter;
+  switch (AnswerFor(finding)) {
+    case NameAnswer::kNotAComputerName:
+      diagnosis.push_back({Shown(adapter) + ": " + finding.nameRefusal +
+                               "; the window's Connect does not map it by name.",
+                           MapByAddress(adapter) + "."});
+      break;
+    case NameAnswer::kUnresolved:
+      diagnosis.push_back(
+          {"The name " + QuotedText(adapter.name) + " of the adapter at " + adapter.ip +
+               " does not resolve here (another subnet, or NetBIOS over TCP/IP off): Connect "
+               "and dunmere-cli map by name fail with system error 53.",
+           MapByAddress(adapter) + " (the window maps by name only)."});
+      break;
+    case NameAnswer::kElsewhere:
+      diagnosis.push_back(
+          {"The name " + QuotedText(adapter.name) + " resolves here to " +
+               AddressesText(finding.resolved) + ", not to the adapter at " + adapter.ip +
+               ": mapping by name would connect to that host and give it the share's password.",
+           MapByAddress(adapter) + "; the entry that gives the other address is in this host's "
+                                   "hosts file, WINS or DNS."});
+      break;
+    case NameAnswer::kAdapter: break;
+  }
+  const bool direct = finding.smbDirect == PortAnswer::kAccepts;
+  const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
+  if (!direct && !overNetbios) {
+    diagnosis.push_back({"Neither SMB port of " + Shown(adapter) +
+                             " accepts a connection from here (TCP 445 " +
+                             PortText(finding.smbDirect) + ", 139 " +
+                             PortText(finding.smbOverNetbios) +
+                             "): none of its shares can be mapped from this host.",
+                         "Look for a firewall between this host and the adapter, and check that "
+                         "the adapter shares its disks."});
+  } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
+    diagnosis.push_back(
+        {Shown(adapter) + " accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: " +
+         (findings.client ? std::string("this host's SMB 1.0 client is ") +
+                                findings.client->smb1Text.value + ", so Windows cannot map its "
+                                                                  "shares (below: what enables it)."
+                          : std::string("Windows maps its shares only with its SMB 1.0 client, "
+                                        "which Windows 10 and 11 do not install by default."))});
+  }
+  return diagnosis;
+}
+
+Paragraph SmbOneAdvice(const SmbClientFinding& client) {
+  const bool notInstalled = client.smb1 == Smb1Client::kNotInstalled;
+  Paragraph paragraph = {"This host's SMB 1.0 client is " + client.smb1Text.value + " (" +
+                         client.smb1Text.source +
+                         "): the shares of adapters that speak SMB 1.0 alone cannot be mapped "
+                         "(system error 53 or 67)."};
+  if (notInstalled && client.build >= kBuildWindows10)
+    paragraph.push_back(
+        "To install it, as administrator in PowerShell: Enable-WindowsOptionalFeature -Online "
+        "-FeatureName SMB1Protocol-Client (or Control Panel, \"Turn Windows features on or "
+        "off\", \"SMB 1.0/CIFS File Sharing Support\", \"SMB 1.0/CIFS Client\"), then restart.");
+  else
+    paragraph.push_back(
+        "To enable it, as administrator: sc.exe config lanmanworkstation depend= "
+        "bowser/mrxsmb10/mrxsmb20/nsi and sc.exe config mrxsmb10 start= auto, then restart.");
+  paragraph.push_back(
+      "What it costs: SMB 1.0 has no protection against a host in the middle and carried the "
+      "worst worms of its decade; enable the client only while it is needed, never the server.");
+  return paragraph;
+}
+
+constexpr char kParametersKey[] =
+    "\"HKLM\\SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters\"";
+
+Paragraph GuestAdvice(const SmbClientFinding& client) {
+  std::string allow;
+  if (client.guestByPolicy)
+    allow = "Group Policy, Computer Configuration, Administrative Templates, Network, Lanman "
+            "Workstation, \"Enable insecure guest logons\" (the policy decides here)";
+  else if (client.powerShellCmdlets)
+    allow = "Set-SmbClientConfiguration -EnableInsecureGuestLogons $true (PowerShell)";
+  else
+    allow = std::string("reg add ") + kParametersKey +
+            " /v AllowInsecureGuestAuth /t REG_DWORD /d 1 /f";
+  return {"This host refuses guest logons without a password over SMB 2 and later (" +
+              client.guestText.source +
+              "): a share that the adapter opens to guests fails with system error 1272.",
+          "Better: give the share a user and password on the adapter, and map with --user.",
+          "To allow guest logons, as administrator: " + allow + ".",
+          "What it costs: a guest session is neither signed nor encrypted; anyone on the LAN can "
+          "read and change what passes."};
+}
+
+Paragraph SigningAdvice(const SmbClientFinding& client) {
+  const std::string stop = client.powerShellCmdlets
+                               ? "Set-SmbClientConfiguration -RequireSecuritySignature $false "
+                                 "(PowerShell)"
+                               : std::string("reg add ") + kParametersKey +
+                                     " /v RequireSecuritySignature /t REG_DWORD /d 0 /f";
+  return {"This host requires every connection to be signed (" + client.signingText.source +
+              "): an adapter that cannot sign is refused, and so are guest logons, whatever "
+              "their setting.",
+          "To stop requiring it, as administrator: " + stop + ".",
+          "What it costs: a connection that is not signed can be changed in passing by a host in "
+          "the middle, on every server this host maps."};
+}
+
+std::string SettingJson(const char* key, const SmbSetting& setting) {
+  return std::string("\"") + key + "\": {\"value\": " + JsonString(setting.value.c_str()) +
+         ", \"source\": " + JsonString(setting.source.c_str()) + "}";
+}
+
+}  // namespace
+
+std::string ShareCheckText(const ShareFindings& findings) {
+  if (!findings.examined) return {};
+  std::string text = "Shares (names by this host's resolver; TCP 445 and 139 by connecting, " +
+                     std::to_string(kSharePortWaitMs) + " ms in all):\n";
+  if (findings.adapters.empty()) text += "  no adapter to check\n";
+  for (const AdapterShareFinding& finding : findings.adapters)
+    text += "  " + Shown(finding.adapter) + ": " + NameText(finding) + "; TCP 445 " +
+            PortText(finding.smbDirect) + ", 139 " + PortText(finding.smbOverNetbios) + "\n";
+  if (findings.notChecked > 0)
+    text += "  and " + std::to_string(findings.notChecked) + " more, not checked\n";
+  if (const auto& client = findings.client) {
+    text += "This host's SMB client (registry, read only):\n";
+    text += "  SMB 1.0 client: " + client->smb1Text.value + " (" + client->smb1Text.source + ")\n";
+    text += "  Guest logons without a password: " + client->guestText.value + " (" +
+            client->guestText.source + ")\n";
+    text += "  Signing of every connection: " + client->signingText.value + " (" +
+            client->signingText.source + ")\n";
+  }
+  return text;
+}
+
+std::string ShareCheckJson(const ShareFindings& findings) {
+  std::string json = "{\"adapters\": [";
+  for (const AdapterShareFinding& finding : findings.adapters) {
+    json += std::string(&finding == &findings.adapters.front() ? "" : ", ") +
+            "{\"adapter\": " + AdapterObject(finding.adapter) + ", \"name\": \"" +
+            NameWord(AnswerFor(finding)) + "\", \"resolvedTo\": [";
+    for (const AddressOctets& address : finding.resolved)
+      json += (&address == &finding.resolved.front() ? "\"" : ", \"") + AddressString(address) +
+              "\"";
+    json += std::string("], \"port445\": \"") + PortWord(finding.smbDirect) +
+            "\", \"port139\": \"" + PortWord(finding.smbOverNetbios) + "\"}";
+  }
+  json += "], \"notChecked\": " + std::to_string(findings.notChecked) + ", \"client\": ";
+  if (!findings.client) return json + "null}";
+  const SmbClientFinding& client = *findings.client;
+  return json + "{" + SettingJson("smb1", client.smb1Text) + ", " +
+         SettingJson("guestLogons", client.guestText) + ", " +
+         SettingJson("signing", client.signingText) + "}}";
+}
+
+std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
+  std::vector<Paragraph> diagnosis;
+  for (const AdapterShareFinding& finding : findings.adapters) {
+    const std::vector<Paragraph> more = AdapterDiagnosis(finding, findings);
+    diagnosis.insert(diagnosis.end(), more.begin(), more.end());
+  }
+  if (!findings.client) return diagnosis;
+  const SmbClientFinding& client = *findings.client;
+  if (SmbOneMissing(findings)) diagnosis.push_back(SmbOneAdvice(client));
+  if (!client.guestAllowed) diagnosis.push_back(GuestAdvice(client));
+  if (client.signingRequired) diagnosis.push_back(SigningAdvice(client));
+  return diagnosis;
+}
