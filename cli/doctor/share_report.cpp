@@ -13,7 +13,7 @@ std::string AddressesText(const std::vector<AddressOctets>& addresses) {
   for (size_t i = 0; i < addresses.size() && i < kShownAddresses; ++i)
     text += (i ? ", " : "") + AddressString(addresses[i]);
   if (addresses.size() > kShownAddresses)
-    text += " and " + std::to_string(addresses.size() - kShownAddresses) + " more";
+    text += Joined({" and ", std::to_string(addresses.size() - kShownAddresses), " more"});
   return text;
 }
 
@@ -21,7 +21,7 @@ std::string PortText(PortAnswer answer) {
   switch (answer) {
     case PortAnswer::kAccepts: return "accepts a connection";
     case PortAnswer::kRefuses: return "refuses";
-    case PortAnswer::kSilent: return "no answer in " + std::to_string(kSharePortWaitMs) + " ms";
+    case PortAnswer::kSilent: return Joined({"no answer in ", std::to_string(kSharePortWaitMs), " ms"});
     case PortAnswer::kNotTried: break;
   }
   return "not tried";
@@ -49,22 +49,25 @@ const char* NameWord(NameAnswer answer) {
 
 std::string NameText(const AdapterShareFinding& finding) {
   switch (AnswerFor(finding)) {
-    case NameAnswer::kNotAComputerName: return "not mapped by name: " + finding.nameRefusal;
+    case NameAnswer::kNotAComputerName: return Joined({"not mapped by name: ", finding.nameRefusal});
     case NameAnswer::kUnresolved: return "the name does not resolve here";
     case NameAnswer::kAdapter:
-      return "the name resolves to " + AddressesText(finding.resolved) + ", the adapter";
+      return Joined({"the name resolves to ", AddressesText(finding.resolved), ", the adapter"});
     case NameAnswer::kElsewhere: break;
   }
-  return "the name resolves to " + AddressesText(finding.resolved) + ", not to the adapter";
+  return Joined({"the name resolves to ", AddressesText(finding.resolved), ", not to the adapter"});
 }
 
 std::string Shown(const FoundAdapter& adapter) {
-  return QuotedText(adapter.name) + " at " + adapter.ip;
+  return Joined({QuotedText(adapter.name), " at ", adapter.ip});
 }
 
 std::string MapByAddress(const FoundAdapter& adapter) {
-  return "Map it by its address: dunmere-cli map DRIVE " + adapter.ip + " SHARE --by-address";
+  return Joined({"Map it by its address: dunmere-cli map DRIVE ", adapter.ip, " SHARE --by-address"});
 }
+
+constexpr char kOnly139[] =
+    " accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: ";
 
 bool SmbOneMissing(const ShareFindings& findings) {
   return findings.client && (findings.client->smb1 == Smb1Client::kDisabled ||
@@ -75,57 +78,61 @@ std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
                                         const ShareFindings& findings) {
   std::vector<Paragraph> diagnosis;
   const FoundAdapter& adapter = finding.adapter;
+  const std::string quoted = QuotedText(adapter.name);
+  const std::string byAddress = MapByAddress(adapter);
   switch (AnswerFor(finding)) {
     case NameAnswer::kNotAComputerName:
-      diagnosis.push_back({Shown(adapter) + ": " + finding.nameRefusal +
-                               "; the window's Connect does not map it by name.",
-                           MapByAddress(adapter) + "."});
+      diagnosis.push_back({Joined({Shown(adapter), ": ", finding.nameRefusal,
+                                   "; the window's Connect does not map it by name."}),
+                           byAddress + "."});
       break;
     case NameAnswer::kUnresolved:
       diagnosis.push_back(
-          {"The name " + QuotedText(adapter.name) + " of the adapter at " + adapter.ip +
-               " does not resolve here (another subnet, or NetBIOS over TCP/IP off): Connect "
-               "and dunmere-cli map by name fail with system error 53.",
-           MapByAddress(adapter) + " (the window maps by name only)."});
+          {Joined({"The name ", quoted, " of the adapter at ", adapter.ip,
+                   " does not resolve here (another subnet, or NetBIOS over TCP/IP off): "
+                   "Connect and dunmere-cli map by name fail with system error 53."}),
+           byAddress + " (the window maps by name only)."});
       break;
     case NameAnswer::kElsewhere:
       diagnosis.push_back(
-          {"The name " + QuotedText(adapter.name) + " resolves here to " +
-               AddressesText(finding.resolved) + ", not to the adapter at " + adapter.ip +
-               ": mapping by name would connect to that host and give it the share's password.",
-           MapByAddress(adapter) + "; the entry that gives the other address is in this host's "
-                                   "hosts file, WINS or DNS."});
+          {Joined({"The name ", quoted, " resolves here to ", AddressesText(finding.resolved),
+                   ", not to the adapter at ", adapter.ip,
+                   ": mapping by name would connect to that host and give it the share's "
+                   "password."}),
+           byAddress + "; the entry that gives the other address is in this host's hosts file, "
+                       "WINS or DNS."});
       break;
     case NameAnswer::kAdapter: break;
   }
   const bool direct = finding.smbDirect == PortAnswer::kAccepts;
   const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
   if (!direct && !overNetbios) {
-    diagnosis.push_back({"Neither SMB port of " + Shown(adapter) +
-                             " accepts a connection from here (TCP 445 " +
-                             PortText(finding.smbDirect) + ", 139 " +
-                             PortText(finding.smbOverNetbios) +
-                             "): none of its shares can be mapped from this host.",
-                         "Look for a firewall between this host and the adapter, and check that "
-                         "the adapter shares its disks."});
-  } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
     diagnosis.push_back(
-        {Shown(adapter) + " accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: " +
-         (findings.client ? std::string("this host's SMB 1.0 client is ") +
-                                findings.client->smb1Text.value + ", so Windows cannot map its "
-                                                                  "shares (below: what enables it)."
-                          : std::string("Windows maps its shares only with its SMB 1.0 client, "
-                                        "which Windows 10 and 11 do not install by default."))});
+        {Joined({"Neither SMB port of ", Shown(adapter), " accepts a connection from here (TCP 445 ",
+                 PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios),
+                 "): none of its shares can be mapped from this host."}),
+         "Look for a firewall between this host and the adapter, and check that the adapter "
+         "shares its disks."});
+  } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
+    const std::string_view smb1 =
+        findings.client ? std::string_view(findings.client->smb1Text.value) : "";
+    diagnosis.push_back(
+        {findings.client
+             ? Joined({Shown(adapter), kOnly139, "this host's SMB 1.0 client is ", smb1,
+                       ", so Windows cannot map its shares (below: what enables it)."})
+             : Joined({Shown(adapter), kOnly139,
+                       "Windows maps its shares only with its SMB 1.0 client, which Windows 10 "
+                       "and 11 do not install by default."})});
   }
   return diagnosis;
 }
 
 Paragraph SmbOneAdvice(const SmbClientFinding& client) {
   const bool notInstalled = client.smb1 == Smb1Client::kNotInstalled;
-  Paragraph paragraph = {"This host's SMB 1.0 client is " + client.smb1Text.value + " (" +
-                         client.smb1Text.source +
-                         "): the shares of adapters that speak SMB 1.0 alone cannot be mapped "
-                         "(system error 53 or 67)."};
+  Paragraph paragraph = {Joined({"This host's SMB 1.0 client is ", client.smb1Text.value, " (",
+                                  client.smb1Text.source,
+                                  "): the shares of adapters that speak SMB 1.0 alone cannot be "
+                                  "mapped (system error 53 or 67)."})};
   if (notInstalled && client.build >= kBuildWindows10)
     paragraph.push_back(
         "To install it, as administrator in PowerShell: Enable-WindowsOptionalFeature -Online "
@@ -141,66 +148,69 @@ Paragraph SmbOneAdvice(const SmbClientFinding& client) {
   return paragraph;
 }
 
-constexpr char kParametersKey[] =
-    "\"HKLM\\SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters\"";
+// reg's command that sets a Workstation parameter.
+std::string SetParameter(const char* name, char value) {
+  return Joined({"reg add \"HKLM\\", kWorkstationParametersKey, "\" /v ", name,
+                 " /t REG_DWORD /d ", std::string_view(&value, 1), " /f"});
+}
 
 Paragraph GuestAdvice(const SmbClientFinding& client) {
-  std::string allow;
-  if (client.guestByPolicy)
-    allow = "Group Policy, Computer Configuration, Administrative Templates, Network, Lanman "
-            "Workstation, \"Enable insecure guest logons\" (the policy decides here)";
-  else if (client.powerShellCmdlets)
-    allow = "Set-SmbClientConfiguration -EnableInsecureGuestLogons $true (PowerShell)";
-  else
-    allow = std::string("reg add ") + kParametersKey +
-            " /v AllowInsecureGuestAuth /t REG_DWORD /d 1 /f";
-  return {"This host refuses guest logons without a password over SMB 2 and later (" +
-              client.guestText.source +
-              "): a share that the adapter opens to guests fails with system error 1272.",
+  const std::string allow =
+      client.guestByPolicy
+          ? "Group Policy, Computer Configuration, Administrative Templates, Network, Lanman "
+            "Workstation, \"Enable insecure guest logons\" (the policy decides here)"
+      : client.powerShellCmdlets
+          ? "Set-SmbClientConfiguration -EnableInsecureGuestLogons $true (PowerShell)"
+          : SetParameter("AllowInsecureGuestAuth", '1');
+  return {Joined({"This host refuses guest logons without a password over SMB 2 and later (",
+                  client.guestText.source,
+                  "): a share that the adapter opens to guests fails with system error 1272."}),
           "Better: give the share a user and password on the adapter, and map with --user.",
-          "To allow guest logons, as administrator: " + allow + ".",
+          Joined({"To allow guest logons, as administrator: ", allow, "."}),
           "What it costs: a guest session is neither signed nor encrypted; anyone on the LAN can "
           "read and change what passes."};
 }
 
 Paragraph SigningAdvice(const SmbClientFinding& client) {
-  const std::string stop = client.powerShellCmdlets
-                               ? "Set-SmbClientConfiguration -RequireSecuritySignature $false "
-                                 "(PowerShell)"
-                               : std::string("reg add ") + kParametersKey +
-                                     " /v RequireSecuritySignature /t REG_DWORD /d 0 /f";
-  return {"This host requires every connection to be signed (" + client.signingText.source +
-              "): an adapter that cannot sign is refused, and so are guest logons, whatever "
-              "their setting.",
-          "To stop requiring it, as administrator: " + stop + ".",
+  const std::string stop =
+      client.powerShellCmdlets
+          ? "Set-SmbClientConfiguration -RequireSecuritySignature $false (PowerShell)"
+          : SetParameter("RequireSecuritySignature", '0');
+  return {Joined({"This host requires every connection to be signed (", client.signingText.source,
+                  "): an adapter that cannot sign is refused, and so are guest logons, whatever "
+                  "their setting."}),
+          Joined({"To stop requiring it, as administrator: ", stop, "."}),
           "What it costs: a connection that is not signed can be changed in passing by a host in "
           "the middle, on every server this host maps."};
 }
 
 std::string SettingJson(const char* key, const SmbSetting& setting) {
-  return std::string("\"") + key + "\": {\"value\": " + JsonString(setting.value.c_str()) +
-         ", \"source\": " + JsonString(setting.source.c_str()) + "}";
+  return Joined({"\"", key, "\": {\"value\": ", JsonString(setting.value.c_str()),
+                 ", \"source\": ", JsonString(setting.source.c_str()), "}"});
 }
 
 }  // namespace
 
 std::string ShareCheckText(const ShareFindings& findings) {
   if (!findings.examined) return {};
-  std::string text = "Shares (names by this host's resolver; TCP 445 and 139 by connecting, " +
-                     std::to_string(kSharePortWaitMs) + " ms in all):\n";
+  std::string text = Joined({"Shares (names by this host's resolver; TCP 445 and 139 by "
+                             "connecting, ",
+                             std::to_string(kSharePortWaitMs), " ms in all):\n"});
   if (findings.adapters.empty()) text += "  no adapter to check\n";
   for (const AdapterShareFinding& finding : findings.adapters)
-    text += "  " + Shown(finding.adapter) + ": " + NameText(finding) + "; TCP 445 " +
-            PortText(finding.smbDirect) + ", 139 " + PortText(finding.smbOverNetbios) + "\n";
+    text += Joined({"  ", Shown(finding.adapter), ": ", NameText(finding), "; TCP 445 ",
+                    PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios),
+                    "\n"});
   if (findings.notChecked > 0)
-    text += "  and " + std::to_string(findings.notChecked) + " more, not checked\n";
+    text += Joined({"  and ", std::to_string(findings.notChecked), " more, not checked\n"});
   if (const auto& client = findings.client) {
+    const std::pair<const char*, const SmbSetting*> settings[] = {
+        {"SMB 1.0 client", &client->smb1Text},
+        {"Guest logons without a password", &client->guestText},
+        {"Signing of every connection", &client->signingText}};
     text += "This host's SMB client (registry, read only):\n";
-    text += "  SMB 1.0 client: " + client->smb1Text.value + " (" + client->smb1Text.source + ")\n";
-    text += "  Guest logons without a password: " + client->guestText.value + " (" +
-            client->guestText.source + ")\n";
-    text += "  Signing of every connection: " + client->signingText.value + " (" +
-            client->signingText.source + ")\n";
+    for (const auto& [what, setting] : settings)
+      text += Joined({"  ", what, ": ", setting->value, " (", setting->source, ")\n"});
   }
   return text;
 }
@@ -208,21 +218,21 @@ std::string ShareCheckText(const ShareFindings& findings) {
 std::string ShareCheckJson(const ShareFindings& findings) {
   std::string json = "{\"adapters\": [";
   for (const AdapterShareFinding& finding : findings.adapters) {
-    json += std::string(&finding == &findings.adapters.front() ? "" : ", ") +
-            "{\"adapter\": " + AdapterObject(finding.adapter) + ", \"name\": \"" +
-            NameWord(AnswerFor(finding)) + "\", \"resolvedTo\": [";
+    json += Joined({&finding == &findings.adapters.front() ? "" : ", ", "{\"adapter\": ",
+                    AdapterObject(finding.adapter), ", \"name\": \"", NameWord(AnswerFor(finding)),
+                    "\", \"resolvedTo\": ["});
     for (const AddressOctets& address : finding.resolved)
-      json += (&address == &finding.resolved.front() ? "\"" : ", \"") + AddressString(address) +
-              "\"";
-    json += std::string("], \"port445\": \"") + PortWord(finding.smbDirect) +
-            "\", \"port139\": \"" + PortWord(finding.smbOverNetbios) + "\"}";
+      json += Joined({&address == &finding.resolved.front() ? "\"" : ", \"",
+                      AddressString(address), "\""});
+    json += Joined({"], \"port445\": \"", PortWord(finding.smbDirect), "\", \"port139\": \"",
+                    PortWord(finding.smbOverNetbios), "\"}"});
   }
-  json += "], \"notChecked\": " + std::to_string(findings.notChecked) + ", \"client\": ";
+  json += Joined({"], \"notChecked\": ", std::to_string(findings.notChecked), ", \"client\": "});
   if (!findings.client) return json + "null}";
   const SmbClientFinding& client = *findings.client;
-  return json + "{" + SettingJson("smb1", client.smb1Text) + ", " +
-         SettingJson("guestLogons", client.guestText) + ", " +
-         SettingJson("signing", client.signingText) + "}}";
+  return Joined({json, "{", SettingJson("smb1", client.smb1Text), ", ",
+                 SettingJson("guestLogons", client.guestText), ", ",
+                 SettingJson("signing", client.signingText), "}}"});
 }
 
 std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {

@@ -1,20 +1,26 @@
 #include "cli/doctor/smb_client.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "cli/session/report.h"
+
+const char kReleaseKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+const char kSmb1ServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\mrxsmb10";
+const char kWorkstationKey[] = "SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation";
+const char kWorkstationParametersKey[] =
+    "SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters";
+const char kWorkstationPolicyKey[] = "SOFTWARE\\Policies\\Microsoft\\Windows\\LanmanWorkstation";
 
 namespace {
 
-constexpr char kServicesKey[] = "HKLM\\SYSTEM\\CurrentControlSet\\Services\\";
-constexpr char kGuestPolicyKey[] = "HKLM\\SOFTWARE\\Policies\\Microsoft\\Windows\\LanmanWorkstation";
-constexpr char kWorkstationParameters[] =
-    "HKLM\\SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters";
+// Service names compare without regard to case, in ASCII.
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameLetters(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
          });
 }
 
@@ -22,12 +28,12 @@ bool Contains(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
 }
 
-std::string ValueText(const char* name, uint32_t value, const std::string& key) {
-  return name + std::string(" = ") + std::to_string(value) + " in " + key;
+std::string ValueText(const char* name, uint32_t value, const char* key) {
+  return Joined({name, " = ", std::to_string(value), " in HKLM\\", key});
 }
 
 SmbSetting Smb1Text(const SmbClientRegistry& registry, Smb1Client& smb1) {
-  const std::string service = std::string(kServicesKey) + "mrxsmb10";
+  const std::string service = Joined({"HKLM\\", kSmb1ServiceKey});
   if (!registry.ntFamily || registry.majorVersion < 6) {
     smb1 = Smb1Client::kBuiltIn;
     return {"always there", "Windows before Vista speaks SMB 1.0 only"};
@@ -39,7 +45,7 @@ SmbSetting Smb1Text(const SmbClientRegistry& registry, Smb1Client& smb1) {
   const uint32_t start = registry.smb1Start.value_or(4);
   if (start >= 4) {
     smb1 = Smb1Client::kDisabled;
-    return {"disabled", registry.smb1Start ? ValueText("Start", start, service)
+    return {"disabled", registry.smb1Start ? ValueText("Start", start, kSmb1ServiceKey)
                                            : service + " has no Start value"};
   }
   const std::vector<std::string> none;
@@ -47,14 +53,14 @@ SmbSetting Smb1Text(const SmbClientRegistry& registry, Smb1Client& smb1) {
   const bool loaded = std::any_of(depends.begin(), depends.end(), [](const std::string& name) {
     return SameLetters(name, "MRxSmb10");
   });
-  const std::string dependency =
-      "DependOnService of " + std::string(kServicesKey) + "LanmanWorkstation";
+  const std::string dependency = Joined({"DependOnService of HKLM\\", kWorkstationKey});
   if (!loaded) {
     smb1 = Smb1Client::kDisabled;
     return {"disabled", "MRxSmb10 is missing from " + dependency};
   }
   smb1 = Smb1Client::kEnabled;
-  return {"enabled", ValueText("Start", start, service) + ", and MRxSmb10 is in " + dependency};
+  return {"enabled",
+          Joined({ValueText("Start", start, kSmb1ServiceKey), ", and MRxSmb10 is in ", dependency})};
 }
 
 // What a release and edition do when neither the policy nor the parameter is set.
@@ -88,17 +94,16 @@ SmbClientFinding ReadSmbClient(const SmbClientRegistry& registry) {
     finding.signingText = {"not required", "the Windows 95 family has no such setting"};
     return finding;
   }
-  if (registry.guestPolicy) {
-    finding.guestAllowed = *registry.guestPolicy != 0;
-    finding.guestByPolicy = true;
+  // The policy wins over the Workstation's parameter.
+  const bool byPolicy = registry.guestPolicy.has_value();
+  if (const std::optional<uint32_t> guest = byPolicy ? registry.guestPolicy
+                                                     : registry.guestParameter) {
+    finding.guestAllowed = *guest != 0;
+    finding.guestByPolicy = byPolicy;
     finding.guestText = {finding.guestAllowed ? "allowed" : "refused",
-                         "policy " + ValueText("AllowInsecureGuestAuth", *registry.guestPolicy,
-                                               kGuestPolicyKey)};
-  } else if (registry.guestParameter) {
-    finding.guestAllowed = *registry.guestParameter != 0;
-    finding.guestText = {finding.guestAllowed ? "allowed" : "refused",
-                         ValueText("AllowInsecureGuestAuth", *registry.guestParameter,
-                                   kWorkstationParameters)};
+                         Joined({byPolicy ? "policy " : "",
+                                 ValueText("AllowInsecureGuestAuth", *guest,
+                                           byPolicy ? kWorkstationPolicyKey : kWorkstationParametersKey)})};
   } else {
     finding.guestText = GuestDefault(registry, finding.guestAllowed);
   }
@@ -106,8 +111,8 @@ SmbClientFinding ReadSmbClient(const SmbClientRegistry& registry) {
   finding.signingText = {finding.signingRequired ? "required" : "not required",
                          registry.requireSigning
                              ? ValueText("RequireSecuritySignature", *registry.requireSigning,
-                                         kWorkstationParameters)
-                             : "RequireSecuritySignature not set in " +
-                                   std::string(kWorkstationParameters)};
+                                         kWorkstationParametersKey)
+                             : Joined({"RequireSecuritySignature not set in HKLM\\",
+                                       kWorkstationParametersKey})};
   return finding;
 }

@@ -48,6 +48,13 @@ constexpr uint32_t kBuildWindows10 = 10240;
 constexpr uint32_t kBuildWindows10_1709 = 16299;
 constexpr uint32_t kBuildWindows11_24H2 = 26100;
 
+// The keys read, under HKEY_LOCAL_MACHINE ("HKLM\\" in what doctor says).
+extern const char kReleaseKey[];
+extern const char kSmb1ServiceKey[];
+extern const char kWorkstationKey[];
+extern const char kWorkstationParametersKey[];
+extern const char kWorkstationPolicyKey[];
+
 SmbClientFinding ReadSmbClient(const SmbClientRegistry& registry);
 
 // The platform's reading of the registry; nothing where there is no registry to read.

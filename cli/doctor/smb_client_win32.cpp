@@ -75,22 +75,21 @@ std::optional<SmbClientRegistry> ReadSmbClientRegistry() {
   if (!registry.ntFamily) return registry;
   const REGSAM access = ReadAccess(version);
 
-  const RegistryKey release("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", access);
+  const RegistryKey release(kReleaseKey, access);
   if (const auto build = release.Strings("CurrentBuildNumber", REG_SZ); build && !build->empty())
     registry.build = DecimalNumber(build->front());
   if (const auto edition = release.Strings("EditionID", REG_SZ); edition && !edition->empty())
     registry.edition = edition->front();
 
-  const RegistryKey smb1("SYSTEM\\CurrentControlSet\\Services\\mrxsmb10", access);
+  const RegistryKey smb1(kSmb1ServiceKey, access);
   registry.smb1Service = smb1.Open();
   registry.smb1Start = smb1.Number("Start");
-  const RegistryKey workstation("SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation", access);
+  const RegistryKey workstation(kWorkstationKey, access);
   registry.workstationDependsOn = workstation.Strings("DependOnService", REG_MULTI_SZ);
-  const RegistryKey parameters(
-      "SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters", access);
+  const RegistryKey parameters(kWorkstationParametersKey, access);
   registry.guestParameter = parameters.Number("AllowInsecureGuestAuth");
   registry.requireSigning = parameters.Number("RequireSecuritySignature");
-  const RegistryKey policy("SOFTWARE\\Policies\\Microsoft\\Windows\\LanmanWorkstation", access);
+  const RegistryKey policy(kWorkstationPolicyKey, access);
   registry.guestPolicy = policy.Number("AllowInsecureGuestAuth");
   return registry;
 }

@@ -3,6 +3,15 @@
 #include "net/address_text.h"
 #include "net/adapter_search.h"
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string joined;
+  joined.reserve(size);
+  for (std::string_view part : parts) joined.append(part.data(), part.size());
+  return joined;
+}
+
 const char kNotAnAddress[] = "(not an address)";
 
 namespace {

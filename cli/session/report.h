@@ -2,7 +2,9 @@
 // What dunmere-cli prints: adapters and shares as lines or as JSON.
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/session/found_adapters.h"
@@ -10,6 +12,10 @@
 // Writes text as it is. Through fputs, not fprintf: in the Windows build the printf family is
 // MinGW's own, which brings its formatter into the exe and imports msvcrt's _lock and _unlock.
 void WriteText(std::FILE* to, const std::string& text);
+
+// The parts one after the other: one call where a chain of + makes a string at each step, which
+// long sentences of prose pay for in code.
+std::string Joined(std::initializer_list<std::string_view> parts);
 
 // Says that more adapters answered than a list keeps (kListenedAdaptersLimit).
 std::string ListFullText();
