@@ -26,6 +26,8 @@ set_registry() {
 
 # A line of doctor's diagnosis and the line after it.
 followed_by() { grep -A1 -e "$1" "$work/out" | tail -n +2 | grep -q -e "$2"; }
+# A line of doctor's diagnosis and one of the N lines after it.
+within() { grep -A"$1" -e "$2" "$work/out" | tail -n +2 | grep -q -e "$3"; }
 
 if [ "$MODE" = wine ]; then
   set_registry '[-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\mrxsmb10]
@@ -80,11 +82,11 @@ else
   expect_true "doctor: SMB on 139 alone with no SMB 1.0 client here" \
     grep -q '"OLDBOX" at 10\.213\.1\.21 accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: this host.s SMB 1\.0 client is not installed' "$work/out"
   expect_true "doctor: how to install the SMB 1.0 client, and what it costs" \
-    grep -A2 -e "This host's SMB 1\.0 client is not installed" "$work/out" | grep -q 'What it costs: SMB 1\.0 has no protection'
+    within 2 "This host's SMB 1\.0 client is not installed" 'What it costs: SMB 1\.0 has no protection'
   expect_true "doctor: the guest policy to change, and a safer way" \
-    grep -A3 -e 'This host refuses guest logons' "$work/out" | grep -q '"Enable insecure guest logons" (the policy decides here)'
+    within 3 'This host refuses guest logons' '"Enable insecure guest logons" (the policy decides here)'
   expect_true "doctor: the signing requirement, with its cost" \
-    grep -A2 -e 'This host requires every connection to be signed' "$work/out" | grep -q 'What it costs'
+    within 2 'This host requires every connection to be signed' 'What it costs'
 
   set_registry '[HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\mrxsmb10]
 "Start"=dword:00000002
