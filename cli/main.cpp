@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/doctor/share_checks.h"
+#include "cli/doctor/shares/share_checks.h"
 #include "cli/session/options.h"
 #include "cli/host/password_prompt.h"
 #include "cli/host/port_holders.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "cli/doctor/share_report.h"
+#include "cli/doctor/shares/share_report.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
 #include "net/address_text.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/doctor/firewall.h"
+#include "cli/doctor/firewall/firewall.h"
 #include "cli/doctor/paragraph.h"
-#include "cli/doctor/share_checks.h"
+#include "cli/doctor/shares/share_checks.h"
 #include "cli/session/found_adapters.h"
 #include "net/local_interfaces.h"
 #include "cli/session/shared_addresses.h"

@@ -44,7 +44,7 @@ enum ExitStatus : int {
   kEndpointFailed = 3,  // the UDP endpoint could not be set up; nothing sent
 };
 
-struct ShareReach;  // cli/doctor/share_checks.h
+struct ShareReach;  // cli/doctor/shares/share_checks.h
 
 // What the commands take from the system; tests give their own.
 struct CliPlatform {

@@ -1,6 +1,6 @@
 // The firewall in doctor's report: its line, its JSON, its place among the causes of silence,
 // and the seam through which the tests give doctor a firewall.
-#include "cli/doctor/firewall.h"
+#include "cli/doctor/firewall/firewall.h"
 
 #include <gtest/gtest.h>
 

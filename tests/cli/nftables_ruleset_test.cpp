@@ -1,6 +1,6 @@
 // What doctor reads from `nft list ruleset`: whether the adapters' replies (new inbound IPv4
 // UDP datagrams to port 13579, not on loopback) are accepted, dropped, or beyond the reading.
-#include "cli/doctor/nftables_ruleset.h"
+#include "cli/doctor/firewall/nftables_ruleset.h"
 
 #include <gtest/gtest.h>
 

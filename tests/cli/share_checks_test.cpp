@@ -1,7 +1,7 @@
 // doctor's look at the shares, on values a test sets: the registry's settings of this host's SMB
 // client as read, and the adapters' names and ports as a stand-in host answers them.
-#include "cli/doctor/share_checks.h"
-#include "cli/doctor/share_report.h"
+#include "cli/doctor/shares/share_checks.h"
+#include "cli/doctor/shares/share_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What doctor makes of Windows Firewall's answers: on or off for the current network, and
 // whether a rule lets the replies in to this program.
-#include "cli/doctor/windows_firewall.h"
+#include "cli/doctor/firewall/windows_firewall.h"
 
 #include <gtest/gtest.h>
 

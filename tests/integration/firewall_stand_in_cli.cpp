@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/doctor/firewall.h"
+#include "cli/doctor/firewall/firewall.h"
 #include "tests/support/firewall_stand_in.h"
 
 namespace {

@@ -58,7 +58,7 @@ expect_true "doctor: an unresolved name, with map by address" \
   '^    Map it by its address: dunmere-cli map DRIVE 10\.213\.1\.22 SHARE --by-address (the window maps by name only)\.$'
 expect_true "doctor: no SMB port reached, with where to look" \
   followed_by 'Neither SMB port of "LOST" at 10\.213\.1\.22 accepts a connection from here (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)' \
-  '^    Look for a firewall between this host and the adapter'
+  '^    Look for a firewall between here and the adapter'
 expect_true "doctor: the SMB ports refused" \
   grep -q 'Neither SMB port of "evil\.example\.com" at 10\.213\.1\.23 accepts a connection from here (TCP 445 refuses, 139 refuses)' "$work/out"
 expect_eq "doctor: the adapter that answers both ports needs no advice" 0 \

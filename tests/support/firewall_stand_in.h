@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/doctor/windows_firewall.h"
+#include "cli/doctor/firewall/windows_firewall.h"
 
 // The variable that tells the integration tests' build of dunmere-cli which state to take.
 constexpr char kFirewallStandInVariable[] = "DUNMERE_TEST_FIREWALL";

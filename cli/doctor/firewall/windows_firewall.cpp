@@ -1,4 +1,4 @@
-#include "cli/doctor/windows_firewall.h"
+#include "cli/doctor/firewall/windows_firewall.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cli/doctor/share_report.h"
+#include "cli/doctor/shares/share_report.h"
 
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
@@ -99,8 +99,7 @@ std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
                    ", not to the adapter at ", adapter.ip,
                    ": mapping by name would connect to that host and give it the share's "
                    "password."}),
-           byAddress + "; the entry that gives the other address is in this host's hosts file, "
-                       "WINS or DNS."});
+           byAddress + "; the other address comes from the hosts file, WINS or DNS."});
       break;
     case NameAnswer::kAdapter: break;
   }
@@ -111,8 +110,7 @@ std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
         {Joined({"Neither SMB port of ", Shown(adapter), " accepts a connection from here (TCP 445 ",
                  PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios),
                  "): none of its shares can be mapped from this host."}),
-         "Look for a firewall between this host and the adapter, and check that the adapter "
-         "shares its disks."});
+         "Look for a firewall between here and the adapter, and check that it shares its disks."});
   } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
     const std::string_view smb1 =
         findings.client ? std::string_view(findings.client->smb1Text.value) : "";
@@ -180,8 +178,8 @@ Paragraph SigningAdvice(const SmbClientFinding& client) {
                   "): an adapter that cannot sign is refused, and so are guest logons, whatever "
                   "their setting."}),
           Joined({"To stop requiring it, as administrator: ", stop, "."}),
-          "What it costs: a connection that is not signed can be changed in passing by a host in "
-          "the middle, on every server this host maps."};
+          "What it costs: a host in the middle can then change what passes, on every server this "
+          "host maps."};
 }
 
 std::string SettingJson(const char* key, const SmbSetting& setting) {
@@ -193,8 +191,7 @@ std::string SettingJson(const char* key, const SmbSetting& setting) {
 
 std::string ShareCheckText(const ShareFindings& findings) {
   if (!findings.examined) return {};
-  std::string text = Joined({"Shares (names by this host's resolver; TCP 445 and 139 by "
-                             "connecting, ",
+  std::string text = Joined({"Shares (names by the resolver; TCP 445 and 139 by connecting, ",
                              std::to_string(kSharePortWaitMs), " ms in all):\n"});
   if (findings.adapters.empty()) text += "  no adapter to check\n";
   for (const AdapterShareFinding& finding : findings.adapters)

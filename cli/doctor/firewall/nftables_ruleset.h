@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "cli/doctor/firewall.h"
+#include "cli/doctor/firewall/firewall.h"
 
 // kAllows, kDrops or kCannotTell, with what decided it; no commands.
 FirewallFinding ReadNftablesRuleset(const std::string& listing);

@@ -1,4 +1,4 @@
-#include "cli/doctor/smb_client.h"
+#include "cli/doctor/shares/smb_client.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ SmbSetting GuestDefault(const SmbClientRegistry& registry, bool& allowed) {
   const std::string& edition = registry.edition;
   const std::string shown =
       "not set; build " + (registry.build ? std::to_string(build) : std::string("unknown")) +
-      (edition.empty() ? std::string() : ", EditionID " + edition);
+      (edition.empty() ? std::string() : ", EditionID " + EscapedText(edition));
   allowed = false;
   if (build >= kBuildWindows10_1709 &&
       (Contains(edition, "Enterprise") || Contains(edition, "Education") ||

@@ -1,4 +1,4 @@
-#include "cli/doctor/share_checks.h"
+#include "cli/doctor/shares/share_checks.h"
 
 #include <algorithm>
 
@@ -20,9 +20,11 @@ ShareFindings ExamineShares(const std::vector<FoundAdapter>& adapters, const Sha
   findings.examined = true;
   const size_t checked = std::min(adapters.size(), kShareCheckedAdapters);
   findings.notChecked = adapters.size() - checked;
-  std::vector<PortProbe> probes;
+  // Sized once and filled in place: two probes an adapter, 445 then 139.
+  findings.adapters.resize(checked);
+  std::vector<PortProbe> probes(2 * checked);
   for (size_t i = 0; i < checked; ++i) {
-    AdapterShareFinding finding;
+    AdapterShareFinding& finding = findings.adapters[i];
     finding.adapter = adapters[i];
     // A name that is no computer name is never mapped by name: it is not asked of the resolver
     // either, where it could be a query for any host on the internet.
@@ -32,9 +34,8 @@ ShareFindings ExamineShares(const std::vector<FoundAdapter>& adapters, const Sha
       finding.resolved = reach.resolveName(finding.adapter.name.c_str());
     AddressOctets address{};
     ParseAddressText(finding.adapter.ip.c_str(), address.data());
-    probes.push_back({address, kSmbDirectPort});
-    probes.push_back({address, kSmbOverNetbiosPort});
-    findings.adapters.push_back(finding);
+    probes[2 * i] = {address, kSmbDirectPort};
+    probes[2 * i + 1] = {address, kSmbOverNetbiosPort};
   }
   if (reach.probePorts && !probes.empty()) {
     const std::vector<PortAnswer> answers = reach.probePorts(probes, kSharePortWaitMs);

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "cli/doctor/smb_client.h"
+#include "cli/doctor/shares/smb_client.h"
 #include "drives/platform_version.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/doctor/smb_client.h"
+#include "cli/doctor/shares/smb_client.h"
 #include "cli/host/share_reach.h"
 #include "net/link_values.h"
 

@@ -1,4 +1,4 @@
-#include "cli/doctor/firewall.h"
+#include "cli/doctor/firewall/firewall.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/doctor/paragraph.h"
-#include "cli/doctor/share_checks.h"
+#include "cli/doctor/shares/share_checks.h"
 
 // The "Shares" lines and, on Windows, those of this host's SMB client; nothing when the shares
 // were not examined.

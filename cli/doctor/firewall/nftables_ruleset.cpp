@@ -1,4 +1,4 @@
-#include "cli/doctor/nftables_ruleset.h"
+#include "cli/doctor/firewall/nftables_ruleset.h"
 
 #include <algorithm>
 #include <cctype>

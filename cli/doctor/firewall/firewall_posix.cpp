@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "cli/doctor/firewall.h"
-#include "cli/doctor/nftables_ruleset.h"
+#include "cli/doctor/firewall/firewall.h"
+#include "cli/doctor/firewall/nftables_ruleset.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/doctor/firewall.h"
+#include "cli/doctor/firewall/firewall.h"
 
 enum class WindowsFirewallInterface { kNone, kManager, kPolicy };
 

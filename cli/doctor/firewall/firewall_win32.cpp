@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "cli/doctor/firewall.h"
-#include "cli/doctor/windows_firewall.h"
+#include "cli/doctor/firewall/firewall.h"
+#include "cli/doctor/firewall/windows_firewall.h"
 #include "net/protocol.h"
 #include "net/system_folders_win32.h"
 
