@@ -196,8 +196,8 @@ FoundAdapter Adapter(const std::string& name, const std::string& ip) {
 TEST(ShareChecks, TheFirstAdaptersAreCheckedAndNoNonNameIsResolved) {
   resolverAsked.clear();
   const std::vector<FoundAdapter> adapters = {
-      Adapter("NAS", "10.213.1.20"), Adapter("MOVED", "10.213.1.21"),
-      Adapter("LOST", "10.213.1.22"), Adapter("203.0.113.7", "10.213.1.23"),
+      Adapter("NAS", "10.213.1.20"),   Adapter("MOVED", "10.213.1.21"),
+      Adapter("LOST", "10.213.1.22"),  Adapter("203.0.113.7", "10.213.1.23"),
       Adapter("FIFTH", "10.213.1.24"), Adapter("SIXTH", "10.213.1.25")};
   const ShareReach reach{ResolveFromTable, AnswerByPort, nullptr};
   const ShareFindings findings = ExamineShares(adapters, reach);

@@ -45,7 +45,7 @@ NameAnswer AnswerFor(const AdapterShareFinding& finding);
 struct ShareFindings {
   bool examined = false;  // false where the host gave no way to check
   std::vector<AdapterShareFinding> adapters;
-  size_t notChecked = 0;  // adapters found beyond kShareCheckedAdapters
+  size_t notChecked = 0;                   // adapters found beyond kShareCheckedAdapters
   std::optional<SmbClientFinding> client;  // Windows only
 };
 

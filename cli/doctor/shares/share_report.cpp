@@ -21,7 +21,8 @@ std::string PortText(PortAnswer answer) {
   switch (answer) {
     case PortAnswer::kAccepts: return "accepts a connection";
     case PortAnswer::kRefuses: return "refuses";
-    case PortAnswer::kSilent: return Joined({"no answer in ", std::to_string(kSharePortWaitMs), " ms"});
+    case PortAnswer::kSilent:
+      return Joined({"no answer in ", std::to_string(kSharePortWaitMs), " ms"});
     case PortAnswer::kNotTried: break;
   }
   return "not tried";
@@ -49,7 +50,8 @@ const char* NameWord(NameAnswer answer) {
 
 std::string NameText(const AdapterShareFinding& finding) {
   switch (AnswerFor(finding)) {
-    case NameAnswer::kNotAComputerName: return Joined({"not mapped by name: ", finding.nameRefusal});
+    case NameAnswer::kNotAComputerName:
+      return Joined({"not mapped by name: ", finding.nameRefusal});
     case NameAnswer::kUnresolved: return "the name does not resolve here";
     case NameAnswer::kAdapter:
       return Joined({"the name resolves to ", AddressesText(finding.resolved), ", the adapter"});
@@ -63,7 +65,8 @@ std::string Shown(const FoundAdapter& adapter) {
 }
 
 std::string MapByAddress(const FoundAdapter& adapter) {
-  return Joined({"Map it by its address: dunmere-cli map DRIVE ", adapter.ip, " SHARE --by-address"});
+  return Joined(
+      {"Map it by its address: dunmere-cli map DRIVE ", adapter.ip, " SHARE --by-address"});
 }
 
 constexpr char kOnly139[] =
@@ -107,8 +110,9 @@ std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
   const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
   if (!direct && !overNetbios) {
     diagnosis.push_back(
-        {Joined({"Neither SMB port of ", Shown(adapter), " accepts a connection from here (TCP 445 ",
-                 PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios),
+        {Joined({"Neither SMB port of ", Shown(adapter),
+                 " accepts a connection from here (TCP 445 ", PortText(finding.smbDirect), ", 139 ",
+                 PortText(finding.smbOverNetbios),
                  "): none of its shares can be mapped from this host."}),
          "Look for a firewall between here and the adapter, and check that it shares its disks."});
   } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
@@ -127,10 +131,10 @@ std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
 
 Paragraph SmbOneAdvice(const SmbClientFinding& client) {
   const bool notInstalled = client.smb1 == Smb1Client::kNotInstalled;
-  Paragraph paragraph = {Joined({"This host's SMB 1.0 client is ", client.smb1Text.value, " (",
-                                  client.smb1Text.source,
-                                  "): the shares of adapters that speak SMB 1.0 alone cannot be "
-                                  "mapped (system error 53 or 67)."})};
+  Paragraph paragraph = {
+      Joined({"This host's SMB 1.0 client is ", client.smb1Text.value, " (", client.smb1Text.source,
+              "): the shares of adapters that speak SMB 1.0 alone cannot be "
+              "mapped (system error 53 or 67)."})};
   if (notInstalled && client.build >= kBuildWindows10)
     paragraph.push_back(
         "To install it, as administrator in PowerShell: Enable-WindowsOptionalFeature -Online "
@@ -148,8 +152,8 @@ Paragraph SmbOneAdvice(const SmbClientFinding& client) {
 
 // reg's command that sets a Workstation parameter.
 std::string SetParameter(const char* name, char value) {
-  return Joined({"reg add \"HKLM\\", kWorkstationParametersKey, "\" /v ", name,
-                 " /t REG_DWORD /d ", std::string_view(&value, 1), " /f"});
+  return Joined({"reg add \"HKLM\\", kWorkstationParametersKey, "\" /v ", name, " /t REG_DWORD /d ",
+                 std::string_view(&value, 1), " /f"});
 }
 
 Paragraph GuestAdvice(const SmbClientFinding& client) {
@@ -196,8 +200,7 @@ std::string ShareCheckText(const ShareFindings& findings) {
   if (findings.adapters.empty()) text += "  no adapter to check\n";
   for (const AdapterShareFinding& finding : findings.adapters)
     text += Joined({"  ", Shown(finding.adapter), ": ", NameText(finding), "; TCP 445 ",
-                    PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios),
-                    "\n"});
+                    PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios), "\n"});
   if (findings.notChecked > 0)
     text += Joined({"  and ", std::to_string(findings.notChecked), " more, not checked\n"});
   if (const auto& client = findings.client) {
@@ -215,12 +218,12 @@ std::string ShareCheckText(const ShareFindings& findings) {
 std::string ShareCheckJson(const ShareFindings& findings) {
   std::string json = "{\"adapters\": [";
   for (const AdapterShareFinding& finding : findings.adapters) {
-    json += Joined({&finding == &findings.adapters.front() ? "" : ", ", "{\"adapter\": ",
-                    AdapterObject(finding.adapter), ", \"name\": \"", NameWord(AnswerFor(finding)),
-                    "\", \"resolvedTo\": ["});
+    json += Joined({&finding == &findings.adapters.front() ? "" : ", ",
+                    "{\"adapter\": ", AdapterObject(finding.adapter), ", \"name\": \"",
+                    NameWord(AnswerFor(finding)), "\", \"resolvedTo\": ["});
     for (const AddressOctets& address : finding.resolved)
-      json += Joined({&address == &finding.resolved.front() ? "\"" : ", \"",
-                      AddressString(address), "\""});
+      json += Joined(
+          {&address == &finding.resolved.front() ? "\"" : ", \"", AddressString(address), "\""});
     json += Joined({"], \"port445\": \"", PortWord(finding.smbDirect), "\", \"port139\": \"",
                     PortWord(finding.smbOverNetbios), "\"}"});
   }

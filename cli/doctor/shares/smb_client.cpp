@@ -59,8 +59,8 @@ SmbSetting Smb1Text(const SmbClientRegistry& registry, Smb1Client& smb1) {
     return {"disabled", "MRxSmb10 is missing from " + dependency};
   }
   smb1 = Smb1Client::kEnabled;
-  return {"enabled",
-          Joined({ValueText("Start", start, kSmb1ServiceKey), ", and MRxSmb10 is in ", dependency})};
+  return {"enabled", Joined({ValueText("Start", start, kSmb1ServiceKey), ", and MRxSmb10 is in ",
+                             dependency})};
 }
 
 // What a release and edition do when neither the policy nor the parameter is set.
@@ -74,8 +74,9 @@ SmbSetting GuestDefault(const SmbClientRegistry& registry, bool& allowed) {
   if (build >= kBuildWindows10_1709 &&
       (Contains(edition, "Enterprise") || Contains(edition, "Education") ||
        edition.compare(0, 6, "Server") == 0))
-    return {"refused", shown + ": the default of Enterprise, Education and Server from Windows 10 "
-                               "1709 on"};
+    return {"refused", shown +
+                           ": the default of Enterprise, Education and Server from Windows 10 "
+                           "1709 on"};
   if (build >= kBuildWindows11_24H2 && edition.compare(0, 12, "Professional") == 0)
     return {"refused", shown + ": the default of Pro from Windows 11 24H2 on"};
   allowed = true;
@@ -96,23 +97,24 @@ SmbClientFinding ReadSmbClient(const SmbClientRegistry& registry) {
   }
   // The policy wins over the Workstation's parameter.
   const bool byPolicy = registry.guestPolicy.has_value();
-  if (const std::optional<uint32_t> guest = byPolicy ? registry.guestPolicy
-                                                     : registry.guestParameter) {
+  if (const std::optional<uint32_t> guest =
+          byPolicy ? registry.guestPolicy : registry.guestParameter) {
     finding.guestAllowed = *guest != 0;
     finding.guestByPolicy = byPolicy;
-    finding.guestText = {finding.guestAllowed ? "allowed" : "refused",
-                         Joined({byPolicy ? "policy " : "",
-                                 ValueText("AllowInsecureGuestAuth", *guest,
-                                           byPolicy ? kWorkstationPolicyKey : kWorkstationParametersKey)})};
+    finding.guestText = {
+        finding.guestAllowed ? "allowed" : "refused",
+        Joined({byPolicy ? "policy " : "",
+                ValueText("AllowInsecureGuestAuth", *guest,
+                          byPolicy ? kWorkstationPolicyKey : kWorkstationParametersKey)})};
   } else {
     finding.guestText = GuestDefault(registry, finding.guestAllowed);
   }
   finding.signingRequired = registry.requireSigning.value_or(0) != 0;
-  finding.signingText = {finding.signingRequired ? "required" : "not required",
-                         registry.requireSigning
-                             ? ValueText("RequireSecuritySignature", *registry.requireSigning,
-                                         kWorkstationParametersKey)
-                             : Joined({"RequireSecuritySignature not set in HKLM\\",
-                                       kWorkstationParametersKey})};
+  finding.signingText = {
+      finding.signingRequired ? "required" : "not required",
+      registry.requireSigning
+          ? ValueText("RequireSecuritySignature", *registry.requireSigning,
+                      kWorkstationParametersKey)
+          : Joined({"RequireSecuritySignature not set in HKLM\\", kWorkstationParametersKey})};
   return finding;
 }

@@ -12,8 +12,8 @@
 // The registry's values as they were found; a value that is absent (or of another type) is
 // nothing.
 struct SmbClientRegistry {
-  bool ntFamily = true;        // the Windows 95 family has none of these settings
-  uint32_t majorVersion = 0;   // of the version answer: 6 (Vista) on, SMB 1.0 is a driver service
+  bool ntFamily = true;       // the Windows 95 family has none of these settings
+  uint32_t majorVersion = 0;  // of the version answer: 6 (Vista) on, SMB 1.0 is a driver service
   std::optional<uint32_t> build;  // Windows NT\CurrentVersion CurrentBuildNumber
   std::string edition;            // Windows NT\CurrentVersion EditionID
   bool smb1Service = false;       // the key Services\mrxsmb10 is there

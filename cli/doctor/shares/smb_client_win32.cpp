@@ -24,8 +24,7 @@ uint32_t DecimalNumber(const std::string& text) {
 class RegistryKey {
  public:
   RegistryKey(const char* path, REGSAM access) {
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access, &key_) != ERROR_SUCCESS)
-      key_ = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
   }
   ~RegistryKey() {
     if (key_) RegCloseKey(key_);
@@ -37,8 +36,9 @@ class RegistryKey {
 
   std::optional<uint32_t> Number(const char* name) const {
     DWORD type = 0, value = 0, size = sizeof value;
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                  &size) != ERROR_SUCCESS ||
+    if (!key_ ||
+        RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
       return std::nullopt;
     return value;
@@ -48,8 +48,9 @@ class RegistryKey {
   std::optional<std::vector<std::string>> Strings(const char* name, DWORD wanted) const {
     char data[1024];
     DWORD type = 0, size = sizeof data - 2;
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(data),
-                                  &size) != ERROR_SUCCESS ||
+    if (!key_ ||
+        RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+            ERROR_SUCCESS ||
         type != wanted)
       return std::nullopt;
     // Two zeros after what was read: a value stored without its own still ends here.
