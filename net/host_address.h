@@ -30,6 +30,10 @@ struct HostAddressLookups {
 // gethostbyname(gethostname()): its first address, or none.
 std::vector<AddressOctets> ResolveHostName();
 
+// The IPv4 addresses that gethostbyname gives for a name (on Windows, with the socket layer
+// started); none when it gives none.
+std::vector<AddressOctets> ResolveName(const char* name);
+
 // Installs lookups for FindHostAddress (an empty one restores the platform's) and returns the
 // ones they replace.
 HostAddressLookups SetHostAddressLookups(HostAddressLookups lookups);

@@ -1,4 +1,4 @@
-// The resolver step of the host address: the same two calls on both socket layers.
+// The resolver's calls: the same on both socket layers.
 #ifdef _WIN32
 #include <winsock.h>
 #else
@@ -10,14 +10,23 @@
 
 #include "net/host_address.h"
 
+std::vector<AddressOctets> ResolveName(const char* name) {
+  std::vector<AddressOctets> addresses;
+  const hostent* host = gethostbyname(name);
+  if (!host || host->h_addrtype != AF_INET || host->h_length != 4) return addresses;
+  for (char** entry = host->h_addr_list; *entry; ++entry) {
+    AddressOctets address;
+    std::memcpy(address.data(), *entry, 4);
+    addresses.push_back(address);
+  }
+  return addresses;
+}
+
 std::vector<AddressOctets> ResolveHostName() {
   char name[128] = {};
   // One byte kept back: a cut name may come without its zero.
   gethostname(name, sizeof name - 1);
-  const hostent* host = gethostbyname(name);
-  if (!host || host->h_addrtype != AF_INET || host->h_length != 4 || !host->h_addr_list[0])
-    return {};
-  AddressOctets address;
-  std::memcpy(address.data(), host->h_addr_list[0], 4);
-  return {address};
+  const std::vector<AddressOctets> addresses = ResolveName(name);
+  if (addresses.empty()) return {};
+  return {addresses.front()};
 }

@@ -4,11 +4,11 @@
 
 #include "cli/host/route_source.h"
 #include "net/protocol.h"
+#include "net/socket_layer.h"
 
 std::optional<AddressOctets> RouteSourceFor(const AddressOctets& destination) {
-  // Counted by the system: this start and its cleanup leave an open endpoint as it was.
-  WSADATA socketLayer;
-  if (WSAStartup(0x0101, &socketLayer) != 0) return std::nullopt;
+  // Counted by the system: this start and its end leave an open endpoint as it was.
+  if (StartSocketLayer() != 0) return std::nullopt;
   std::optional<AddressOctets> chosen;
   const SOCKET probe = socket(AF_INET, SOCK_DGRAM, 0);
   if (probe != INVALID_SOCKET) {
@@ -28,6 +28,6 @@ std::optional<AddressOctets> RouteSourceFor(const AddressOctets& destination) {
     }
     closesocket(probe);
   }
-  WSACleanup();
+  EndSocketLayer();
   return chosen;
 }

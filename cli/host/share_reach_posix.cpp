@@ -2,20 +2,14 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "cli/host/share_reach.h"
+#include "net/real_time.h"
 
 namespace {
-
-long long MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
 
 // A connection under way: its socket, or the answer it already has.
 int StartConnection(const PortProbe& probe, PortAnswer& answer) {
@@ -52,9 +46,9 @@ std::vector<PortAnswer> ProbeTcpPorts(const std::vector<PortProbe>& probes, int 
     pending.push_back({socketHandle, POLLOUT, 0});
     probeOf.push_back(i);
   }
-  const long long deadline = MonotonicMs() + waitMs;
+  const int64_t deadline = MonotonicMilliseconds() + waitMs;
   size_t open = pending.size();
-  for (long long left = waitMs; open > 0 && left > 0; left = deadline - MonotonicMs()) {
+  for (int64_t left = waitMs; open > 0 && left > 0; left = deadline - MonotonicMilliseconds()) {
     if (poll(pending.data(), pending.size(), static_cast<int>(left)) < 0 && errno != EINTR) break;
     for (size_t k = 0; k < pending.size(); ++k) {
       if (pending[k].fd < 0 || pending[k].revents == 0) continue;

@@ -30,14 +30,14 @@ ShareFindings ExamineShares(const std::vector<FoundAdapter>& adapters, const Sha
     // either, where it could be a query for any host on the internet.
     if (const auto refusal = ComputerNameRefusal(finding.adapter.name.c_str()))
       finding.nameRefusal = *refusal;
-    else if (reach.resolveName)
+    else
       finding.resolved = reach.resolveName(finding.adapter.name.c_str());
     AddressOctets address{};
     ParseAddressText(finding.adapter.ip.c_str(), address.data());
     probes[2 * i] = {address, kSmbDirectPort};
     probes[2 * i + 1] = {address, kSmbOverNetbiosPort};
   }
-  if (reach.probePorts && !probes.empty()) {
+  if (!probes.empty()) {
     const std::vector<PortAnswer> answers = reach.probePorts(probes, kSharePortWaitMs);
     for (size_t i = 0; i < findings.adapters.size() && 2 * i + 1 < answers.size(); ++i) {
       findings.adapters[i].smbDirect = answers[2 * i];

@@ -150,6 +150,11 @@ Paragraph SmbOneAdvice(const SmbClientFinding& client) {
   return paragraph;
 }
 
+// Windows 8 on has the SMB client's PowerShell commands.
+bool PowerShellCommands(const SmbClientFinding& client) {
+  return client.build >= kBuildWindows8;
+}
+
 // reg's command that sets a Workstation parameter.
 std::string SetParameter(const char* name, char value) {
   return Joined({"reg add \"HKLM\\", kWorkstationParametersKey, "\" /v ", name, " /t REG_DWORD /d ",
@@ -161,7 +166,7 @@ Paragraph GuestAdvice(const SmbClientFinding& client) {
       client.guestByPolicy
           ? "Group Policy, Computer Configuration, Administrative Templates, Network, Lanman "
             "Workstation, \"Enable insecure guest logons\" (the policy decides here)"
-      : client.powerShellCmdlets
+      : PowerShellCommands(client)
           ? "Set-SmbClientConfiguration -EnableInsecureGuestLogons $true (PowerShell)"
           : SetParameter("AllowInsecureGuestAuth", '1');
   return {Joined({"This host refuses guest logons without a password over SMB 2 and later (",
@@ -175,7 +180,7 @@ Paragraph GuestAdvice(const SmbClientFinding& client) {
 
 Paragraph SigningAdvice(const SmbClientFinding& client) {
   const std::string stop =
-      client.powerShellCmdlets
+      PowerShellCommands(client)
           ? "Set-SmbClientConfiguration -RequireSecuritySignature $false (PowerShell)"
           : SetParameter("RequireSecuritySignature", '0');
   return {Joined({"This host requires every connection to be signed (", client.signingText.source,

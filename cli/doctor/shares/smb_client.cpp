@@ -89,7 +89,6 @@ SmbClientFinding ReadSmbClient(const SmbClientRegistry& registry) {
   SmbClientFinding finding;
   finding.smb1Text = Smb1Text(registry, finding.smb1);
   finding.build = registry.build.value_or(0);
-  finding.powerShellCmdlets = registry.ntFamily && registry.build.value_or(0) >= kBuildWindows8;
   if (!registry.ntFamily) {
     finding.guestText = {"allowed", "the Windows 95 family has no such setting"};
     finding.signingText = {"not required", "the Windows 95 family has no such setting"};

@@ -37,8 +37,7 @@ struct SmbClientFinding {
   bool guestAllowed = true;
   bool guestByPolicy = false;  // the policy decides, not the Workstation parameter
   bool signingRequired = false;
-  bool powerShellCmdlets = false;  // Windows 8 on: the SMB client's PowerShell commands
-  uint32_t build = 0;              // 0 when not told
+  uint32_t build = 0;  // 0 when not told
   SmbSetting smb1Text, guestText, signingText;
 };
 
