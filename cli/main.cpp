@@ -1,9 +1,12 @@
 // dunmere-cli: the storage adapters of the LAN from the command line.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "cli/command_line/command_line_parser.h"
+#include "cli/command_line/completion_words.h"
 #include "cli/doctor/shares/share_checks.h"
-#include "cli/session/options.h"
 #include "cli/host/password_prompt.h"
 #include "cli/host/port_holders.h"
 #include "cli/host/port_lock.h"
@@ -58,6 +61,10 @@ int main(int argc, char* argv[]) {
                              StandardErrorIsTerminal(),        CloseEndpoint,
                              TryLockPort,       UnlockPort,    OtherPortHolders,
                              &kHostShareReach};
+  if (argc >= 2 && std::strcmp(argv[1], kCompleteWordsOption) == 0) {
+    std::fputs(CompletionWords(std::vector<std::string>(argv + 2, argv + argc)).c_str(), stdout);
+    return kDone;
+  }
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);

@@ -1,5 +1,7 @@
 #include "cli/run_command.h"
 
+#include "cli/command_line/given_password_file.h"
+#include "cli/command_line/usage.h"
 #include "cli/device/device_commands.h"
 #include "cli/device/open_command.h"
 #include "cli/doctor/doctor.h"
@@ -8,9 +10,15 @@
 #include "cli/session/report.h"
 #include "cli/watch/watch.h"
 
-ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
+ExitStatus RunCommand(const CliOptions& given, const CliPlatform& platform, std::FILE* out,
                       std::FILE* err) {
+  CliOptions options = given;
   Session session(options, platform, out, err);
+  // The password file is read once, before anything is sent; a refusal changes nothing.
+  std::string warning;
+  if (const auto error = ReadGivenPasswordFile(options, warning))
+    return session.Fail(kBadInput, *error);
+  if (!warning.empty()) session.Err("dunmere-cli: warning: " + warning + "\n");
   switch (options.command) {
     case CliCommand::kSearch: return RunSearch(session);
     case CliCommand::kShares: return RunShares(session);
@@ -22,7 +30,7 @@ ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, st
     case CliCommand::kUnmap: return RunUnmap(session);
     case CliCommand::kDrives: return RunDrives(session);
     case CliCommand::kOpen: return RunOpen(session);
-    case CliCommand::kHelp: session.Out(kUsage); return kDone;
+    case CliCommand::kHelp: session.Out(UsageText()); return kDone;
     case CliCommand::kVersion: session.Out("dunmere-cli " DUNMERE_VERSION_TEXT "\n"); return kDone;
   }
   return session.Fail(kBadInput, "no such command");  // an enumerator that no case names

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "cli/session/options.h"
+#include "cli/command_line/cli_options.h"
 #include "cli/session/session.h"
 
-// Runs the command of the options; returns its exit status.
+// Runs the command of the options, reading --password-file first; returns its exit status.
 ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
                       std::FILE* err);

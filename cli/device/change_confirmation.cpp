@@ -1,5 +1,6 @@
 #include "cli/device/change_confirmation.h"
 
+#include "cli/command_line/seconds.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/report.h"

@@ -1,5 +1,6 @@
 #include "cli/device/device_commands.h"
 
+#include "cli/command_line/argument_values.h"
 #include "cli/device/change_confirmation.h"
 #include "cli/device/static_checks.h"
 #include "cli/session/adapter_lookup.h"

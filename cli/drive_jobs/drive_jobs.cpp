@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_line/argument_values.h"
 #include "cli/session/adapter_lookup.h"
 #include "cli/session/report.h"
 #include "drives/drive_system.h"

@@ -13,7 +13,7 @@
 
 #include "cli/host/port_lock.h"
 #include "cli/session/found_adapters.h"
-#include "cli/session/options.h"
+#include "cli/command_line/cli_options.h"
 #include "cli/session/shared_addresses.h"
 #include "net/adapter_search.h"
 #include "net/endpoint.h"

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli/command_line/command_line_parser.h"
 #include "cli/session/found_adapters.h"
 #include "cli/session/report.h"
 #include "cli/session/session.h"

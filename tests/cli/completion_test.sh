@@ -10,7 +10,8 @@ words_for() { # the command line up to the word being completed
   COMP_WORDS=(dunmere-cli "$@")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
-  _dunmere_cli
+  # As bash calls it: the program, the word completed and the one before.
+  _dunmere_cli "$CLI" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd"${JOIN:- }"
 }
 expect() { # what, expected, command line...

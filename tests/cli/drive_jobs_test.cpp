@@ -1,5 +1,6 @@
 // The drive jobs of dunmere-cli on the in-memory drive system and a scripted LAN: natively, and
 // under Wine in the Windows tree.
+#include "cli/command_line/command_line_parser.h"
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 

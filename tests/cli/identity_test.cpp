@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line/command_line_parser.h"
 #include "cli/session/found_adapters.h"
 #include "cli/run_command.h"
 #include "cli/session/session.h"

@@ -1,4 +1,5 @@
-#include "cli/session/options.h"
+#include "cli/command_line/command_line_parser.h"
+#include "cli/command_line/given_password_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,14 @@ namespace {
 std::optional<std::string> Parse(std::vector<const char*> arguments, CliOptions& options) {
   arguments.insert(arguments.begin(), "dunmere-cli");
   return ParseCommandLine(int(arguments.size()), arguments.data(), options);
+}
+
+// Parsed, then the password file read as the command does before it runs.
+std::optional<std::string> ParseAndReadPasswordFile(const std::vector<const char*>& arguments,
+                                                    CliOptions& options) {
+  if (auto error = Parse(arguments, options)) return error;
+  std::string warning;
+  return ReadGivenPasswordFile(options, warning);
 }
 
 TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
@@ -263,8 +272,9 @@ TEST(CliOptions, PasswordFileGivesItsFirstLine) {
       CliOptions o;
       const auto error =
           command == std::string("dhcp")
-              ? Parse({"dhcp", "10.0.0.9", "--password-file", path}, o)
-              : Parse({"map", "Q:", "10.0.0.9", "music", "--password-file", path}, o);
+              ? ParseAndReadPasswordFile({"dhcp", "10.0.0.9", "--password-file", path}, o)
+              : ParseAndReadPasswordFile({"map", "Q:", "10.0.0.9", "music", "--password-file", path},
+                                         o);
       EXPECT_EQ(error, c.error) << command;
       if (!c.error) {
         EXPECT_EQ(o.password, c.password) << command;
@@ -273,7 +283,14 @@ TEST(CliOptions, PasswordFileGivesItsFirstLine) {
   }
   std::remove(path);
   CliOptions o;
-  const auto error = Parse({"static", "10.0.0.9", "--password-file", path}, o);
+  ASSERT_FALSE(Parse({"static", "10.0.0.9", "--password-file", path, "--ip", "10.0.0.2",
+                      "--netmask", "255.0.0.0", "--gateway", "10.0.0.1"},
+                     o));  // the parser reads no file
+  EXPECT_EQ(o.passwordFile, std::optional<std::string>(path));
+  const auto error = ParseAndReadPasswordFile(
+      {"static", "10.0.0.9", "--password-file", path, "--ip", "10.0.0.2", "--netmask",
+       "255.0.0.0", "--gateway", "10.0.0.1"},
+      o);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->rfind(std::string("cannot read the password file '") + path + "': ", 0), 0u)
       << *error;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line/command_line_parser.h"
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "cli/host/stop_signal.h"

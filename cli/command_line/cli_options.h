@@ -1,5 +1,5 @@
 #pragma once
-// The command line of dunmere-cli, parsed apart from running anything.
+// What a dunmere-cli command line asks for, as the parser leaves it for the command to run.
 
 #include <array>
 #include <cstdint>
@@ -43,6 +43,8 @@ struct CliOptions {
   bool force = false;                   // static: --force, past the refusals it lifts
   std::optional<int> waitMs;            // dhcp, static: --wait, in milliseconds
   std::optional<std::string> password;  // --password, or the first line of --password-file
+  // --password-file: read when the command runs (ReadGivenPasswordFile), not when parsed.
+  std::optional<std::string> passwordFile;
   bool json = false;
   // The network options; none given means the window's behaviour.
   std::optional<AddressOctets> bindAddress;    // --bind
@@ -52,8 +54,8 @@ struct CliOptions {
   std::optional<int> intervalMs;               // watch: --interval, in milliseconds
   SearchMode searchMode = SearchMode::kGroup;  // --broadcast, --sweep (search only)
   std::optional<Ipv4Network> sweepNetwork;     // --sweep CIDR; none: the local subnets
-  // What the command line asks for that is done otherwise, or not safely: one line each for
-  // stderr (other users can read the --password-file; --interval raised to one search's time).
+  // What the command line asks for that is done otherwise: one line each for stderr (such as
+  // --interval raised to one search's time).
   std::vector<std::string> warnings;
 };
 
@@ -62,18 +64,3 @@ struct CliOptions {
 constexpr int kListeningSearchMs = 1200;
 // How often watch searches without --interval, unless one search takes longer.
 constexpr int kWatchIntervalMs = 5000;
-
-// Fills options, or returns a one-line usage error.
-std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
-                                            CliOptions& options);
-
-extern const char kUsage[];
-
-// Milliseconds as the seconds a person reads: "1.2" for 1200, "600" for 600000.
-std::string SecondsText(int64_t milliseconds);
-
-// "Q:" from "Q", "q" or "Q:"; nothing when the text is not one letter with an optional colon.
-std::optional<std::string> DriveNameFromArgument(const std::string& text);
-
-// The error for a password longer than a login carries (kCredentialChars), or nothing.
-std::optional<std::string> PasswordLengthError(const std::string& password);

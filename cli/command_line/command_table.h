@@ -1,0 +1,119 @@
+#pragma once
+// The commands of dunmere-cli and the options each takes, declared once: the parser checks a
+// command line against them, and --help's synopsis and the shell's completion words are made
+// from them. A new command is a row here, its runner, and its case in run_command.cpp.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "cli/command_line/cli_options.h"
+#include "cli/command_line/seconds.h"
+
+// A part of a table, for a range-for.
+template <typename T>
+struct TableSpan {
+  const T* first;
+  size_t size;
+  constexpr const T* begin() const { return first; }
+  constexpr const T* end() const { return first + size; }
+};
+
+template <typename T, size_t N>
+constexpr TableSpan<T> SpanOf(const T (&table)[N]) {
+  return {table, N};
+}
+
+// kNone ends a short list of them.
+enum class OptionId {
+  kNone,
+  kJson,
+  kBind,
+  kTarget,
+  kTimeout,
+  kAllInterfaces,
+  kBroadcast,
+  kSweep,
+  kPassword,
+  kUser,
+  kIp,
+  kNetmask,
+  kGateway,
+  kHelp,
+  kPasswordFile,
+  kVersion,
+  kWait,
+  kForce,
+  kInterval,
+  kByAddress,
+};
+
+// What follows an option on the command line.
+enum class ValueKind {
+  kNone,             // a switch
+  kText,             // any text
+  kAddress,          // an IPv4 address
+  kSeconds,          // decimal seconds within the option's range
+  kFile,             // a file's path, read when the command runs
+  kOptionalNetwork,  // a network A.B.C.D/N, or none when no argument without a dash follows
+};
+
+struct OptionSpec {
+  OptionId id;
+  const char* name;           // with its dashes
+  ValueKind kind;
+  const char* valueName;      // the value in the synopsis, such as "S"
+  const SecondsRange* range;  // kSeconds: the values taken
+};
+
+// The arguments without a dash that a command takes, in their order; kNone ends the list.
+enum class Operand { kNone, kDrive, kAdapter, kShare };
+
+// How a place of the synopsis shows: in brackets, bare, or the network options by that name.
+enum class Presence { kOptional, kRequired, kNetworkOptions };
+
+// One place of a command's synopsis: an option, or options that exclude each other
+// ("--password P | --password-file FILE").
+struct SynopsisItem {
+  Presence presence;
+  OptionId options[3];  // kNone past the last
+};
+
+// Whether a command sends anything on the LAN, where the network options would apply.
+enum class Reach { kSearches, kSearchesForIdentity, kSendsNothing };
+
+struct CommandSpec {
+  CliCommand command;
+  const char* name;
+  Operand operands[3];  // kNone past the last
+  Reach reach;
+  TableSpan<SynopsisItem> items;
+};
+
+// Every command, in the order of --help's synopsis.
+TableSpan<CommandSpec> Commands();
+// Every option, each once.
+TableSpan<OptionSpec> Options();
+
+// The named ones, or null.
+const CommandSpec* FindCommand(const std::string& name);
+const OptionSpec* FindOption(const std::string& name);
+const CommandSpec& SpecOf(CliCommand command);
+const OptionSpec& SpecOf(OptionId option);
+
+// The options that the command takes, in the order its synopsis names them; options that every
+// command takes but the synopsis leaves out (such as --bind, refused later where nothing is sent)
+// are not among them.
+std::vector<OptionId> SynopsisOptions(const CommandSpec& command);
+// Whether the parser takes the option for the command: its synopsis's, and those of every command.
+bool TakesOption(const CommandSpec& command, OptionId option);
+// The required ones of the synopsis.
+std::vector<OptionId> RequiredOptions(const CommandSpec& command);
+
+// The operands of the command, until kNone.
+std::vector<Operand> OperandsOf(const CommandSpec& command);
+// "DRIVE", "ADDR", "SHARE".
+const char* OperandName(Operand operand);
+
+// The options that stand alone instead of a command: --help and --version.
+TableSpan<OptionId> TopLevelOptions();
