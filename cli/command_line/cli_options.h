@@ -35,9 +35,9 @@ struct CliOptions {
   // or by its identity (then address is empty), which a search turns into its address now.
   std::string address;
   std::optional<std::array<uint8_t, 6>> identity;
-  std::string drive;  // map, unmap: the letter and a colon, upper case (such as Q:)
-  std::string share;  // map
-  std::string user;   // map: --user
+  std::string drive;       // map, unmap: the letter and a colon, upper case (such as Q:)
+  std::string share;       // map
+  std::string user;        // map: --user
   bool byAddress = false;  // map: --by-address, \\ADDRESS\SHARE instead of \\NAME\SHARE
   std::string newIp, newNetmask, newGateway;
   bool force = false;                   // static: --force, past the refusals it lifts

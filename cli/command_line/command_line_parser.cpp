@@ -251,7 +251,8 @@ std::optional<std::string> CheckCommandLine(const CommandSpec& command, const Wa
   const bool sends = command.reach == Reach::kSearches ||
                      (command.reach == Reach::kSearchesForIdentity && options.identity);
   if (!sends && (options.bindAddress || options.targetAddress || options.listenMs))
-    return command.name + std::string(" sends nothing on the LAN: no --bind, --target or --timeout");
+    return command.name +
+           std::string(" sends nothing on the LAN: no --bind, --target or --timeout");
   if (options.user.size() > size_t(kCredentialChars))
     return "the user name has more than " + std::to_string(kCredentialChars) + " characters";
   if (options.password) {

@@ -57,11 +57,8 @@ constexpr SynopsisItem kStaticItems[] = {{P::kRequired, {O::kIp}},
                                          kWait,
                                          kNetwork,
                                          kJson};
-constexpr SynopsisItem kMapItems[] = {{P::kOptional, {O::kByAddress}},
-                                      {P::kOptional, {O::kUser}},
-                                      kPasswords,
-                                      kNetwork,
-                                      kJson};
+constexpr SynopsisItem kMapItems[] = {
+    {P::kOptional, {O::kByAddress}}, {P::kOptional, {O::kUser}}, kPasswords, kNetwork, kJson};
 constexpr SynopsisItem kJsonOnly[] = {kJson};
 
 using C = CliCommand;
@@ -76,11 +73,7 @@ constexpr CommandSpec kCommands[] = {
     {C::kShares, "shares", {A::kAdapter}, R::kSearches, SpanOf(kSharesItems)},
     {C::kDhcp, "dhcp", {A::kAdapter}, R::kSearches, SpanOf(kDhcpItems)},
     {C::kStatic, "static", {A::kAdapter}, R::kSearches, SpanOf(kStaticItems)},
-    {C::kMap,
-     "map",
-     {A::kDrive, A::kAdapter, A::kShare},
-     R::kSearches,
-     SpanOf(kMapItems)},
+    {C::kMap, "map", {A::kDrive, A::kAdapter, A::kShare}, R::kSearches, SpanOf(kMapItems)},
     {C::kUnmap, "unmap", {A::kDrive}, R::kSendsNothing, SpanOf(kJsonOnly)},
     {C::kDrives, "drives", {}, R::kSendsNothing, SpanOf(kJsonOnly)},
     // open searches only to find an adapter by its identity, so the synopsis leaves the network
@@ -110,9 +103,10 @@ const OptionSpec* FindOption(const std::string& name) {
   return nullptr;
 }
 
-const CommandSpec& SpecOf(CliCommand command) {
-  return *std::find_if(std::begin(kCommands), std::end(kCommands),
-                       [&](const CommandSpec& spec) { return spec.command == command; });
+const CommandSpec* FindCommand(CliCommand command) {
+  for (const CommandSpec& spec : kCommands)
+    if (spec.command == command) return &spec;
+  return nullptr;
 }
 
 const OptionSpec& SpecOf(OptionId option) {

@@ -60,7 +60,7 @@ enum class ValueKind {
 
 struct OptionSpec {
   OptionId id;
-  const char* name;           // with its dashes
+  const char* name;  // with its dashes
   ValueKind kind;
   const char* valueName;      // the value in the synopsis, such as "S"
   const SecondsRange* range;  // kSeconds: the values taken
@@ -98,7 +98,8 @@ TableSpan<OptionSpec> Options();
 // The named ones, or null.
 const CommandSpec* FindCommand(const std::string& name);
 const OptionSpec* FindOption(const std::string& name);
-const CommandSpec& SpecOf(CliCommand command);
+// The command's row; null for --help and --version, which stand alone.
+const CommandSpec* FindCommand(CliCommand command);
 const OptionSpec& SpecOf(OptionId option);
 
 // The options that the command takes, in the order its synopsis names them; options that every

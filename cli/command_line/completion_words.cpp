@@ -6,7 +6,8 @@ std::string CompletionWords(const std::vector<std::string>& arguments) {
   std::string lines;
   if (arguments.empty()) {
     for (const CommandSpec& command : Commands()) lines += command.name + std::string("\n");
-    for (const OptionId option : TopLevelOptions()) lines += SpecOf(option).name + std::string("\n");
+    for (const OptionId option : TopLevelOptions())
+      lines += SpecOf(option).name + std::string("\n");
     return lines;
   }
   if (arguments.size() > 1) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/command_line/command_table.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/progress_link.h"
@@ -16,18 +17,9 @@ namespace {
 constexpr const char kPrefix[] = "dunmere-cli: ";
 
 // What the port's lock records of this run, for the runs that wait for it.
-const char* CommandText(CliCommand command) {
-  switch (command) {
-    case CliCommand::kSearch: return "dunmere-cli search";
-    case CliCommand::kDoctor: return "dunmere-cli doctor";
-    case CliCommand::kWatch: return "dunmere-cli watch";
-    case CliCommand::kShares: return "dunmere-cli shares";
-    case CliCommand::kDhcp: return "dunmere-cli dhcp";
-    case CliCommand::kStatic: return "dunmere-cli static";
-    case CliCommand::kMap: return "dunmere-cli map";
-    case CliCommand::kOpen: return "dunmere-cli open";
-    default: return "dunmere-cli";
-  }
+std::string CommandText(CliCommand command) {
+  const CommandSpec* spec = FindCommand(command);
+  return spec ? std::string("dunmere-cli ") + spec->name : "dunmere-cli";
 }
 
 std::string HolderText(const PortLockAttempt& attempt) {
@@ -99,7 +91,7 @@ EndpointFailure Session::TakePort() {
   const int64_t start = link.NowMilliseconds();
   std::string told;  // the holder that the terminal was told of last
   for (;;) {
-    const PortLockAttempt attempt = platform_.tryLockPort(CommandText(options_.command));
+    const PortLockAttempt attempt = platform_.tryLockPort(CommandText(options_.command).c_str());
     if (attempt.outcome == PortLockAttempt::kTaken) {
       portTaken_ = true;
       return {};

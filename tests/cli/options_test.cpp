@@ -273,8 +273,8 @@ TEST(CliOptions, PasswordFileGivesItsFirstLine) {
       const auto error =
           command == std::string("dhcp")
               ? ParseAndReadPasswordFile({"dhcp", "10.0.0.9", "--password-file", path}, o)
-              : ParseAndReadPasswordFile({"map", "Q:", "10.0.0.9", "music", "--password-file", path},
-                                         o);
+              : ParseAndReadPasswordFile(
+                    {"map", "Q:", "10.0.0.9", "music", "--password-file", path}, o);
       EXPECT_EQ(error, c.error) << command;
       if (!c.error) {
         EXPECT_EQ(o.password, c.password) << command;
@@ -287,10 +287,10 @@ TEST(CliOptions, PasswordFileGivesItsFirstLine) {
                       "--netmask", "255.0.0.0", "--gateway", "10.0.0.1"},
                      o));  // the parser reads no file
   EXPECT_EQ(o.passwordFile, std::optional<std::string>(path));
-  const auto error = ParseAndReadPasswordFile(
-      {"static", "10.0.0.9", "--password-file", path, "--ip", "10.0.0.2", "--netmask",
-       "255.0.0.0", "--gateway", "10.0.0.1"},
-      o);
+  const auto error =
+      ParseAndReadPasswordFile({"static", "10.0.0.9", "--password-file", path, "--ip", "10.0.0.2",
+                                "--netmask", "255.0.0.0", "--gateway", "10.0.0.1"},
+                               o);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->rfind(std::string("cannot read the password file '") + path + "': ", 0), 0u)
       << *error;
