@@ -1,8 +1,6 @@
 // dunmere-cli: the storage adapters of the LAN from the command line.
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "cli/command_line/command_line_parser.h"
 #include "cli/command_line/completion_words.h"
@@ -62,7 +60,7 @@ int main(int argc, char* argv[]) {
                              TryLockPort,       UnlockPort,    OtherPortHolders,
                              &kHostShareReach};
   if (argc >= 2 && std::strcmp(argv[1], kCompleteWordsOption) == 0) {
-    std::fputs(CompletionWords(std::vector<std::string>(argv + 2, argv + argc)).c_str(), stdout);
+    std::fputs(CompletionWords(argc - 2, argv + 2).c_str(), stdout);
     return kDone;
   }
   CliOptions options;

@@ -10,9 +10,8 @@
 #include "cli/session/report.h"
 #include "cli/watch/watch.h"
 
-ExitStatus RunCommand(const CliOptions& given, const CliPlatform& platform, std::FILE* out,
+ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FILE* out,
                       std::FILE* err) {
-  CliOptions options = given;
   Session session(options, platform, out, err);
   // The password file is read once, before anything is sent; a refusal changes nothing.
   std::string warning;

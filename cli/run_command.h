@@ -6,6 +6,7 @@
 #include "cli/command_line/cli_options.h"
 #include "cli/session/session.h"
 
-// Runs the command of the options, reading --password-file first; returns its exit status.
-ExitStatus RunCommand(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
+// Runs the command of the options; returns its exit status. --password-file is read first, into
+// options.password.
+ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FILE* out,
                       std::FILE* err);

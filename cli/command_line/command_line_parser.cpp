@@ -23,22 +23,24 @@ std::string OptionName(const std::string& option) {
   return option.substr(0, option.find('='));
 }
 
-std::vector<std::string> CommandNames() {
-  std::vector<std::string> names;
-  for (const CommandSpec& command : Commands()) names.push_back(command.name);
+// The names of a table's rows, for the near-miss suggestion.
+template <typename Row, typename NameOf>
+std::vector<const char*> NamesOf(TableSpan<Row> rows, NameOf nameOf) {
+  std::vector<const char*> names(rows.size);
+  std::transform(rows.begin(), rows.end(), names.begin(), nameOf);
   return names;
 }
 
-std::vector<std::string> OptionNames() {
-  std::vector<std::string> names;
-  for (const OptionSpec& option : Options()) names.push_back(option.name);
-  return names;
+std::vector<const char*> CommandNames() {
+  return NamesOf(Commands(), [](const CommandSpec& command) { return command.name; });
 }
 
-std::vector<std::string> TopLevelOptionNames() {
-  std::vector<std::string> names;
-  for (const OptionId option : TopLevelOptions()) names.push_back(SpecOf(option).name);
-  return names;
+std::vector<const char*> OptionNames() {
+  return NamesOf(Options(), [](const OptionSpec& option) { return option.name; });
+}
+
+std::vector<const char*> TopLevelOptionNames() {
+  return NamesOf(TopLevelOptions(), [](OptionId option) { return SpecOf(option).name; });
 }
 
 // The arguments after the command, as the parser walks them.
@@ -47,11 +49,9 @@ struct Walk {
   const char* const* argv;
   int next;  // the index of the argument to read next
   std::vector<std::string> operands;
-  std::vector<OptionId> given;  // the options read so far
+  uint32_t given;  // the options read so far, a bit each
 
-  bool Given(OptionId option) const {
-    return std::find(given.begin(), given.end(), option) != given.end();
-  }
+  bool Given(OptionId option) const { return given >> int(option) & 1; }
   // Whether an argument follows that is no option: a forgotten value never swallows the option
   // after it.
   bool ValueFollows() const { return next < argc && !IsOption(argv[next]); }
@@ -133,7 +133,7 @@ std::optional<std::string> StoreValue(const OptionSpec& option, const std::strin
 std::optional<std::string> ReadOption(const OptionSpec& option, std::optional<std::string> attached,
                                       Walk& walk, CliOptions& options) {
   if (auto error = RefuseSecondOfPair(option.id, walk, options)) return error;
-  walk.given.push_back(option.id);
+  walk.given |= uint32_t{1} << int(option.id);
   SetSwitch(option.id, options);
   if (option.kind == ValueKind::kNone) {
     if (attached) return option.name + std::string(" takes no value");
@@ -154,7 +154,7 @@ std::optional<std::string> ReadOption(const OptionSpec& option, std::optional<st
 // The options and operands after the command, until the end or --help.
 std::optional<std::string> ReadArguments(const CommandSpec& command, Walk& walk,
                                          CliOptions& options) {
-  const size_t operandCount = OperandsOf(command).size();
+  const size_t operandCount = OperandCount(command);
   while (walk.next < walk.argc) {
     std::string argument = walk.argv[walk.next++];
     // "--name=value", the usual long form: the value is all after the first '='.
@@ -203,25 +203,30 @@ std::optional<std::string> CheckOptionsTogether(CliOptions& options) {
 }
 
 // "map needs DRIVE ADDR SHARE", or the one operand missing.
-std::string MissingOperands(const CommandSpec& command, const std::vector<Operand>& operands) {
-  if (operands.size() == 1)
-    return operands[0] == Operand::kDrive ? "missing drive letter" : "missing adapter address";
-  std::string names;
-  for (const Operand operand : operands) names += std::string(" ") + OperandName(operand);
-  return command.name + std::string(" needs") + names;
+std::string MissingOperands(const CommandSpec& command) {
+  const size_t count = OperandCount(command);
+  if (count == 1)
+    return command.operands[0] == Operand::kDrive ? "missing drive letter"
+                                                  : "missing adapter address";
+  std::string text = command.name + std::string(" needs");
+  for (size_t i = 0; i < count; ++i) {
+    text += " ";
+    text += OperandName(command.operands[i]);
+  }
+  return text;
 }
 
 std::optional<std::string> ReadOperands(const CommandSpec& command,
                                         const std::vector<std::string>& given,
                                         CliOptions& options) {
-  const std::vector<Operand> operands = OperandsOf(command);
-  if (given.size() < operands.size()) return MissingOperands(command, operands);
-  for (size_t i = 0; i < operands.size(); ++i) {
-    if (operands[i] == Operand::kDrive) {
+  const size_t count = OperandCount(command);
+  if (given.size() < count) return MissingOperands(command);
+  for (size_t i = 0; i < count; ++i) {
+    if (command.operands[i] == Operand::kDrive) {
       const auto drive = DriveNameFromArgument(given[i]);
       if (!drive) return "'" + given[i] + "' is not a drive letter";
       options.drive = *drive;
-    } else if (operands[i] == Operand::kAdapter) {
+    } else if (command.operands[i] == Operand::kAdapter) {
       if (auto error = ReadAdapterArgument(given[i], options)) return error;
     } else {
       options.share = given[i];
@@ -234,8 +239,9 @@ std::optional<std::string> ReadOperands(const CommandSpec& command,
 // that are missing.
 std::optional<std::string> CheckRequiredOptions(const CommandSpec& command, const Walk& walk) {
   std::vector<std::string> missing;
-  for (const OptionId option : RequiredOptions(command))
-    if (!walk.Given(option)) missing.push_back(SpecOf(option).name);
+  for (const SynopsisItem& item : command.items)
+    if (item.presence == Presence::kRequired && !walk.Given(item.options[0]))
+      missing.push_back(SpecOf(item.options[0]).name);
   if (missing.empty()) return std::nullopt;
   std::string list = missing.back();
   if (missing.size() > 1) list = missing[missing.size() - 2] + " and " + list;
@@ -278,7 +284,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     return "unknown command '" + verb + "'" +
            DidYouMean(verb, IsOption(verb) ? TopLevelOptionNames() : CommandNames());
   options.command = command->command;
-  Walk walk{argc, argv, 2, {}, {}};
+  Walk walk{argc, argv, 2, {}, 0};
   if (auto error = ReadArguments(*command, walk, options)) return error;
   if (options.command == CliCommand::kHelp) return std::nullopt;
   return CheckCommandLine(*command, walk, options);

@@ -1,6 +1,7 @@
 #include "cli/command_line/command_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -114,33 +115,24 @@ const OptionSpec& SpecOf(OptionId option) {
                        [&](const OptionSpec& spec) { return spec.id == option; });
 }
 
-std::vector<OptionId> SynopsisOptions(const CommandSpec& command) {
-  std::vector<OptionId> options;
+bool InSynopsis(const CommandSpec& command, OptionId option) {
   for (const SynopsisItem& item : command.items)
-    for (const OptionId option : item.options)
-      if (option != OptionId::kNone) options.push_back(option);
-  return options;
+    if (std::find(std::begin(item.options), std::end(item.options), option) !=
+        std::end(item.options))
+      return true;
+  return false;
 }
 
 bool TakesOption(const CommandSpec& command, OptionId option) {
-  const std::vector<OptionId> own = SynopsisOptions(command);
-  return std::find(own.begin(), own.end(), option) != own.end() ||
+  return InSynopsis(command, option) ||
          std::find(std::begin(kEveryCommandsOptions), std::end(kEveryCommandsOptions), option) !=
              std::end(kEveryCommandsOptions);
 }
 
-std::vector<OptionId> RequiredOptions(const CommandSpec& command) {
-  std::vector<OptionId> required;
-  for (const SynopsisItem& item : command.items)
-    if (item.presence == Presence::kRequired) required.push_back(item.options[0]);
-  return required;
-}
-
-std::vector<Operand> OperandsOf(const CommandSpec& command) {
-  std::vector<Operand> operands;
-  for (const Operand operand : command.operands)
-    if (operand != Operand::kNone) operands.push_back(operand);
-  return operands;
+size_t OperandCount(const CommandSpec& command) {
+  size_t count = 0;
+  while (count < std::size(command.operands) && command.operands[count] != Operand::kNone) ++count;
+  return count;
 }
 
 const char* OperandName(Operand operand) {

@@ -4,6 +4,7 @@
 // from them. A new command is a row here, its runner, and its case in run_command.cpp.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ constexpr TableSpan<T> SpanOf(const T (&table)[N]) {
 }
 
 // kNone ends a short list of them.
-enum class OptionId {
+enum class OptionId : uint8_t {
   kNone,
   kJson,
   kBind,
@@ -49,7 +50,7 @@ enum class OptionId {
 };
 
 // What follows an option on the command line.
-enum class ValueKind {
+enum class ValueKind : uint8_t {
   kNone,             // a switch
   kText,             // any text
   kAddress,          // an IPv4 address
@@ -67,10 +68,10 @@ struct OptionSpec {
 };
 
 // The arguments without a dash that a command takes, in their order; kNone ends the list.
-enum class Operand { kNone, kDrive, kAdapter, kShare };
+enum class Operand : uint8_t { kNone, kDrive, kAdapter, kShare };
 
 // How a place of the synopsis shows: in brackets, bare, or the network options by that name.
-enum class Presence { kOptional, kRequired, kNetworkOptions };
+enum class Presence : uint8_t { kOptional, kRequired, kNetworkOptions };
 
 // One place of a command's synopsis: an option, or options that exclude each other
 // ("--password P | --password-file FILE").
@@ -80,7 +81,7 @@ struct SynopsisItem {
 };
 
 // Whether a command sends anything on the LAN, where the network options would apply.
-enum class Reach { kSearches, kSearchesForIdentity, kSendsNothing };
+enum class Reach : uint8_t { kSearches, kSearchesForIdentity, kSendsNothing };
 
 struct CommandSpec {
   CliCommand command;
@@ -102,17 +103,13 @@ const OptionSpec* FindOption(const std::string& name);
 const CommandSpec* FindCommand(CliCommand command);
 const OptionSpec& SpecOf(OptionId option);
 
-// The options that the command takes, in the order its synopsis names them; options that every
-// command takes but the synopsis leaves out (such as --bind, refused later where nothing is sent)
-// are not among them.
-std::vector<OptionId> SynopsisOptions(const CommandSpec& command);
+// Whether the command's synopsis names the option. Options that every command takes but the
+// synopsis leaves out (such as --bind, refused later where nothing is sent) are not named.
+bool InSynopsis(const CommandSpec& command, OptionId option);
 // Whether the parser takes the option for the command: its synopsis's, and those of every command.
 bool TakesOption(const CommandSpec& command, OptionId option);
-// The required ones of the synopsis.
-std::vector<OptionId> RequiredOptions(const CommandSpec& command);
-
-// The operands of the command, until kNone.
-std::vector<Operand> OperandsOf(const CommandSpec& command);
+// How many operands the command takes.
+size_t OperandCount(const CommandSpec& command);
 // "DRIVE", "ADDR", "SHARE".
 const char* OperandName(Operand operand);
 

@@ -2,23 +2,27 @@
 
 #include "cli/command_line/command_table.h"
 
-std::string CompletionWords(const std::vector<std::string>& arguments) {
+std::string CompletionWords(int count, const char* const arguments[]) {
   std::string lines;
-  if (arguments.empty()) {
-    for (const CommandSpec& command : Commands()) lines += command.name + std::string("\n");
-    for (const OptionId option : TopLevelOptions())
-      lines += SpecOf(option).name + std::string("\n");
+  const auto add = [&](const char* word) {
+    lines += word;
+    lines += "\n";
+  };
+  if (count == 0) {
+    for (const CommandSpec& command : Commands()) add(command.name);
+    for (const OptionId option : TopLevelOptions()) add(SpecOf(option).name);
     return lines;
   }
-  if (arguments.size() > 1) {
+  if (count > 1) {
     if (const OptionSpec* previous = FindOption(arguments[1])) {
-      if (previous->kind == ValueKind::kFile) return kCompleteFileMarker + std::string("\n");
+      if (previous->kind == ValueKind::kFile) add(kCompleteFileMarker);
       if (previous->kind != ValueKind::kNone && previous->kind != ValueKind::kOptionalNetwork)
         return lines;
     }
   }
   if (const CommandSpec* command = FindCommand(arguments[0]))
-    for (const OptionId option : SynopsisOptions(*command))
-      lines += SpecOf(option).name + std::string("\n");
+    for (const SynopsisItem& item : command->items)
+      for (const OptionId option : item.options)
+        if (option != OptionId::kNone) add(SpecOf(option).name);
   return lines;
 }

@@ -4,7 +4,6 @@
 // commands or options of its own.
 
 #include <string>
-#include <vector>
 
 // The hidden option that asks for them; --help does not name it.
 constexpr char kCompleteWordsOption[] = "--complete-words";
@@ -15,4 +14,4 @@ constexpr char kCompleteFileMarker[] = "<file>";
 // One word a line. Without arguments: the commands, --help and --version. With the command and
 // the word before the one completed: nothing after an option that takes a value, the file marker
 // after one that takes a file, else the options that the command's synopsis names.
-std::string CompletionWords(const std::vector<std::string>& arguments);
+std::string CompletionWords(int count, const char* const arguments[]);

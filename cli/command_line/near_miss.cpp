@@ -16,16 +16,16 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return d[a.size()][b.size()];
 }
 
-std::string DidYouMean(const std::string& text, const std::vector<std::string>& names) {
-  if (std::find(names.begin(), names.end(), text) != names.end()) return {};
-  const std::string* nearest = nullptr;
+std::string DidYouMean(const std::string& text, const std::vector<const char*>& names) {
+  const char* nearest = nullptr;
   size_t best = 3;
-  for (const std::string& name : names) {
+  for (const char* name : names) {
+    if (text == name) return {};
     const size_t distance = EditDistance(text, name);
     if (distance < best) {
       best = distance;
-      nearest = &name;
+      nearest = name;
     }
   }
-  return nearest ? ": did you mean '" + *nearest + "'?" : "";
+  return nearest ? ": did you mean '" + (nearest + std::string("'?")) : "";
 }

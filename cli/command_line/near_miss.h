@@ -9,4 +9,4 @@ size_t EditDistance(const std::string& a, const std::string& b);
 
 // ": did you mean 'X'?" for the nearest name within two edits of a text that is none of them
 // (the first of equally near ones), else nothing.
-std::string DidYouMean(const std::string& text, const std::vector<std::string>& names);
+std::string DidYouMean(const std::string& text, const std::vector<const char*>& names);

@@ -119,41 +119,49 @@ const char kDescription[] =
     "system's drive or opener call failed, with the system's error code); 2 bad input;\n"
     "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
 
-// "[--password P | --password-file FILE]", "--ip I", "[NETWORK OPTIONS]".
-std::string ItemText(const SynopsisItem& item) {
-  if (item.presence == Presence::kNetworkOptions) return "[NETWORK OPTIONS]";
-  std::string text;
+// Adds " [--password P | --password-file FILE]", " --ip I" or " [NETWORK OPTIONS]".
+void AddItem(const SynopsisItem& item, std::string& line) {
+  line += item.presence == Presence::kRequired ? " " : " [";
+  const char* separator = "";
   for (const OptionId id : item.options) {
-    if (id == OptionId::kNone) break;
+    if (id == OptionId::kNone || item.presence == Presence::kNetworkOptions) break;
     const OptionSpec& option = SpecOf(id);
-    if (!text.empty()) text += " | ";
-    text += option.name;
-    if (option.kind == ValueKind::kOptionalNetwork)
-      text += std::string(" [") + option.valueName + "]";
-    else if (option.kind != ValueKind::kNone)
-      text += std::string(" ") + option.valueName;
+    line += separator;
+    line += option.name;
+    separator = " | ";
+    if (option.kind == ValueKind::kNone) continue;
+    line += option.kind == ValueKind::kOptionalNetwork ? " [" : " ";
+    line += option.valueName;
+    if (option.kind == ValueKind::kOptionalNetwork) line += "]";
   }
-  return item.presence == Presence::kRequired ? text : "[" + text + "]";
+  if (item.presence == Presence::kNetworkOptions) line += "NETWORK OPTIONS";
+  if (item.presence != Presence::kRequired) line += "]";
 }
 
 }  // namespace
 
 std::string CommandSynopsis(const CommandSpec& command) {
   std::string line = command.name;
-  for (const Operand operand : OperandsOf(command)) line += std::string(" ") + OperandName(operand);
-  for (const SynopsisItem& item : command.items) line += " " + ItemText(item);
+  for (size_t i = 0; i < OperandCount(command); ++i) {
+    line += " ";
+    line += OperandName(command.operands[i]);
+  }
+  for (const SynopsisItem& item : command.items) AddItem(item, line);
   return line;
 }
 
 std::string UsageText() {
-  std::string text;
-  const char* lead = "Usage: dunmere-cli ";
+  std::string text = "Usage: dunmere-cli ";
   for (const CommandSpec& command : Commands()) {
-    text += lead + CommandSynopsis(command) + "\n";
-    lead = "  or:  dunmere-cli ";
+    text += CommandSynopsis(command);
+    text += "\n  or:  dunmere-cli ";
   }
-  std::string alone;
-  for (const OptionId option : TopLevelOptions())
-    alone += (alone.empty() ? "" : " | ") + std::string(SpecOf(option).name);
-  return text + lead + alone + "\n" + kDescription;
+  const char* separator = "";
+  for (const OptionId option : TopLevelOptions()) {
+    text += separator;
+    text += SpecOf(option).name;
+    separator = " | ";
+  }
+  text += "\n";
+  return text + kDescription;
 }

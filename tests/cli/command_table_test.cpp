@@ -28,13 +28,14 @@ const char* ValidValue(ValueKind kind) {
 // The command with its operands and its required options, each with a value that is taken.
 std::vector<std::string> ValidCommandLine(const CommandSpec& command) {
   std::vector<std::string> line = {"dunmere-cli", command.name};
-  for (const Operand operand : OperandsOf(command))
-    line.push_back(operand == Operand::kDrive   ? "Q:"
-                   : operand == Operand::kShare ? "music"
-                                                : "10.0.0.9");
-  for (const OptionId required : RequiredOptions(command)) {
-    line.push_back(SpecOf(required).name);
-    line.push_back(ValidValue(SpecOf(required).kind));
+  for (size_t i = 0; i < OperandCount(command); ++i)
+    line.push_back(command.operands[i] == Operand::kDrive   ? "Q:"
+                   : command.operands[i] == Operand::kShare ? "music"
+                                                            : "10.0.0.9");
+  for (const SynopsisItem& item : command.items) {
+    if (item.presence != Presence::kRequired) continue;
+    line.push_back(SpecOf(item.options[0]).name);
+    line.push_back(ValidValue(SpecOf(item.options[0]).kind));
   }
   return line;
 }
@@ -45,14 +46,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& line, CliOption
   return ParseCommandLine(int(argv.size()), argv.data(), options);
 }
 
-bool Names(const std::vector<OptionId>& options, OptionId option) {
-  return std::find(options.begin(), options.end(), option) != options.end();
-}
-
 TEST(CommandTable, TheParserTakesEveryOptionOfACommandsSynopsisAndRefusesTheOthers) {
   const std::string unexpected = "unexpected argument '";
   for (const CommandSpec& command : Commands()) {
-    const std::vector<OptionId> synopsis = SynopsisOptions(command);
     CliOptions o;
     ASSERT_EQ(Parse(ValidCommandLine(command), o), std::nullopt) << command.name;
     EXPECT_EQ(o.command, command.command);
@@ -65,7 +61,7 @@ TEST(CommandTable, TheParserTakesEveryOptionOfACommandsSynopsisAndRefusesTheOthe
       const auto error = Parse(line, o);
       const bool refused = error && error->rfind(unexpected + option.name + "'", 0) == 0;
       EXPECT_EQ(refused, !TakesOption(command, option.id)) << error.value_or("taken");
-      if (Names(synopsis, option.id)) {
+      if (InSynopsis(command, option.id)) {
         EXPECT_EQ(error, std::nullopt);
       }
     }
@@ -91,12 +87,16 @@ TEST(CommandTable, HelpsSynopsisHasALineForEachCommand) {
             "[NETWORK OPTIONS] [--json]");
 }
 
+std::string Words(const std::vector<const char*>& arguments) {
+  return CompletionWords(int(arguments.size()), arguments.data());
+}
+
 TEST(CommandTable, CompletionOffersTheCommandsAndEachCommandsOptions) {
-  EXPECT_EQ(CompletionWords({}),
+  EXPECT_EQ(Words({}),
             "search\ndoctor\nwatch\nshares\ndhcp\nstatic\nmap\nunmap\ndrives\nopen\n--help\n"
             "--version\n");
   const struct {
-    std::vector<std::string> arguments;
+    std::vector<const char*> arguments;
     std::string words;
   } cases[] = {
       {{"doctor", "doctor"}, "--timeout\n--json\n"},
@@ -110,8 +110,8 @@ TEST(CommandTable, CompletionOffersTheCommandsAndEachCommandsOptions) {
       {{"serch", "serch"}, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
-    EXPECT_EQ(CompletionWords(c.arguments), c.words);
+    SCOPED_TRACE(std::string(c.arguments[0]) + " " + c.arguments[1]);
+    EXPECT_EQ(Words(c.arguments), c.words);
   }
 }
 
