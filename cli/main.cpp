@@ -59,10 +59,13 @@ int main(int argc, char* argv[]) {
                              StandardErrorIsTerminal(),        CloseEndpoint,
                              TryLockPort,       UnlockPort,    OtherPortHolders,
                              &kHostShareReach};
+#ifndef _WIN32
+  // The bash completion's question; Windows has no bash completion to ask it.
   if (argc >= 2 && std::strcmp(argv[1], kCompleteWordsOption) == 0) {
     std::fputs(CompletionWords(argc - 2, argv + 2).c_str(), stdout);
     return kDone;
   }
+#endif
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);
@@ -70,7 +73,5 @@ int main(int argc, char* argv[]) {
     std::fputs("See dunmere-cli --help.\n", stderr);
     return status;
   }
-  for (const std::string& warning : options.warnings)
-    std::fputs(("dunmere-cli: warning: " + warning + "\n").c_str(), stderr);
   return RunCommand(options, platform, stdout, stderr);
 }

@@ -14,10 +14,9 @@ ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FIL
                       std::FILE* err) {
   Session session(options, platform, out, err);
   // The password file is read once, before anything is sent; a refusal changes nothing.
-  std::string warning;
-  if (const auto error = ReadGivenPasswordFile(options, warning))
-    return session.Fail(kBadInput, *error);
-  if (!warning.empty()) session.Err("dunmere-cli: warning: " + warning + "\n");
+  if (const auto error = ReadGivenPasswordFile(options)) return session.Fail(kBadInput, *error);
+  for (const std::string& warning : options.warnings)
+    session.Err("dunmere-cli: warning: " + warning + "\n");
   switch (options.command) {
     case CliCommand::kSearch: return RunSearch(session);
     case CliCommand::kShares: return RunShares(session);

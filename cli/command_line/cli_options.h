@@ -10,7 +10,7 @@
 #include "cli/session/ipv4_networks.h"
 #include "net/host_address.h"
 
-enum class CliCommand {
+enum class CliCommand : uint8_t {
   kSearch,
   kShares,
   kDhcp,
@@ -54,8 +54,9 @@ struct CliOptions {
   std::optional<int> intervalMs;               // watch: --interval, in milliseconds
   SearchMode searchMode = SearchMode::kGroup;  // --broadcast, --sweep (search only)
   std::optional<Ipv4Network> sweepNetwork;     // --sweep CIDR; none: the local subnets
-  // What the command line asks for that is done otherwise: one line each for stderr (such as
-  // --interval raised to one search's time).
+  // What the command line asks for that is done otherwise, or not safely: one line each for
+  // stderr (--interval raised to one search's time; other users can read the --password-file,
+  // once it is read).
   std::vector<std::string> warnings;
 };
 

@@ -1,6 +1,5 @@
 #include "cli/command_line/command_line_parser.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "cli/command_line/argument_values.h"
@@ -23,24 +22,18 @@ std::string OptionName(const std::string& option) {
   return option.substr(0, option.find('='));
 }
 
-// The names of a table's rows, for the near-miss suggestion.
-template <typename Row, typename NameOf>
-std::vector<const char*> NamesOf(TableSpan<Row> rows, NameOf nameOf) {
-  std::vector<const char*> names(rows.size);
-  std::transform(rows.begin(), rows.end(), names.begin(), nameOf);
-  return names;
+// The nearest command, option or top-level option to a mistyped one.
+std::string NearestCommand(const std::string& text) {
+  return DidYouMean(text, Commands().size, [](size_t i) { return Commands().first[i].name; });
 }
 
-std::vector<const char*> CommandNames() {
-  return NamesOf(Commands(), [](const CommandSpec& command) { return command.name; });
+std::string NearestOption(const std::string& text) {
+  return DidYouMean(text, Options().size, [](size_t i) { return Options().first[i].name; });
 }
 
-std::vector<const char*> OptionNames() {
-  return NamesOf(Options(), [](const OptionSpec& option) { return option.name; });
-}
-
-std::vector<const char*> TopLevelOptionNames() {
-  return NamesOf(TopLevelOptions(), [](OptionId option) { return SpecOf(option).name; });
+std::string NearestTopLevelOption(const std::string& text) {
+  return DidYouMean(text, TopLevelOptions().size,
+                    [](size_t i) { return SpecOf(TopLevelOptions().first[i]).name; });
 }
 
 // The arguments after the command, as the parser walks them.
@@ -60,9 +53,13 @@ struct Walk {
 // The next argument as the option's value, or why there is none.
 std::optional<std::string> TakeValue(const std::string& option, Walk& walk, std::string& value) {
   if (walk.next >= walk.argc) return option + " needs a value";
-  if (!walk.ValueFollows())
-    return option + " needs a value before " + OptionName(walk.argv[walk.next]) +
-           " (a value that begins with -- is given as " + option + "=VALUE)";
+  if (!walk.ValueFollows()) {
+    // Appended in place: each + of a temporary costs the Windows exe its own code.
+    std::string error = option + " needs a value before ";
+    ((error += OptionName(walk.argv[walk.next])) += " (a value that begins with -- is given as ") +=
+        option;
+    return error += "=VALUE)";
+  }
   value = walk.argv[walk.next++];
   return std::nullopt;
 }
@@ -94,9 +91,10 @@ void SetSwitch(OptionId option, CliOptions& options) {
 std::optional<std::string> ReadSeconds(const OptionSpec& option, const std::string& text,
                                        std::optional<int>& milliseconds) {
   milliseconds = MillisecondsWithin(text, *option.range);
-  if (!milliseconds)
-    return option.name + (" '" + text + "' is not a number of seconds ") + option.range->text;
-  return std::nullopt;
+  if (milliseconds) return std::nullopt;
+  std::string error = option.name;  // appended in place, as in TakeValue
+  ((error += " '") += text) += "' is not a number of seconds ";
+  return error += option.range->text;
 }
 
 std::optional<std::string> ReadAddress(const OptionSpec& option, const std::string& text,
@@ -175,7 +173,7 @@ std::optional<std::string> ReadArguments(const CommandSpec& command, Walk& walk,
       walk.operands.push_back(argument);
     } else {
       return "unexpected argument '" + argument + "'" +
-             (IsOption(argument) ? DidYouMean(argument, OptionNames()) : "");
+             (IsOption(argument) ? NearestOption(argument) : "");
     }
   }
   return std::nullopt;
@@ -282,7 +280,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
   const CommandSpec* command = FindCommand(verb);
   if (!command)
     return "unknown command '" + verb + "'" +
-           DidYouMean(verb, IsOption(verb) ? TopLevelOptionNames() : CommandNames());
+           (IsOption(verb) ? NearestTopLevelOption(verb) : NearestCommand(verb));
   options.command = command->command;
   Walk walk{argc, argv, 2, {}, 0};
   if (auto error = ReadArguments(*command, walk, options)) return error;

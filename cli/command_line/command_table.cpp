@@ -1,6 +1,5 @@
 #include "cli/command_line/command_table.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -10,26 +9,34 @@ using V = ValueKind;
 
 // In this order the nearest of equally near names is suggested for a mistyped option.
 constexpr OptionSpec kOptions[] = {
-    {O::kJson, "--json", V::kNone, "", nullptr},
-    {O::kBind, "--bind", V::kAddress, "ADDR", nullptr},
-    {O::kTarget, "--target", V::kAddress, "ADDR", nullptr},
-    {O::kTimeout, "--timeout", V::kSeconds, "S", &kTimeoutSeconds},
-    {O::kAllInterfaces, "--all-interfaces", V::kNone, "", nullptr},
-    {O::kBroadcast, "--broadcast", V::kNone, "", nullptr},
-    {O::kSweep, "--sweep", V::kOptionalNetwork, "CIDR", nullptr},
-    {O::kPassword, "--password", V::kText, "P", nullptr},
-    {O::kUser, "--user", V::kText, "U", nullptr},
-    {O::kIp, "--ip", V::kText, "I", nullptr},
-    {O::kNetmask, "--netmask", V::kText, "M", nullptr},
-    {O::kGateway, "--gateway", V::kText, "G", nullptr},
-    {O::kHelp, "--help", V::kNone, "", nullptr},
-    {O::kPasswordFile, "--password-file", V::kFile, "FILE", nullptr},
-    {O::kVersion, "--version", V::kNone, "", nullptr},
-    {O::kWait, "--wait", V::kSeconds, "S", &kWaitSeconds},
-    {O::kForce, "--force", V::kNone, "", nullptr},
-    {O::kInterval, "--interval", V::kSeconds, "S", &kIntervalSeconds},
-    {O::kByAddress, "--by-address", V::kNone, "", nullptr},
+    {"--json", O::kJson, V::kNone, "", nullptr},
+    {"--bind", O::kBind, V::kAddress, "ADDR", nullptr},
+    {"--target", O::kTarget, V::kAddress, "ADDR", nullptr},
+    {"--timeout", O::kTimeout, V::kSeconds, "S", &kTimeoutSeconds},
+    {"--all-interfaces", O::kAllInterfaces, V::kNone, "", nullptr},
+    {"--broadcast", O::kBroadcast, V::kNone, "", nullptr},
+    {"--sweep", O::kSweep, V::kOptionalNetwork, "CIDR", nullptr},
+    {"--password", O::kPassword, V::kText, "P", nullptr},
+    {"--user", O::kUser, V::kText, "U", nullptr},
+    {"--ip", O::kIp, V::kText, "I", nullptr},
+    {"--netmask", O::kNetmask, V::kText, "M", nullptr},
+    {"--gateway", O::kGateway, V::kText, "G", nullptr},
+    {"--help", O::kHelp, V::kNone, "", nullptr},
+    {"--password-file", O::kPasswordFile, V::kFile, "FILE", nullptr},
+    {"--version", O::kVersion, V::kNone, "", nullptr},
+    {"--wait", O::kWait, V::kSeconds, "S", &kWaitSeconds},
+    {"--force", O::kForce, V::kNone, "", nullptr},
+    {"--interval", O::kInterval, V::kSeconds, "S", &kIntervalSeconds},
+    {"--by-address", O::kByAddress, V::kNone, "", nullptr},
 };
+
+// The options are in the order of OptionId, after kNone, so that an option's row is found by it.
+constexpr bool OptionsInTheirIdsOrder() {
+  for (size_t i = 0; i < std::size(kOptions); ++i)
+    if (size_t(kOptions[i].id) != i + 1) return false;
+  return true;
+}
+static_assert(OptionsInTheirIdsOrder(), "kOptions is indexed by OptionId");
 
 // Taken by every command: the output's form, help, and the network options, which a command
 // that sends nothing refuses with its reason once the command line is read.
@@ -111,22 +118,20 @@ const CommandSpec* FindCommand(CliCommand command) {
 }
 
 const OptionSpec& SpecOf(OptionId option) {
-  return *std::find_if(std::begin(kOptions), std::end(kOptions),
-                       [&](const OptionSpec& spec) { return spec.id == option; });
+  return kOptions[size_t(option) - 1];
 }
 
 bool InSynopsis(const CommandSpec& command, OptionId option) {
   for (const SynopsisItem& item : command.items)
-    if (std::find(std::begin(item.options), std::end(item.options), option) !=
-        std::end(item.options))
-      return true;
+    for (const OptionId named : item.options)
+      if (named == option) return true;
   return false;
 }
 
 bool TakesOption(const CommandSpec& command, OptionId option) {
-  return InSynopsis(command, option) ||
-         std::find(std::begin(kEveryCommandsOptions), std::end(kEveryCommandsOptions), option) !=
-             std::end(kEveryCommandsOptions);
+  for (const OptionId everyCommands : kEveryCommandsOptions)
+    if (everyCommands == option) return true;
+  return InSynopsis(command, option);
 }
 
 size_t OperandCount(const CommandSpec& command) {

@@ -25,7 +25,7 @@ constexpr TableSpan<T> SpanOf(const T (&table)[N]) {
   return {table, N};
 }
 
-// kNone ends a short list of them.
+// kNone ends a short list of them; the others are in the order of the option table.
 enum class OptionId : uint8_t {
   kNone,
   kJson,
@@ -60,10 +60,10 @@ enum class ValueKind : uint8_t {
 };
 
 struct OptionSpec {
-  OptionId id;
   const char* name;  // with its dashes
+  OptionId id;
   ValueKind kind;
-  const char* valueName;      // the value in the synopsis, such as "S"
+  char valueName[5];          // the value in the synopsis, such as "S"
   const SecondsRange* range;  // kSeconds: the values taken
 };
 

@@ -18,8 +18,9 @@ constexpr const char kPrefix[] = "dunmere-cli: ";
 
 // What the port's lock records of this run, for the runs that wait for it.
 std::string CommandText(CliCommand command) {
-  const CommandSpec* spec = FindCommand(command);
-  return spec ? std::string("dunmere-cli ") + spec->name : "dunmere-cli";
+  std::string text = "dunmere-cli";
+  if (const CommandSpec* spec = FindCommand(command)) (text += " ") += spec->name;
+  return text;
 }
 
 std::string HolderText(const PortLockAttempt& attempt) {

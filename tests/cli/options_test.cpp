@@ -18,8 +18,7 @@ std::optional<std::string> Parse(std::vector<const char*> arguments, CliOptions&
 std::optional<std::string> ParseAndReadPasswordFile(const std::vector<const char*>& arguments,
                                                     CliOptions& options) {
   if (auto error = Parse(arguments, options)) return error;
-  std::string warning;
-  return ReadGivenPasswordFile(options, warning);
+  return ReadGivenPasswordFile(options);
 }
 
 TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
