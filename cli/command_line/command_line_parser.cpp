@@ -5,7 +5,7 @@
 #include "cli/command_line/argument_values.h"
 #include "cli/command_line/command_table.h"
 #include "cli/command_line/near_miss.h"
-#include "cli/session/address_argument.h"
+#include "cli/command_line/address_argument.h"
 #include "net/link_values.h"
 
 namespace {

@@ -37,6 +37,7 @@ constexpr bool OptionsInTheirIdsOrder() {
   return true;
 }
 static_assert(OptionsInTheirIdsOrder(), "kOptions is indexed by OptionId");
+static_assert(std::size(kOptions) < 32, "the parser keeps the options given as bits of 32");
 
 // Taken by every command: the output's form, help, and the network options, which a command
 // that sends nothing refuses with its reason once the command line is read.

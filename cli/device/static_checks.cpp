@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/session/address_argument.h"
+#include "cli/command_line/address_argument.h"
 #include "cli/session/ipv4_networks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/session/address_argument.h"
+#include "cli/command_line/address_argument.h"
 
 #include <algorithm>
 #include <cstdlib>
