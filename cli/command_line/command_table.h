@@ -1,12 +1,12 @@
 #pragma once
 // The commands of dunmere-cli and the options each takes, declared once: the parser checks a
 // command line against them, and --help's synopsis and the shell's completion words are made
-// from them. A new command is a row here, its runner, and its case in run_command.cpp.
+// from them. A new command is a row of command_table.cpp, its runner, and its case in
+// run_command.cpp.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "cli/command_line/cli_options.h"
 #include "cli/command_line/seconds.h"
