@@ -1,5 +1,6 @@
 #include "cli/device/change_confirmation.h"
 
+#include "cli/output/records.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/report.h"
@@ -66,9 +67,8 @@ std::string AnsweredLine(const FoundAdapter& adapter) {
          (adapter.dhcpClient ? ", a DHCP client.\n" : ", static.\n");
 }
 
-std::string ChangeObject(const AddressChange& change, const std::string& more = {}) {
-  return "{\"message\": " + JsonString(change.message) +
-         ", \"ip\": " + JsonString(change.ip.c_str()) + more + "}\n";
+std::string ChangeObject(const AddressChange& change, const FoundAdapter* answered = nullptr) {
+  return Rendered(AddressChangeOutput(change.message, change.ip, answered), true);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   if (!options.json) session.Out(AnsweredLine(answered));
   if (differences.empty()) {
     if (options.json)
-      session.Out(ChangeObject(change, ", \"answered\": " + AdapterObject(answered)));
+      session.Out(ChangeObject(change, &answered));
     return kDone;
   }
   std::string line = "the adapter answers with other settings than asked: ";
