@@ -92,8 +92,7 @@ std::vector<std::string> ChangeDifferences(const FoundAdapter& answered,
 ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   const CliOptions& options = session.Options();
   if (!options.json)
-    session.Out(std::string(change.message) + " The adapter now answers at " +
-                change.ip + ".\n");
+    session.Out(std::string(change.message) + " The adapter now answers at " + change.ip + ".\n");
   if (!options.waitMs) {
     if (options.json) session.Out(ChangeObject(change));
     return kDone;
@@ -127,8 +126,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   const std::vector<std::string> differences = ChangeDifferences(answered, change.given);
   if (!options.json) session.Out(AnsweredLine(answered));
   if (differences.empty()) {
-    if (options.json)
-      session.Out(ChangeObject(change, &answered));
+    if (options.json) session.Out(ChangeObject(change, &answered));
     return kDone;
   }
   std::string line = "the adapter answers with other settings than asked: ";

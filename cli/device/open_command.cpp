@@ -24,4 +24,3 @@ ExitStatus RunOpen(Session& session) {
     session.Out(url + " opened.\n");
   return kDone;
 }
-

@@ -53,9 +53,9 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
   failure.systemText = EscapedText(systemText);
   const MapFailureAdvice shown = AdviceOnMapFailure(failure);
   const std::string number = std::to_string(code);
-  return session.Fail(
-      kFailed, "Failed to map drive. (system error " + number + "): " + shown.reason, shown.hint,
-      MapFailureFields(code, asItCame.reason, asItCame.hint));
+  return session.Fail(kFailed,
+                      "Failed to map drive. (system error " + number + "): " + shown.reason,
+                      shown.hint, MapFailureFields(code, asItCame.reason, asItCame.hint));
 }
 
 // map, unmap and drives work on Windows networking: a failure where there is none.

@@ -12,12 +12,12 @@ struct OutputField;
 struct OutputValue {
   enum class Kind : uint8_t { kString, kNumber, kBool, kNull, kList, kRecord };
   Kind kind = Kind::kNull;
-  std::string data;   // a string's bytes; a number's or a bool's JSON
-  std::string shown;  // a scalar as a text column shows it
+  std::string data;                  // a string's bytes; a number's or a bool's JSON
+  std::string shown;                 // a scalar as a text column shows it
   size_t limit = std::string::npos;  // a string: JSON and prose keep so many bytes, then a mark
-  bool quoted = false;     // a name: prose shows it in quotes (QuotedText)
-  bool omitEmpty = false;  // JSON leaves out the field of an empty string
-  bool block = false;      // a list or a record: one member a line, indented by depth
+  bool quoted = false;               // a name: prose shows it in quotes (QuotedText)
+  bool omitEmpty = false;            // JSON leaves out the field of an empty string
+  bool block = false;                // a list or a record: one member a line, indented by depth
   std::vector<OutputValue> items;
   std::vector<OutputField> fields;
 };

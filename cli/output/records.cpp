@@ -251,8 +251,7 @@ OutputValue ChangesRecord(const OutputValue& before, const OutputValue& after,
 
 }  // namespace
 
-OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time,
-                             size_t nameLimit) {
+OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit) {
   OutputValue record = TimedRecord(time, EventWord(event.kind));
   std::vector<OutputField>& fields = record.fields;
   const OutputValue adapter = AdapterOutput(event.adapter, nameLimit);

@@ -29,8 +29,7 @@ OutputValue AddressChangeOutput(const std::string& message, const std::string& i
 OutputValue WebPageOutput(const std::string& url);
 
 // {"error": TEXT, "status": N} and the failure's own fields after them.
-OutputValue ErrorOutput(const std::string& message, int status,
-                        std::vector<OutputField> more = {});
+OutputValue ErrorOutput(const std::string& message, int status, std::vector<OutputField> more = {});
 // A mapping's failure: the system's code, the reason and the hint.
 std::vector<OutputField> MapFailureFields(uint32_t code, const std::string& reason,
                                           const std::string& hint);
@@ -43,7 +42,6 @@ OutputValue DoctorOutput(const DoctorFindings& findings);
 
 // An event of watch after its time; "more" with the count of events not shown; "end" with the
 // count of searches.
-OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time,
-                             size_t nameLimit);
+OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit);
 OutputValue WatchMoreOutput(size_t count, const std::string& time);
 OutputValue WatchEndOutput(int searches, const std::string& time);

@@ -21,8 +21,7 @@ std::string Shown(const OutputValue& record, const std::string& key) {
 
 // "\"NAME\" at IP (ID)".
 std::string Named(const OutputValue& adapter) {
-  return Shown(adapter, "name") + " at " + Shown(adapter, "ip") + " (" + Shown(adapter, "id") +
-         ")";
+  return Shown(adapter, "name") + " at " + Shown(adapter, "ip") + " (" + Shown(adapter, "id") + ")";
 }
 
 // The text of an event, from the fields of its record.
@@ -87,8 +86,7 @@ std::string WatchLine(const WatchEvent& event, const std::string& time, bool jso
   return json ? Rendered(record, true) : TextWithTime(time, TextLine(event, record));
 }
 
-std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time,
-                       bool json) {
+std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time, bool json) {
   std::string lines;
   size_t shown = 0, left = 0;
   for (const WatchEvent& event : events) {
