@@ -55,7 +55,7 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
   const std::string number = std::to_string(code);
   return session.Fail(kFailed,
                       "Failed to map drive. (system error " + number + "): " + shown.reason,
-                      shown.hint, MapFailureFields(code, asItCame.reason, asItCame.hint));
+                      shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint));
 }
 
 // map, unmap and drives work on Windows networking: a failure where there is none.

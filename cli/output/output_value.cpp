@@ -4,12 +4,33 @@
 
 #include "cli/session/report.h"
 
-OutputValue TextValue(const std::string& bytes) {
+OutputValue::OutputValue() = default;
+OutputValue::OutputValue(const OutputValue& other) = default;
+OutputValue::OutputValue(OutputValue&& other) noexcept = default;
+OutputValue::~OutputValue() = default;
+
+OutputValue& OutputValue::Add(const char* key, OutputValue value) {
+  members.push_back({key, std::move(value)});
+  return *this;
+}
+
+OutputValue& OutputValue::Add(OutputValue item) {
+  return Add(nullptr, std::move(item));
+}
+
+namespace {
+
+OutputValue Scalar(OutputValue::Kind kind, std::string data) {
   OutputValue value;
-  value.kind = OutputValue::Kind::kString;
-  value.data = bytes;
-  value.shown = EscapedText(bytes);
+  value.kind = kind;
+  value.data = std::move(data);
   return value;
+}
+
+}  // namespace
+
+OutputValue TextValue(const std::string& bytes) {
+  return Scalar(OutputValue::Kind::kString, bytes);
 }
 
 OutputValue NameValue(const std::string& bytes, size_t limit) {
@@ -21,7 +42,7 @@ OutputValue NameValue(const std::string& bytes, size_t limit) {
 
 OutputValue AddressFieldValue(const std::string& field) {
   OutputValue value = TextValue(field);
-  value.shown = AddressFieldText(field);
+  value.addressField = true;
   return value;
 }
 
@@ -31,39 +52,28 @@ OutputValue Optional(OutputValue value) {
 }
 
 OutputValue NumberValue(int64_t number) {
-  OutputValue value;
-  value.kind = OutputValue::Kind::kNumber;
-  value.data = value.shown = std::to_string(number);
-  return value;
+  return Scalar(OutputValue::Kind::kNumber, std::to_string(number));
 }
 
 OutputValue FlagValue(bool flag, const char* yes, const char* no) {
-  OutputValue value;
-  value.kind = OutputValue::Kind::kBool;
-  value.data = flag ? "true" : "false";
-  value.shown = flag ? yes : no;
+  OutputValue value = Scalar(OutputValue::Kind::kBool, flag ? "true" : "false");
+  value.word = flag ? yes : no;
   return value;
 }
 
 OutputValue NullValue() {
-  OutputValue value;
-  value.data = value.shown = "null";
-  return value;
+  return Scalar(OutputValue::Kind::kNull, "null");
 }
 
-OutputValue ListValue(std::vector<OutputValue> items, bool block) {
-  OutputValue value;
-  value.kind = OutputValue::Kind::kList;
-  value.items = std::move(items);
+OutputValue ListValue(bool block) {
+  OutputValue value = Scalar(OutputValue::Kind::kList, {});
   value.block = block;
   return value;
 }
 
-OutputValue RecordValue(std::vector<OutputField> fields, bool block) {
-  OutputValue value;
+OutputValue RecordValue(bool block) {
+  OutputValue value = ListValue(block);
   value.kind = OutputValue::Kind::kRecord;
-  value.fields = std::move(fields);
-  value.block = block;
   return value;
 }
 
@@ -71,56 +81,45 @@ namespace {
 
 void AppendJson(std::string& json, const OutputValue& value, size_t depth);
 
-// Before each member of a list or record: on a line of its own in a block, else after ", ".
-void AppendSeparator(std::string& json, const OutputValue& value, bool first, size_t depth) {
-  if (value.block) {
-    json += first ? "\n" : ",\n";
-    json.append(2 * (depth + 1), ' ');
-  } else if (!first) {
-    json += ", ";
-  }
-}
-
+// Members inline after ", ", or in a block each on a line of its own, indented by depth.
 void AppendMembers(std::string& json, const OutputValue& value, size_t depth) {
   const bool record = value.kind == OutputValue::Kind::kRecord;
+  const std::string indent = "\n" + std::string(2 * (depth + 1), ' ');
   json += record ? '{' : '[';
   bool first = true;
-  for (const OutputValue& item : value.items) {
-    AppendSeparator(json, value, first, depth);
-    AppendJson(json, item, depth + 1);
+  for (const OutputField& member : value.members) {
+    if (member.value.omitEmpty && member.value.data.empty()) continue;
+    if (!first) json += ',';
+    if (value.block)
+      json += indent;
+    else if (!first)
+      json += ' ';
+    if (record) json += JsonString(member.key) + ": ";
+    AppendJson(json, member.value, depth + 1);
     first = false;
   }
-  for (const OutputField& field : value.fields) {
-    if (field.value.omitEmpty && field.value.data.empty()) continue;
-    AppendSeparator(json, value, first, depth);
-    json += JsonString(field.key.c_str()) + ": ";
-    AppendJson(json, field.value, depth + 1);
-    first = false;
-  }
-  if (value.block && !first) json += "\n" + std::string(2 * depth, ' ');
+  if (value.block && !first) json.append(indent, 0, indent.size() - 2);
   json += record ? '}' : ']';
 }
 
 void AppendJson(std::string& json, const OutputValue& value, size_t depth) {
-  switch (value.kind) {
-    case OutputValue::Kind::kString: json += JsonString(value.data.c_str(), value.limit); return;
-    case OutputValue::Kind::kList:
-    case OutputValue::Kind::kRecord: AppendMembers(json, value, depth); return;
-    case OutputValue::Kind::kNumber:
-    case OutputValue::Kind::kBool:
-    case OutputValue::Kind::kNull: json += value.data; return;
-  }
+  if (value.kind == OutputValue::Kind::kList || value.kind == OutputValue::Kind::kRecord)
+    AppendMembers(json, value, depth);
+  else if (value.kind == OutputValue::Kind::kString)
+    json += JsonString(value.data.c_str(), value.limit);
+  else
+    json += value.data;
 }
 
 std::string TextLines(const OutputValue& value) {
   std::string text;
   if (value.kind == OutputValue::Kind::kList) {
-    for (const OutputValue& item : value.items) text += TextLines(item);
+    for (const OutputField& item : value.members) text += TextLines(item.value);
     return text;
   }
-  if (value.kind != OutputValue::Kind::kRecord) return value.shown + '\n';
-  for (const OutputField& field : value.fields)
-    text += (&field == &value.fields.front() ? "" : "\t") + field.value.shown;
+  if (value.kind != OutputValue::Kind::kRecord) return ColumnText(value) + '\n';
+  for (const OutputField& field : value.members)
+    text += (&field == &value.members.front() ? "" : "\t") + ColumnText(field.value);
   return text + '\n';
 }
 
@@ -136,13 +135,24 @@ std::string Rendered(const OutputValue& value, bool json) {
   return json ? Json(value) + "\n" : TextLines(value);
 }
 
+std::string ColumnText(const OutputValue& value) {
+  if (value.word) return value.word;
+  if (value.kind != OutputValue::Kind::kString) return value.data;
+  return value.addressField ? AddressFieldText(value.data) : EscapedText(value.data);
+}
+
 std::string Prose(const OutputValue& value) {
-  return value.quoted ? QuotedText(value.data, value.limit) : value.shown;
+  return value.quoted ? QuotedText(value.data, value.limit) : ColumnText(value);
+}
+
+const OutputField* FieldNamed(const OutputValue& record, const std::string& key) {
+  for (const OutputField& field : record.members)
+    if (field.key && key == field.key) return &field;
+  return nullptr;
 }
 
 const OutputValue& FieldOf(const OutputValue& record, const std::string& key) {
   static const OutputValue none = NullValue();
-  for (const OutputField& field : record.fields)
-    if (field.key == key) return field.value;
-  return none;
+  const OutputField* field = FieldNamed(record, key);
+  return field ? field->value : none;
 }

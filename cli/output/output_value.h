@@ -11,19 +11,31 @@ struct OutputField;
 
 struct OutputValue {
   enum class Kind : uint8_t { kString, kNumber, kBool, kNull, kList, kRecord };
+  // Out of line: records are built in many places, and the Windows exe would otherwise carry
+  // the moves and destructions of the members at each of them.
+  OutputValue();
+  OutputValue(const OutputValue& other);
+  OutputValue(OutputValue&& other) noexcept;
+  OutputValue& operator=(const OutputValue& other) = delete;
+  ~OutputValue();
+
+  // A record's next field, a list's next item; each returns the record or list.
+  OutputValue& Add(const char* key, OutputValue value);
+  OutputValue& Add(OutputValue item);
+
   Kind kind = Kind::kNull;
-  std::string data;                  // a string's bytes; a number's or a bool's JSON
-  std::string shown;                 // a scalar as a text column shows it
-  size_t limit = std::string::npos;  // a string: JSON and prose keep so many bytes, then a mark
   bool quoted = false;               // a name: prose shows it in quotes (QuotedText)
   bool omitEmpty = false;            // JSON leaves out the field of an empty string
   bool block = false;                // a list or a record: one member a line, indented by depth
-  std::vector<OutputValue> items;
-  std::vector<OutputField> fields;
+  bool addressField = false;         // text shows the string as AddressFieldText does
+  const char* word = nullptr;        // a bool as text shows it
+  size_t limit = std::string::npos;  // a string: JSON and prose keep so many bytes, then a mark
+  std::string data;                  // a string's bytes; a number's or a bool's JSON
+  std::vector<OutputField> members;  // a record's fields; a list's items, without keys
 };
 
 struct OutputField {
-  std::string key;
+  const char* key;  // a name of the program's own, never from input; none in a list
   OutputValue value;
 };
 
@@ -39,15 +51,19 @@ OutputValue NumberValue(int64_t number);
 // true or false in JSON; in text the word for each.
 OutputValue FlagValue(bool flag, const char* yes = "true", const char* no = "false");
 OutputValue NullValue();
-OutputValue ListValue(std::vector<OutputValue> items, bool block = false);
-OutputValue RecordValue(std::vector<OutputField> fields, bool block = false);
+// Empty; Add gives them their members.
+OutputValue ListValue(bool block = false);
+OutputValue RecordValue(bool block = false);
 
 // The value as JSON, without a line end; a block's members indented two spaces a depth.
 std::string Json(const OutputValue& value);
 // The value as output prints it: JSON and a line end, or text lines: a record's fields as
 // tab-separated columns, a list one item a line.
 std::string Rendered(const OutputValue& value, bool json);
+// A scalar as a text column shows it.
+std::string ColumnText(const OutputValue& value);
 // A scalar in a line of prose: names quoted, the rest as columns show them.
 std::string Prose(const OutputValue& value);
-// The record's field of that key; a null value when it has none.
+// The record's field of that key, or nullptr; FieldOf: its value, a null value when none.
+const OutputField* FieldNamed(const OutputValue& record, const std::string& key);
 const OutputValue& FieldOf(const OutputValue& record, const std::string& key);

@@ -19,21 +19,23 @@ OutputValue AddressValue(const AddressOctets& address) {
 }
 
 OutputValue AdapterValues(const FoundAdapters& adapters) {
-  std::vector<OutputValue> items;
-  for (const FoundAdapter& adapter : adapters) items.push_back(AdapterOutput(adapter));
-  return ListValue(std::move(items));
+  OutputValue list = ListValue();
+  for (const FoundAdapter& adapter : adapters) list.Add(AdapterOutput(adapter));
+  return list;
 }
 
 }  // namespace
 
 OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit) {
-  return RecordValue({{"name", NameValue(adapter.name, nameLimit)},
-                      {"ip", TextValue(adapter.ip)},
-                      {"netmask", AddressFieldValue(adapter.netmask)},
-                      {"gateway", AddressFieldValue(adapter.gateway)},
-                      {"dhcp", FlagValue(adapter.dhcpClient, "dhcp", "static")},
-                      {"local", Optional(TextValue(adapter.localAddress))},
-                      {"id", IdentityValue(adapter.identity)}});
+  OutputValue record = RecordValue();
+  record.Add("name", NameValue(adapter.name, nameLimit))
+      .Add("ip", TextValue(adapter.ip))
+      .Add("netmask", AddressFieldValue(adapter.netmask))
+      .Add("gateway", AddressFieldValue(adapter.gateway))
+      .Add("dhcp", FlagValue(adapter.dhcpClient, "dhcp", "static"))
+      .Add("local", Optional(TextValue(adapter.localAddress)))
+      .Add("id", IdentityValue(adapter.identity));
+  return record;
 }
 
 OutputValue AdaptersOutput(const FoundAdapters& adapters) {
@@ -43,46 +45,58 @@ OutputValue AdaptersOutput(const FoundAdapters& adapters) {
 }
 
 OutputValue SharesOutput(const std::vector<std::string>& shares) {
-  std::vector<OutputValue> items;
-  for (const std::string& name : shares) items.push_back(TextValue(name));
-  return ListValue(std::move(items));
+  OutputValue list = ListValue();
+  for (const std::string& name : shares) list.Add(TextValue(name));
+  return list;
 }
 
 OutputValue DrivesOutput(const std::vector<MappedDriveEntry>& entries) {
-  std::vector<OutputValue> items;
-  for (const MappedDriveEntry& entry : entries)
-    items.push_back(RecordValue({{"drive", TextValue(entry.drive)},
-                                 {"server", TextValue(entry.server)},
-                                 {"share", TextValue(entry.share)}}));
-  return ListValue(std::move(items));
+  OutputValue list = ListValue();
+  for (const MappedDriveEntry& entry : entries) {
+    OutputValue record = RecordValue();
+    list.Add(record.Add("drive", TextValue(entry.drive))
+                 .Add("server", TextValue(entry.server))
+                 .Add("share", TextValue(entry.share)));
+  }
+  return list;
 }
 
 OutputValue DriveOutcomeOutput(const std::string& message, const std::string& drive,
                                const std::string& remote) {
-  return RecordValue({{"message", TextValue(message)},
-                      {"drive", TextValue(drive)},
-                      {"remote", Optional(TextValue(remote))}});
+  OutputValue record = RecordValue();
+  record.Add("message", TextValue(message))
+      .Add("drive", TextValue(drive))
+      .Add("remote", Optional(TextValue(remote)));
+  return record;
 }
 
 OutputValue AddressChangeOutput(const std::string& message, const std::string& ip,
                                 const FoundAdapter* answered) {
-  OutputValue record = RecordValue({{"message", TextValue(message)}, {"ip", TextValue(ip)}});
-  if (answered) record.fields.push_back({"answered", AdapterOutput(*answered)});
+  OutputValue record = RecordValue();
+  record.Add("message", TextValue(message)).Add("ip", TextValue(ip));
+  if (answered) record.Add("answered", AdapterOutput(*answered));
   return record;
 }
 
 OutputValue WebPageOutput(const std::string& url) {
-  return RecordValue({{"url", TextValue(url)}});
+  OutputValue record = RecordValue();
+  record.Add("url", TextValue(url));
+  return record;
 }
 
-OutputValue ErrorOutput(const std::string& message, int status, std::vector<OutputField> more) {
-  more.insert(more.begin(), {{"error", TextValue(message)}, {"status", NumberValue(status)}});
-  return RecordValue(std::move(more));
+OutputValue ErrorOutput(const std::string& message, int status, OutputValue more) {
+  OutputValue record = RecordValue();
+  record.Add("error", TextValue(message)).Add("status", NumberValue(status));
+  for (OutputField& field : more.members) record.Add(field.key, std::move(field.value));
+  return record;
 }
 
-std::vector<OutputField> MapFailureFields(uint32_t code, const std::string& reason,
-                                          const std::string& hint) {
-  return {{"code", NumberValue(code)}, {"reason", TextValue(reason)}, {"hint", TextValue(hint)}};
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint) {
+  OutputValue record = RecordValue();
+  record.Add("code", NumberValue(code))
+      .Add("reason", TextValue(reason))
+      .Add("hint", TextValue(hint));
+  return record;
 }
 
 // doctor's findings.
@@ -120,105 +134,121 @@ const char* NameWord(NameAnswer answer) {
 }
 
 OutputValue AdapterShareRecord(const AdapterShareFinding& finding) {
-  std::vector<OutputValue> resolved;
-  for (const AddressOctets& address : finding.resolved) resolved.push_back(AddressValue(address));
-  return RecordValue({{"adapter", AdapterOutput(finding.adapter)},
-                      {"name", WordValue(NameWord(AnswerFor(finding)))},
-                      {"resolvedTo", ListValue(std::move(resolved))},
-                      {"port445", WordValue(PortWord(finding.smbDirect))},
-                      {"port139", WordValue(PortWord(finding.smbOverNetbios))}});
+  OutputValue resolved = ListValue();
+  for (const AddressOctets& address : finding.resolved) resolved.Add(AddressValue(address));
+  OutputValue record = RecordValue();
+  record.Add("adapter", AdapterOutput(finding.adapter))
+      .Add("name", WordValue(NameWord(AnswerFor(finding))))
+      .Add("resolvedTo", std::move(resolved))
+      .Add("port445", WordValue(PortWord(finding.smbDirect)))
+      .Add("port139", WordValue(PortWord(finding.smbOverNetbios)));
+  return record;
 }
 
 OutputValue SettingRecord(const SmbSetting& setting) {
-  return RecordValue({{"value", TextValue(setting.value)}, {"source", TextValue(setting.source)}});
+  OutputValue record = RecordValue();
+  record.Add("value", TextValue(setting.value)).Add("source", TextValue(setting.source));
+  return record;
 }
 
 OutputValue SmbClientRecord(const std::optional<SmbClientFinding>& client) {
   if (!client) return NullValue();
-  return RecordValue({{"smb1", SettingRecord(client->smb1Text)},
-                      {"guestLogons", SettingRecord(client->guestText)},
-                      {"signing", SettingRecord(client->signingText)}});
+  OutputValue record = RecordValue();
+  record.Add("smb1", SettingRecord(client->smb1Text))
+      .Add("guestLogons", SettingRecord(client->guestText))
+      .Add("signing", SettingRecord(client->signingText));
+  return record;
 }
 
 OutputValue SearchRecord(const SearchFinding& search) {
-  return RecordValue({{"target", TextValue(search.target)},
-                      {"found", AdapterValues(search.found)},
-                      {"sendFailure", Optional(TextValue(search.failure))}});
+  OutputValue record = RecordValue();
+  record.Add("target", TextValue(search.target))
+      .Add("found", AdapterValues(search.found))
+      .Add("sendFailure", Optional(TextValue(search.failure)));
+  return record;
 }
 
 OutputValue InterfaceRecord(const InterfaceFindings& checked, const DoctorFindings& findings) {
   const bool routed = findings.groupRoute && *findings.groupRoute == checked.local.address;
-  OutputValue record = RecordValue({{"name", TextValue(checked.local.name)},
-                                    {"address", AddressValue(checked.local.address)},
-                                    {"netmask", AddressValue(checked.local.netmask)},
-                                    {"groupRoute", FlagValue(routed)}});
+  OutputValue record = RecordValue();
+  record.Add("name", TextValue(checked.local.name))
+      .Add("address", AddressValue(checked.local.address))
+      .Add("netmask", AddressValue(checked.local.netmask))
+      .Add("groupRoute", FlagValue(routed));
   // With the port not bound, no search ran.
-  if (findings.portFailure.empty()) {
-    record.fields.push_back({"group", SearchRecord(checked.byGroup)});
-    record.fields.push_back({"broadcast", SearchRecord(checked.byBroadcast)});
-  }
+  if (findings.portFailure.empty())
+    record.Add("group", SearchRecord(checked.byGroup))
+        .Add("broadcast", SearchRecord(checked.byBroadcast));
   return record;
 }
 
 OutputValue PortRecord(const DoctorFindings& findings) {
-  return RecordValue({{"canBind", FlagValue(findings.portFailure.empty())},
-                      {"failure", Optional(TextValue(findings.portFailure))},
-                      {"alsoHeldBy", Optional(TextValue(findings.portSharers))}});
+  OutputValue record = RecordValue();
+  record.Add("canBind", FlagValue(findings.portFailure.empty()))
+      .Add("failure", Optional(TextValue(findings.portFailure)))
+      .Add("alsoHeldBy", Optional(TextValue(findings.portSharers)));
+  return record;
 }
 
 OutputValue SharedAddressRecord(const SharedAddress& shared) {
-  std::vector<OutputValue> ids;
-  for (const AdapterIdentity& identity : shared.identities) ids.push_back(IdentityValue(identity));
-  return RecordValue({{"ip", TextValue(shared.ip)}, {"ids", ListValue(std::move(ids))}});
+  OutputValue ids = ListValue();
+  for (const AdapterIdentity& identity : shared.identities) ids.Add(IdentityValue(identity));
+  OutputValue record = RecordValue();
+  record.Add("ip", TextValue(shared.ip)).Add("ids", std::move(ids));
+  return record;
 }
 
 // One string a line, as the text shows them, so that no string is a page wide.
 OutputValue DiagnosisLines(const DoctorFindings& findings) {
-  std::vector<OutputValue> lines;
+  OutputValue lines = ListValue(true);
   for (const Paragraph& paragraph : Diagnosis(findings))
-    for (const std::string& line : paragraph) lines.push_back(TextValue(line));
-  return ListValue(std::move(lines), true);
+    for (const std::string& line : paragraph) lines.Add(TextValue(line));
+  return lines;
 }
 
 }  // namespace
 
 OutputValue FirewallOutput(const FirewallFinding& finding) {
-  std::vector<OutputValue> commands;
-  for (const FirewallCommand& allow : finding.allowCommands)
-    commands.push_back(TextValue(allow.command));
-  return RecordValue({{"verdict", WordValue(VerdictWord(finding.verdict))},
-                      {"said", TextValue(finding.said)},
-                      {"allowCommands", ListValue(std::move(commands))}});
+  OutputValue commands = ListValue();
+  for (const FirewallCommand& allow : finding.allowCommands) commands.Add(TextValue(allow.command));
+  OutputValue record = RecordValue();
+  record.Add("verdict", WordValue(VerdictWord(finding.verdict)))
+      .Add("said", TextValue(finding.said))
+      .Add("allowCommands", std::move(commands));
+  return record;
 }
 
 OutputValue ShareCheckOutput(const ShareFindings& findings) {
   if (!findings.examined) return NullValue();
-  std::vector<OutputValue> adapters;
+  OutputValue adapters = ListValue();
   for (const AdapterShareFinding& finding : findings.adapters)
-    adapters.push_back(AdapterShareRecord(finding));
-  return RecordValue({{"adapters", ListValue(std::move(adapters))},
-                      {"notChecked", NumberValue(int64_t(findings.notChecked))},
-                      {"client", SmbClientRecord(findings.client)}});
+    adapters.Add(AdapterShareRecord(finding));
+  OutputValue record = RecordValue();
+  record.Add("adapters", std::move(adapters))
+      .Add("notChecked", NumberValue(int64_t(findings.notChecked)))
+      .Add("client", SmbClientRecord(findings.client));
+  return record;
 }
 
 OutputValue DoctorOutput(const DoctorFindings& findings) {
-  std::vector<OutputValue> interfaces, foreign, shared;
+  OutputValue interfaces = ListValue(true), foreign = ListValue(), shared = ListValue();
   for (const InterfaceFindings& checked : findings.interfaces)
-    interfaces.push_back(InterfaceRecord(checked, findings));
+    interfaces.Add(InterfaceRecord(checked, findings));
   for (const ForeignAdapter& outside : ForeignAdapters(findings))
-    foreign.push_back(AdapterOutput(outside.adapter));
+    foreign.Add(AdapterOutput(outside.adapter));
   for (const SharedAddress& address : findings.sharedAddresses)
-    shared.push_back(SharedAddressRecord(address));
-  return RecordValue({{"interfaces", ListValue(std::move(interfaces), true)},
-                      {"port", PortRecord(findings)},
-                      {"receiveBuffer", NumberValue(findings.receiveBufferBytes)},
-                      {"firewall", FirewallOutput(findings.firewall)},
-                      {"outsideSubnet", ListValue(std::move(foreign))},
-                      {"sharedAddresses", ListValue(std::move(shared))},
-                      {"shares", ShareCheckOutput(findings.shares)},
-                      {"answered", FlagValue(AnyAdapterAnswered(findings))},
-                      {"diagnosis", DiagnosisLines(findings)}},
-                     true);
+    shared.Add(SharedAddressRecord(address));
+  OutputValue record = RecordValue(true);
+  record.Add("interfaces", std::move(interfaces))
+      .Add("port", PortRecord(findings))
+      .Add("receiveBuffer", NumberValue(findings.receiveBufferBytes))
+      .Add("firewall", FirewallOutput(findings.firewall))
+      .Add("outsideSubnet", std::move(foreign))
+      .Add("sharedAddresses", std::move(shared))
+      .Add("shares", ShareCheckOutput(findings.shares))
+      .Add("answered", FlagValue(AnyAdapterAnswered(findings)))
+      .Add("diagnosis", DiagnosisLines(findings));
+  return record;
 }
 
 // watch's lines.
@@ -236,16 +266,22 @@ const char* EventWord(WatchEventKind kind) {
 }
 
 OutputValue TimedRecord(const std::string& time, const char* event) {
-  return RecordValue({{"time", TextValue(time)}, {"event", WordValue(event)}});
+  OutputValue record = RecordValue();
+  record.Add("time", TextValue(time)).Add("event", WordValue(event));
+  return record;
 }
 
-// {"ip": {"old": ..., "new": ...}, ...} of the fields that changed.
+// {"ip": {"old": ..., "new": ...}, ...} of the fields that changed, in the order given.
 OutputValue ChangesRecord(const OutputValue& before, const OutputValue& after,
-                          const std::vector<std::string>& fields) {
-  OutputValue changes = RecordValue({});
-  for (const std::string& key : fields)
-    changes.fields.push_back(
-        {key, RecordValue({{"old", FieldOf(before, key)}, {"new", FieldOf(after, key)}})});
+                          const std::vector<std::string>& keys) {
+  OutputValue changes = RecordValue();
+  for (const std::string& key : keys) {
+    const OutputField* field = FieldNamed(after, key);
+    if (!field) continue;
+    OutputValue change = RecordValue();
+    change.Add("old", FieldOf(before, key)).Add("new", field->value);
+    changes.Add(field->key, std::move(change));
+  }
   return changes;
 }
 
@@ -253,33 +289,32 @@ OutputValue ChangesRecord(const OutputValue& before, const OutputValue& after,
 
 OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit) {
   OutputValue record = TimedRecord(time, EventWord(event.kind));
-  std::vector<OutputField>& fields = record.fields;
-  const OutputValue adapter = AdapterOutput(event.adapter, nameLimit);
+  OutputValue adapter = AdapterOutput(event.adapter, nameLimit);
   switch (event.kind) {
-    case WatchEventKind::kAppeared: fields.push_back({"adapter", adapter}); break;
-    case WatchEventKind::kChanged:
-      fields.push_back({"adapter", adapter});
-      fields.push_back({"changes", ChangesRecord(AdapterOutput(event.before, nameLimit), adapter,
-                                                 ChangedFields(event.before, event.adapter))});
+    case WatchEventKind::kAppeared: record.Add("adapter", std::move(adapter)); break;
+    case WatchEventKind::kChanged: {
+      OutputValue changes = ChangesRecord(AdapterOutput(event.before, nameLimit), adapter,
+                                          ChangedFields(event.before, event.adapter));
+      record.Add("adapter", std::move(adapter)).Add("changes", std::move(changes));
       break;
+    }
     case WatchEventKind::kGone:
-      fields.push_back({"adapter", adapter});
-      fields.push_back({"missed", NumberValue(event.missed)});
+      record.Add("adapter", std::move(adapter)).Add("missed", NumberValue(event.missed));
       break;
     case WatchEventKind::kSilent: break;
-    case WatchEventKind::kFull: fields.push_back({"message", TextValue(ListFullText())}); break;
+    case WatchEventKind::kFull: record.Add("message", TextValue(ListFullText())); break;
   }
   return record;
 }
 
 OutputValue WatchMoreOutput(size_t count, const std::string& time) {
   OutputValue record = TimedRecord(time, "more");
-  record.fields.push_back({"count", NumberValue(int64_t(count))});
+  record.Add("count", NumberValue(int64_t(count)));
   return record;
 }
 
 OutputValue WatchEndOutput(int searches, const std::string& time) {
   OutputValue record = TimedRecord(time, "end");
-  record.fields.push_back({"searches", NumberValue(searches)});
+  record.Add("searches", NumberValue(searches));
   return record;
 }

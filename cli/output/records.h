@@ -28,11 +28,10 @@ OutputValue AddressChangeOutput(const std::string& message, const std::string& i
                                 const FoundAdapter* answered);
 OutputValue WebPageOutput(const std::string& url);
 
-// {"error": TEXT, "status": N} and the failure's own fields after them.
-OutputValue ErrorOutput(const std::string& message, int status, std::vector<OutputField> more = {});
+// {"error": TEXT, "status": N} and the fields of `more` after them.
+OutputValue ErrorOutput(const std::string& message, int status, OutputValue more = RecordValue());
 // A mapping's failure: the system's code, the reason and the hint.
-std::vector<OutputField> MapFailureFields(uint32_t code, const std::string& reason,
-                                          const std::string& hint);
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint);
 
 OutputValue FirewallOutput(const FirewallFinding& finding);
 // null where the shares were not examined.

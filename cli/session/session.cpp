@@ -253,11 +253,11 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
 }
 
 ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
-  return Fail(status, line, "", {});
+  return Fail(status, line, "", RecordValue());
 }
 
 ExitStatus Session::Fail(ExitStatus status, const std::string& line, const std::string& advice,
-                         std::vector<OutputField> jsonFields) const {
+                         OutputValue jsonFields) const {
   const std::string message = kPrefix + line;
   Err(message + "\n");
   if (!advice.empty()) Err(kPrefix + advice + "\n");

@@ -149,9 +149,9 @@ class Session {
   // it.
   ExitStatus Fail(ExitStatus status, const std::string& line) const;
   // The same with more: a line of advice after it on the error stream, and fields of the JSON
-  // object after "status" (such as the code of a system call).
+  // object after "status" (a record's, such as the code of a system call).
   ExitStatus Fail(ExitStatus status, const std::string& line, const std::string& advice,
-                  std::vector<OutputField> jsonFields) const;
+                  OutputValue jsonFields) const;
 
  private:
   class StopLayer;

@@ -33,9 +33,9 @@ std::string TextLine(const WatchEvent& event, const OutputValue& record) {
              Shown(a, "gateway") + ", " + Shown(a, "dhcp");
     case WatchEventKind::kChanged: {
       std::string changes;
-      for (const OutputField& change : FieldOf(record, "changes").fields)
-        changes += (changes.empty() ? "" : ", ") + change.key + " " + Shown(change.value, "old") +
-                   " -> " + Shown(change.value, "new");
+      for (const OutputField& change : FieldOf(record, "changes").members)
+        changes += (changes.empty() ? "" : ", ") + std::string(change.key) + " " +
+                   Shown(change.value, "old") + " -> " + Shown(change.value, "new");
       return "changed   " + Named(a) + ": " + changes;
     }
     case WatchEventKind::kGone:

@@ -3,10 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/output/records.h"
 
 namespace {
+
+OutputValue List(std::vector<OutputValue> items, bool block = false) {
+  OutputValue list = ListValue(block);
+  for (OutputValue& item : items) list.Add(std::move(item));
+  return list;
+}
+
+OutputValue Record(std::vector<OutputField> fields, bool block = false) {
+  OutputValue record = RecordValue(block);
+  for (OutputField& field : fields) record.Add(field.key, std::move(field.value));
+  return record;
+}
 
 // Every kind of value and layout as JSON: scalars as they are, strings escaped and cut, inline
 // members after ", ", block members a line each at two spaces a depth, empty lists and records
@@ -23,18 +37,18 @@ TEST(OutputValue, JsonOfEachKindAndLayout) {
       {TextValue("a\"\\\n\xE9"), "\"a\\\"\\\\\\u000a\\u00e9\""},
       {NameValue("abcdef", 3), "\"abc\\u2026\""},
       {AddressFieldValue("not one"), "\"not one\""},
-      {ListValue({}), "[]"},
-      {ListValue({}, true), "[]"},
-      {RecordValue({}, true), "{}"},
-      {ListValue({NumberValue(1), TextValue("x")}), "[1, \"x\"]"},
-      {ListValue({NumberValue(1), NumberValue(2)}, true), "[\n  1,\n  2\n]"},
-      {RecordValue({{"a", NumberValue(1)}, {"b", Optional(TextValue(""))}, {"c", NullValue()}}),
+      {List({}), "[]"},
+      {List({}, true), "[]"},
+      {Record({}, true), "{}"},
+      {List({NumberValue(1), TextValue("x")}), "[1, \"x\"]"},
+      {List({NumberValue(1), NumberValue(2)}, true), "[\n  1,\n  2\n]"},
+      {Record({{"a", NumberValue(1)}, {"b", Optional(TextValue(""))}, {"c", NullValue()}}),
        "{\"a\": 1, \"c\": null}"},
-      {RecordValue({{"b", Optional(TextValue(""))}}, true), "{}"},
-      {RecordValue({{"a", Optional(TextValue("set"))}}), "{\"a\": \"set\"}"},
-      {RecordValue({{"list", ListValue({RecordValue({{"x", FlagValue(true)}})}, true)},
-                    {"inline", ListValue({NumberValue(3)})}},
-                   true),
+      {Record({{"b", Optional(TextValue(""))}}, true), "{}"},
+      {Record({{"a", Optional(TextValue("set"))}}), "{\"a\": \"set\"}"},
+      {Record({{"list", List({Record({{"x", FlagValue(true)}})}, true)},
+               {"inline", List({NumberValue(3)})}},
+              true),
        "{\n  \"list\": [\n    {\"x\": true}\n  ],\n  \"inline\": [3]\n}"},
   };
   for (const auto& c : cases) EXPECT_EQ(Json(c.value), c.json);
@@ -43,16 +57,16 @@ TEST(OutputValue, JsonOfEachKindAndLayout) {
 // Text: a record's fields as tab-separated columns in the form each shows, a list one item a
 // line, nothing for an empty list; JSON ends with a line end.
 TEST(OutputValue, RenderedAsTextColumnsOrAsAJsonLine) {
-  const OutputValue record = RecordValue({{"name", NameValue("N\tAS\\")},
-                                          {"mask", AddressFieldValue("x")},
-                                          {"dhcp", FlagValue(true, "dhcp", "static")},
-                                          {"local", Optional(TextValue(""))},
-                                          {"count", NumberValue(7)}});
+  const OutputValue record = Record({{"name", NameValue("N\tAS\\")},
+                                     {"mask", AddressFieldValue("x")},
+                                     {"dhcp", FlagValue(true, "dhcp", "static")},
+                                     {"local", Optional(TextValue(""))},
+                                     {"count", NumberValue(7)}});
   EXPECT_EQ(Rendered(record, false), "N\\x09AS\\x5c\t(not an address)\tdhcp\t\t7\n");
-  EXPECT_EQ(Rendered(ListValue({record, record}), false),
+  EXPECT_EQ(Rendered(List({record, record}), false),
             Rendered(record, false) + Rendered(record, false));
-  EXPECT_EQ(Rendered(ListValue({TextValue("a"), TextValue("b\x1b")}), false), "a\nb\\x1b\n");
-  EXPECT_EQ(Rendered(ListValue({}), false), "");
+  EXPECT_EQ(Rendered(List({TextValue("a"), TextValue("b\x1b")}), false), "a\nb\\x1b\n");
+  EXPECT_EQ(Rendered(List({}), false), "");
   EXPECT_EQ(Rendered(record, true),
             "{\"name\": \"N\\u0009AS\\\\\", \"mask\": \"x\", \"dhcp\": true, \"count\": 7}\n");
 }
@@ -60,9 +74,9 @@ TEST(OutputValue, RenderedAsTextColumnsOrAsAJsonLine) {
 // Prose quotes names, cut at their limit, and shows the rest as columns do; a field that a
 // record lacks reads as null.
 TEST(OutputValue, ProseAndFieldsByKey) {
-  const OutputValue record = RecordValue({{"name", NameValue("say \"hi\"", 5)},
-                                          {"ip", TextValue("10.0.0.1")},
-                                          {"dhcp", FlagValue(false, "dhcp", "static")}});
+  const OutputValue record = Record({{"name", NameValue("say \"hi\"", 5)},
+                                     {"ip", TextValue("10.0.0.1")},
+                                     {"dhcp", FlagValue(false, "dhcp", "static")}});
   EXPECT_EQ(Prose(FieldOf(record, "name")), "\"say \\x22\"...");
   EXPECT_EQ(Prose(FieldOf(record, "ip")), "10.0.0.1");
   EXPECT_EQ(Prose(FieldOf(record, "dhcp")), "static");
@@ -81,16 +95,16 @@ TEST(OutputRecords, AdapterFieldsShowInTextAndJson) {
   adapter.dhcpClient = false;
   adapter.identity = {1, 2, 3, 4, 5, 0xab};
   const OutputValue record = AdapterOutput(adapter);
-  ASSERT_EQ(record.fields.size(), 7u);
+  ASSERT_EQ(record.members.size(), 7u);
   const std::string text = Rendered(record, false);
   const std::string json = Json(record);
-  for (const OutputField& field : record.fields) {
+  for (const OutputField& field : record.members) {
     if (field.value.omitEmpty) {
-      EXPECT_EQ(json.find("\"" + field.key + "\""), std::string::npos) << field.key;
+      EXPECT_EQ(json.find(std::string("\"") + field.key + "\""), std::string::npos) << field.key;
       continue;
     }
-    EXPECT_NE(json.find("\"" + field.key + "\": "), std::string::npos) << field.key;
-    EXPECT_NE(text.find(field.value.shown), std::string::npos) << field.key;
+    EXPECT_NE(json.find(std::string("\"") + field.key + "\": "), std::string::npos) << field.key;
+    EXPECT_NE(text.find(ColumnText(field.value)), std::string::npos) << field.key;
   }
   EXPECT_EQ(text, "NAS\t10.0.0.5\t255.255.255.0\t(not an address)\tstatic\t\t01:02:03:04:05:ab\n");
 }
@@ -99,7 +113,7 @@ TEST(OutputRecords, AdapterFieldsShowInTextAndJson) {
 TEST(OutputRecords, ErrorObjectCarriesTheFailuresFields) {
   EXPECT_EQ(Rendered(ErrorOutput("dunmere-cli: no \"x\"", 2), true),
             "{\"error\": \"dunmere-cli: no \\\"x\\\"\", \"status\": 2}\n");
-  EXPECT_EQ(Rendered(ErrorOutput("failed", 1, MapFailureFields(53, "why", "what")), true),
+  EXPECT_EQ(Rendered(ErrorOutput("failed", 1, MapFailureOutput(53, "why", "what")), true),
             "{\"error\": \"failed\", \"status\": 1, \"code\": 53, \"reason\": \"why\", "
             "\"hint\": \"what\"}\n");
 }
