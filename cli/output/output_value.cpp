@@ -5,7 +5,6 @@
 #include "cli/session/report.h"
 
 OutputValue::OutputValue() = default;
-OutputValue::OutputValue(const OutputValue& other) = default;
 OutputValue::OutputValue(OutputValue&& other) noexcept = default;
 OutputValue::~OutputValue() = default;
 
@@ -16,6 +15,22 @@ OutputValue& OutputValue::Add(const char* key, OutputValue value) {
 
 OutputValue& OutputValue::Add(OutputValue item) {
   return Add(nullptr, std::move(item));
+}
+
+OutputValue& OutputValue::AddText(const char* key, std::string_view bytes) {
+  return Add(key, TextValue(std::string(bytes)));
+}
+
+OutputValue& OutputValue::AddOptionalText(const char* key, std::string_view bytes) {
+  return Add(key, Optional(TextValue(std::string(bytes))));
+}
+
+OutputValue& OutputValue::AddNumber(const char* key, int64_t number) {
+  return Add(key, NumberValue(number));
+}
+
+OutputValue& OutputValue::AddFlag(const char* key, bool flag) {
+  return Add(key, FlagValue(flag));
 }
 
 namespace {
@@ -145,14 +160,15 @@ std::string Prose(const OutputValue& value) {
   return value.quoted ? QuotedText(value.data, value.limit) : ColumnText(value);
 }
 
-const OutputField* FieldNamed(const OutputValue& record, const std::string& key) {
-  for (const OutputField& field : record.members)
+OutputField* FieldNamed(OutputValue& record, const std::string& key) {
+  for (OutputField& field : record.members)
     if (field.key && key == field.key) return &field;
   return nullptr;
 }
 
 const OutputValue& FieldOf(const OutputValue& record, const std::string& key) {
   static const OutputValue none = NullValue();
-  const OutputField* field = FieldNamed(record, key);
-  return field ? field->value : none;
+  for (const OutputField& field : record.members)
+    if (field.key && key == field.key) return field.value;
+  return none;
 }

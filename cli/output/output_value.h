@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct OutputField;
@@ -14,14 +15,21 @@ struct OutputValue {
   // Out of line: records are built in many places, and the Windows exe would otherwise carry
   // the moves and destructions of the members at each of them.
   OutputValue();
-  OutputValue(const OutputValue& other);
   OutputValue(OutputValue&& other) noexcept;
+  // Moved, never copied: a copy of a tree of members is code that no record needs.
+  OutputValue(const OutputValue& other) = delete;
   OutputValue& operator=(const OutputValue& other) = delete;
   ~OutputValue();
 
   // A record's next field, a list's next item; each returns the record or list.
   OutputValue& Add(const char* key, OutputValue value);
   OutputValue& Add(OutputValue item);
+  // The same of TextValue, Optional(TextValue), NumberValue and FlagValue, made in place
+  // (shorter code where records are built).
+  OutputValue& AddText(const char* key, std::string_view bytes);
+  OutputValue& AddOptionalText(const char* key, std::string_view bytes);
+  OutputValue& AddNumber(const char* key, int64_t number);
+  OutputValue& AddFlag(const char* key, bool flag);
 
   Kind kind = Kind::kNull;
   bool quoted = false;               // a name: prose shows it in quotes (QuotedText)
@@ -65,5 +73,5 @@ std::string ColumnText(const OutputValue& value);
 // A scalar in a line of prose: names quoted, the rest as columns show them.
 std::string Prose(const OutputValue& value);
 // The record's field of that key, or nullptr; FieldOf: its value, a null value when none.
-const OutputField* FieldNamed(const OutputValue& record, const std::string& key);
+OutputField* FieldNamed(OutputValue& record, const std::string& key);
 const OutputValue& FieldOf(const OutputValue& record, const std::string& key);

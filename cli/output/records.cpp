@@ -10,10 +10,6 @@ OutputValue IdentityValue(const AdapterIdentity& identity) {
   return TextValue(IdentityText(identity));
 }
 
-OutputValue WordValue(const char* word) {
-  return TextValue(word);
-}
-
 OutputValue AddressValue(const AddressOctets& address) {
   return TextValue(AddressString(address));
 }
@@ -29,11 +25,11 @@ OutputValue AdapterValues(const FoundAdapters& adapters) {
 OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit) {
   OutputValue record = RecordValue();
   record.Add("name", NameValue(adapter.name, nameLimit))
-      .Add("ip", TextValue(adapter.ip))
+      .AddText("ip", adapter.ip)
       .Add("netmask", AddressFieldValue(adapter.netmask))
       .Add("gateway", AddressFieldValue(adapter.gateway))
       .Add("dhcp", FlagValue(adapter.dhcpClient, "dhcp", "static"))
-      .Add("local", Optional(TextValue(adapter.localAddress)))
+      .AddOptionalText("local", adapter.localAddress)
       .Add("id", IdentityValue(adapter.identity));
   return record;
 }
@@ -54,9 +50,10 @@ OutputValue DrivesOutput(const std::vector<MappedDriveEntry>& entries) {
   OutputValue list = ListValue();
   for (const MappedDriveEntry& entry : entries) {
     OutputValue record = RecordValue();
-    list.Add(record.Add("drive", TextValue(entry.drive))
-                 .Add("server", TextValue(entry.server))
-                 .Add("share", TextValue(entry.share)));
+    record.AddText("drive", entry.drive)
+        .AddText("server", entry.server)
+        .AddText("share", entry.share);
+    list.Add(std::move(record));
   }
   return list;
 }
@@ -64,38 +61,34 @@ OutputValue DrivesOutput(const std::vector<MappedDriveEntry>& entries) {
 OutputValue DriveOutcomeOutput(const std::string& message, const std::string& drive,
                                const std::string& remote) {
   OutputValue record = RecordValue();
-  record.Add("message", TextValue(message))
-      .Add("drive", TextValue(drive))
-      .Add("remote", Optional(TextValue(remote)));
+  record.AddText("message", message).AddText("drive", drive).AddOptionalText("remote", remote);
   return record;
 }
 
 OutputValue AddressChangeOutput(const std::string& message, const std::string& ip,
                                 const FoundAdapter* answered) {
   OutputValue record = RecordValue();
-  record.Add("message", TextValue(message)).Add("ip", TextValue(ip));
+  record.AddText("message", message).AddText("ip", ip);
   if (answered) record.Add("answered", AdapterOutput(*answered));
   return record;
 }
 
 OutputValue WebPageOutput(const std::string& url) {
   OutputValue record = RecordValue();
-  record.Add("url", TextValue(url));
+  record.AddText("url", url);
   return record;
 }
 
 OutputValue ErrorOutput(const std::string& message, int status, OutputValue more) {
   OutputValue record = RecordValue();
-  record.Add("error", TextValue(message)).Add("status", NumberValue(status));
+  record.AddText("error", message).AddNumber("status", status);
   for (OutputField& field : more.members) record.Add(field.key, std::move(field.value));
   return record;
 }
 
 OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint) {
   OutputValue record = RecordValue();
-  record.Add("code", NumberValue(code))
-      .Add("reason", TextValue(reason))
-      .Add("hint", TextValue(hint));
+  record.AddNumber("code", code).AddText("reason", reason).AddText("hint", hint);
   return record;
 }
 
@@ -138,16 +131,16 @@ OutputValue AdapterShareRecord(const AdapterShareFinding& finding) {
   for (const AddressOctets& address : finding.resolved) resolved.Add(AddressValue(address));
   OutputValue record = RecordValue();
   record.Add("adapter", AdapterOutput(finding.adapter))
-      .Add("name", WordValue(NameWord(AnswerFor(finding))))
+      .AddText("name", NameWord(AnswerFor(finding)))
       .Add("resolvedTo", std::move(resolved))
-      .Add("port445", WordValue(PortWord(finding.smbDirect)))
-      .Add("port139", WordValue(PortWord(finding.smbOverNetbios)));
+      .AddText("port445", PortWord(finding.smbDirect))
+      .AddText("port139", PortWord(finding.smbOverNetbios));
   return record;
 }
 
 OutputValue SettingRecord(const SmbSetting& setting) {
   OutputValue record = RecordValue();
-  record.Add("value", TextValue(setting.value)).Add("source", TextValue(setting.source));
+  record.AddText("value", setting.value).AddText("source", setting.source);
   return record;
 }
 
@@ -162,19 +155,19 @@ OutputValue SmbClientRecord(const std::optional<SmbClientFinding>& client) {
 
 OutputValue SearchRecord(const SearchFinding& search) {
   OutputValue record = RecordValue();
-  record.Add("target", TextValue(search.target))
+  record.AddText("target", search.target)
       .Add("found", AdapterValues(search.found))
-      .Add("sendFailure", Optional(TextValue(search.failure)));
+      .AddOptionalText("sendFailure", search.failure);
   return record;
 }
 
 OutputValue InterfaceRecord(const InterfaceFindings& checked, const DoctorFindings& findings) {
   const bool routed = findings.groupRoute && *findings.groupRoute == checked.local.address;
   OutputValue record = RecordValue();
-  record.Add("name", TextValue(checked.local.name))
+  record.AddText("name", checked.local.name)
       .Add("address", AddressValue(checked.local.address))
       .Add("netmask", AddressValue(checked.local.netmask))
-      .Add("groupRoute", FlagValue(routed));
+      .AddFlag("groupRoute", routed);
   // With the port not bound, no search ran.
   if (findings.portFailure.empty())
     record.Add("group", SearchRecord(checked.byGroup))
@@ -184,9 +177,9 @@ OutputValue InterfaceRecord(const InterfaceFindings& checked, const DoctorFindin
 
 OutputValue PortRecord(const DoctorFindings& findings) {
   OutputValue record = RecordValue();
-  record.Add("canBind", FlagValue(findings.portFailure.empty()))
-      .Add("failure", Optional(TextValue(findings.portFailure)))
-      .Add("alsoHeldBy", Optional(TextValue(findings.portSharers)));
+  record.AddFlag("canBind", findings.portFailure.empty())
+      .AddOptionalText("failure", findings.portFailure)
+      .AddOptionalText("alsoHeldBy", findings.portSharers);
   return record;
 }
 
@@ -194,7 +187,7 @@ OutputValue SharedAddressRecord(const SharedAddress& shared) {
   OutputValue ids = ListValue();
   for (const AdapterIdentity& identity : shared.identities) ids.Add(IdentityValue(identity));
   OutputValue record = RecordValue();
-  record.Add("ip", TextValue(shared.ip)).Add("ids", std::move(ids));
+  record.AddText("ip", shared.ip).Add("ids", std::move(ids));
   return record;
 }
 
@@ -212,8 +205,8 @@ OutputValue FirewallOutput(const FirewallFinding& finding) {
   OutputValue commands = ListValue();
   for (const FirewallCommand& allow : finding.allowCommands) commands.Add(TextValue(allow.command));
   OutputValue record = RecordValue();
-  record.Add("verdict", WordValue(VerdictWord(finding.verdict)))
-      .Add("said", TextValue(finding.said))
+  record.AddText("verdict", VerdictWord(finding.verdict))
+      .AddText("said", finding.said)
       .Add("allowCommands", std::move(commands));
   return record;
 }
@@ -225,7 +218,7 @@ OutputValue ShareCheckOutput(const ShareFindings& findings) {
     adapters.Add(AdapterShareRecord(finding));
   OutputValue record = RecordValue();
   record.Add("adapters", std::move(adapters))
-      .Add("notChecked", NumberValue(int64_t(findings.notChecked)))
+      .AddNumber("notChecked", int64_t(findings.notChecked))
       .Add("client", SmbClientRecord(findings.client));
   return record;
 }
@@ -241,12 +234,12 @@ OutputValue DoctorOutput(const DoctorFindings& findings) {
   OutputValue record = RecordValue(true);
   record.Add("interfaces", std::move(interfaces))
       .Add("port", PortRecord(findings))
-      .Add("receiveBuffer", NumberValue(findings.receiveBufferBytes))
+      .AddNumber("receiveBuffer", findings.receiveBufferBytes)
       .Add("firewall", FirewallOutput(findings.firewall))
       .Add("outsideSubnet", std::move(foreign))
       .Add("sharedAddresses", std::move(shared))
       .Add("shares", ShareCheckOutput(findings.shares))
-      .Add("answered", FlagValue(AnyAdapterAnswered(findings)))
+      .AddFlag("answered", AnyAdapterAnswered(findings))
       .Add("diagnosis", DiagnosisLines(findings));
   return record;
 }
@@ -267,20 +260,21 @@ const char* EventWord(WatchEventKind kind) {
 
 OutputValue TimedRecord(const std::string& time, const char* event) {
   OutputValue record = RecordValue();
-  record.Add("time", TextValue(time)).Add("event", WordValue(event));
+  record.AddText("time", time).AddText("event", event);
   return record;
 }
 
-// {"ip": {"old": ..., "new": ...}, ...} of the fields that changed, in the order given.
-OutputValue ChangesRecord(const OutputValue& before, const OutputValue& after,
-                          const std::vector<std::string>& keys) {
+// {"ip": {"old": ..., "new": ...}, ...} of the fields that changed, in ChangedFields' order.
+OutputValue ChangesRecord(const FoundAdapter& before, const FoundAdapter& after, size_t nameLimit) {
+  OutputValue was = AdapterOutput(before, nameLimit), is = AdapterOutput(after, nameLimit);
   OutputValue changes = RecordValue();
-  for (const std::string& key : keys) {
-    const OutputField* field = FieldNamed(after, key);
-    if (!field) continue;
+  for (const std::string& key : ChangedFields(before, after)) {
+    OutputField* old = FieldNamed(was, key);
+    OutputField* now = FieldNamed(is, key);
+    if (!old || !now) continue;
     OutputValue change = RecordValue();
-    change.Add("old", FieldOf(before, key)).Add("new", field->value);
-    changes.Add(field->key, std::move(change));
+    change.Add("old", std::move(old->value)).Add("new", std::move(now->value));
+    changes.Add(now->key, std::move(change));
   }
   return changes;
 }
@@ -289,32 +283,32 @@ OutputValue ChangesRecord(const OutputValue& before, const OutputValue& after,
 
 OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit) {
   OutputValue record = TimedRecord(time, EventWord(event.kind));
-  OutputValue adapter = AdapterOutput(event.adapter, nameLimit);
   switch (event.kind) {
-    case WatchEventKind::kAppeared: record.Add("adapter", std::move(adapter)); break;
-    case WatchEventKind::kChanged: {
-      OutputValue changes = ChangesRecord(AdapterOutput(event.before, nameLimit), adapter,
-                                          ChangedFields(event.before, event.adapter));
-      record.Add("adapter", std::move(adapter)).Add("changes", std::move(changes));
+    case WatchEventKind::kAppeared:
+      record.Add("adapter", AdapterOutput(event.adapter, nameLimit));
       break;
-    }
+    case WatchEventKind::kChanged:
+      record.Add("adapter", AdapterOutput(event.adapter, nameLimit))
+          .Add("changes", ChangesRecord(event.before, event.adapter, nameLimit));
+      break;
     case WatchEventKind::kGone:
-      record.Add("adapter", std::move(adapter)).Add("missed", NumberValue(event.missed));
+      record.Add("adapter", AdapterOutput(event.adapter, nameLimit))
+          .AddNumber("missed", event.missed);
       break;
     case WatchEventKind::kSilent: break;
-    case WatchEventKind::kFull: record.Add("message", TextValue(ListFullText())); break;
+    case WatchEventKind::kFull: record.AddText("message", ListFullText()); break;
   }
   return record;
 }
 
 OutputValue WatchMoreOutput(size_t count, const std::string& time) {
   OutputValue record = TimedRecord(time, "more");
-  record.Add("count", NumberValue(int64_t(count)));
+  record.AddNumber("count", int64_t(count));
   return record;
 }
 
 OutputValue WatchEndOutput(int searches, const std::string& time) {
   OutputValue record = TimedRecord(time, "end");
-  record.Add("searches", NumberValue(searches));
+  record.AddNumber("searches", searches);
   return record;
 }

@@ -10,15 +10,22 @@
 
 namespace {
 
-OutputValue List(std::vector<OutputValue> items, bool block = false) {
+// A list or record of these members, each moved in: values are never copied.
+template <typename... Items>
+OutputValue List(bool block, Items... items) {
   OutputValue list = ListValue(block);
-  for (OutputValue& item : items) list.Add(std::move(item));
+  (list.Add(std::move(items)), ...);
   return list;
 }
 
-OutputValue Record(std::vector<OutputField> fields, bool block = false) {
+OutputField Field(const char* key, OutputValue value) {
+  return {key, std::move(value)};
+}
+
+template <typename... Fields>
+OutputValue Record(bool block, Fields... fields) {
   OutputValue record = RecordValue(block);
-  for (OutputField& field : fields) record.Add(field.key, std::move(field.value));
+  (record.Add(fields.key, std::move(fields.value)), ...);
   return record;
 }
 
@@ -37,18 +44,18 @@ TEST(OutputValue, JsonOfEachKindAndLayout) {
       {TextValue("a\"\\\n\xE9"), "\"a\\\"\\\\\\u000a\\u00e9\""},
       {NameValue("abcdef", 3), "\"abc\\u2026\""},
       {AddressFieldValue("not one"), "\"not one\""},
-      {List({}), "[]"},
-      {List({}, true), "[]"},
-      {Record({}, true), "{}"},
-      {List({NumberValue(1), TextValue("x")}), "[1, \"x\"]"},
-      {List({NumberValue(1), NumberValue(2)}, true), "[\n  1,\n  2\n]"},
-      {Record({{"a", NumberValue(1)}, {"b", Optional(TextValue(""))}, {"c", NullValue()}}),
+      {List(false), "[]"},
+      {List(true), "[]"},
+      {Record(true), "{}"},
+      {List(false, NumberValue(1), TextValue("x")), "[1, \"x\"]"},
+      {List(true, NumberValue(1), NumberValue(2)), "[\n  1,\n  2\n]"},
+      {Record(false, Field("a", NumberValue(1)), Field("b", Optional(TextValue(""))),
+              Field("c", NullValue())),
        "{\"a\": 1, \"c\": null}"},
-      {Record({{"b", Optional(TextValue(""))}}, true), "{}"},
-      {Record({{"a", Optional(TextValue("set"))}}), "{\"a\": \"set\"}"},
-      {Record({{"list", List({Record({{"x", FlagValue(true)}})}, true)},
-               {"inline", List({NumberValue(3)})}},
-              true),
+      {Record(true, Field("b", Optional(TextValue("")))), "{}"},
+      {Record(false, Field("a", Optional(TextValue("set")))), "{\"a\": \"set\"}"},
+      {Record(true, Field("list", List(true, Record(false, Field("x", FlagValue(true))))),
+              Field("inline", List(false, NumberValue(3)))),
        "{\n  \"list\": [\n    {\"x\": true}\n  ],\n  \"inline\": [3]\n}"},
   };
   for (const auto& c : cases) EXPECT_EQ(Json(c.value), c.json);
@@ -56,17 +63,19 @@ TEST(OutputValue, JsonOfEachKindAndLayout) {
 
 // Text: a record's fields as tab-separated columns in the form each shows, a list one item a
 // line, nothing for an empty list; JSON ends with a line end.
+OutputValue SampleRecord() {
+  return Record(false, Field("name", NameValue("N\tAS\\")), Field("mask", AddressFieldValue("x")),
+                Field("dhcp", FlagValue(true, "dhcp", "static")),
+                Field("local", Optional(TextValue(""))), Field("count", NumberValue(7)));
+}
+
 TEST(OutputValue, RenderedAsTextColumnsOrAsAJsonLine) {
-  const OutputValue record = Record({{"name", NameValue("N\tAS\\")},
-                                     {"mask", AddressFieldValue("x")},
-                                     {"dhcp", FlagValue(true, "dhcp", "static")},
-                                     {"local", Optional(TextValue(""))},
-                                     {"count", NumberValue(7)}});
+  const OutputValue record = SampleRecord();
   EXPECT_EQ(Rendered(record, false), "N\\x09AS\\x5c\t(not an address)\tdhcp\t\t7\n");
-  EXPECT_EQ(Rendered(List({record, record}), false),
+  EXPECT_EQ(Rendered(List(false, SampleRecord(), SampleRecord()), false),
             Rendered(record, false) + Rendered(record, false));
-  EXPECT_EQ(Rendered(List({TextValue("a"), TextValue("b\x1b")}), false), "a\nb\\x1b\n");
-  EXPECT_EQ(Rendered(List({}), false), "");
+  EXPECT_EQ(Rendered(List(false, TextValue("a"), TextValue("b\x1b")), false), "a\nb\\x1b\n");
+  EXPECT_EQ(Rendered(List(false), false), "");
   EXPECT_EQ(Rendered(record, true),
             "{\"name\": \"N\\u0009AS\\\\\", \"mask\": \"x\", \"dhcp\": true, \"count\": 7}\n");
 }
@@ -74,9 +83,9 @@ TEST(OutputValue, RenderedAsTextColumnsOrAsAJsonLine) {
 // Prose quotes names, cut at their limit, and shows the rest as columns do; a field that a
 // record lacks reads as null.
 TEST(OutputValue, ProseAndFieldsByKey) {
-  const OutputValue record = Record({{"name", NameValue("say \"hi\"", 5)},
-                                     {"ip", TextValue("10.0.0.1")},
-                                     {"dhcp", FlagValue(false, "dhcp", "static")}});
+  const OutputValue record =
+      Record(false, Field("name", NameValue("say \"hi\"", 5)), Field("ip", TextValue("10.0.0.1")),
+             Field("dhcp", FlagValue(false, "dhcp", "static")));
   EXPECT_EQ(Prose(FieldOf(record, "name")), "\"say \\x22\"...");
   EXPECT_EQ(Prose(FieldOf(record, "ip")), "10.0.0.1");
   EXPECT_EQ(Prose(FieldOf(record, "dhcp")), "static");
