@@ -1,5 +1,6 @@
 #include "cli/output/output_value.h"
 
+#include <cstring>
 #include <utility>
 
 #include "cli/session/report.h"
@@ -67,7 +68,14 @@ OutputValue Optional(OutputValue value) {
 }
 
 OutputValue NumberValue(int64_t number) {
-  return Scalar(OutputValue::Kind::kNumber, std::to_string(number));
+  // Digit by digit: std::to_string of a 64-bit number is long inline code on 32-bit Windows.
+  uint64_t magnitude = number < 0 ? 0 - uint64_t(number) : uint64_t(number);
+  char digits[21];
+  char* first = digits + sizeof digits;
+  do *--first = char('0' + magnitude % 10);
+  while (magnitude /= 10);
+  if (number < 0) *--first = '-';
+  return Scalar(OutputValue::Kind::kNumber, std::string(first, digits + sizeof digits));
 }
 
 OutputValue FlagValue(bool flag, const char* yes, const char* no) {
@@ -97,23 +105,31 @@ namespace {
 void AppendJson(std::string& json, const OutputValue& value, size_t depth);
 
 // Members inline after ", ", or in a block each on a line of its own, indented by depth.
+// A new line indented by depth.
+void AppendLine(std::string& json, size_t depth) {
+  json += '\n';
+  json.append(2 * depth, ' ');
+}
+
 void AppendMembers(std::string& json, const OutputValue& value, size_t depth) {
   const bool record = value.kind == OutputValue::Kind::kRecord;
-  const std::string indent = "\n" + std::string(2 * (depth + 1), ' ');
   json += record ? '{' : '[';
   bool first = true;
   for (const OutputField& member : value.members) {
     if (member.value.omitEmpty && member.value.data.empty()) continue;
     if (!first) json += ',';
     if (value.block)
-      json += indent;
+      AppendLine(json, depth + 1);
     else if (!first)
       json += ' ';
-    if (record) json += JsonString(member.key) + ": ";
+    if (record) {
+      json += JsonString(member.key);
+      json += ": ";
+    }
     AppendJson(json, member.value, depth + 1);
     first = false;
   }
-  if (value.block && !first) json.append(indent, 0, indent.size() - 2);
+  if (value.block && !first) AppendLine(json, depth);
   json += record ? '}' : ']';
 }
 
@@ -126,16 +142,17 @@ void AppendJson(std::string& json, const OutputValue& value, size_t depth) {
     json += value.data;
 }
 
-std::string TextLines(const OutputValue& value) {
-  std::string text;
+void AppendText(std::string& text, const OutputValue& value) {
   if (value.kind == OutputValue::Kind::kList) {
-    for (const OutputField& item : value.members) text += TextLines(item.value);
-    return text;
+    for (const OutputField& item : value.members) AppendText(text, item.value);
+    return;
   }
-  if (value.kind != OutputValue::Kind::kRecord) return ColumnText(value) + '\n';
-  for (const OutputField& field : value.members)
-    text += (&field == &value.members.front() ? "" : "\t") + ColumnText(field.value);
-  return text + '\n';
+  if (value.kind != OutputValue::Kind::kRecord) text += ColumnText(value);
+  for (const OutputField& field : value.members) {
+    if (&field != &value.members.front()) text += '\t';
+    text += ColumnText(field.value);
+  }
+  text += '\n';
 }
 
 }  // namespace
@@ -147,7 +164,14 @@ std::string Json(const OutputValue& value) {
 }
 
 std::string Rendered(const OutputValue& value, bool json) {
-  return json ? Json(value) + "\n" : TextLines(value);
+  std::string text;
+  if (json) {
+    AppendJson(text, value, 0);
+    text += '\n';
+  } else {
+    AppendText(text, value);
+  }
+  return text;
 }
 
 std::string ColumnText(const OutputValue& value) {
@@ -160,15 +184,15 @@ std::string Prose(const OutputValue& value) {
   return value.quoted ? QuotedText(value.data, value.limit) : ColumnText(value);
 }
 
-OutputField* FieldNamed(OutputValue& record, const std::string& key) {
+OutputField* FieldNamed(OutputValue& record, const char* key) {
   for (OutputField& field : record.members)
-    if (field.key && key == field.key) return &field;
+    if (field.key && std::strcmp(key, field.key) == 0) return &field;
   return nullptr;
 }
 
-const OutputValue& FieldOf(const OutputValue& record, const std::string& key) {
+const OutputValue& FieldOf(const OutputValue& record, const char* key) {
   static const OutputValue none = NullValue();
   for (const OutputField& field : record.members)
-    if (field.key && key == field.key) return field.value;
+    if (field.key && std::strcmp(key, field.key) == 0) return field.value;
   return none;
 }

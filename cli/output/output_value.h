@@ -73,5 +73,5 @@ std::string ColumnText(const OutputValue& value);
 // A scalar in a line of prose: names quoted, the rest as columns show them.
 std::string Prose(const OutputValue& value);
 // The record's field of that key, or nullptr; FieldOf: its value, a null value when none.
-OutputField* FieldNamed(OutputValue& record, const std::string& key);
-const OutputValue& FieldOf(const OutputValue& record, const std::string& key);
+OutputField* FieldNamed(OutputValue& record, const char* key);
+const OutputValue& FieldOf(const OutputValue& record, const char* key);

@@ -269,8 +269,8 @@ OutputValue ChangesRecord(const FoundAdapter& before, const FoundAdapter& after,
   OutputValue was = AdapterOutput(before, nameLimit), is = AdapterOutput(after, nameLimit);
   OutputValue changes = RecordValue();
   for (const std::string& key : ChangedFields(before, after)) {
-    OutputField* old = FieldNamed(was, key);
-    OutputField* now = FieldNamed(is, key);
+    OutputField* old = FieldNamed(was, key.c_str());
+    OutputField* now = FieldNamed(is, key.c_str());
     if (!old || !now) continue;
     OutputValue change = RecordValue();
     change.Add("old", std::move(old->value)).Add("new", std::move(now->value));
@@ -283,21 +283,13 @@ OutputValue ChangesRecord(const FoundAdapter& before, const FoundAdapter& after,
 
 OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit) {
   OutputValue record = TimedRecord(time, EventWord(event.kind));
-  switch (event.kind) {
-    case WatchEventKind::kAppeared:
-      record.Add("adapter", AdapterOutput(event.adapter, nameLimit));
-      break;
-    case WatchEventKind::kChanged:
-      record.Add("adapter", AdapterOutput(event.adapter, nameLimit))
-          .Add("changes", ChangesRecord(event.before, event.adapter, nameLimit));
-      break;
-    case WatchEventKind::kGone:
-      record.Add("adapter", AdapterOutput(event.adapter, nameLimit))
-          .AddNumber("missed", event.missed);
-      break;
-    case WatchEventKind::kSilent: break;
-    case WatchEventKind::kFull: record.AddText("message", ListFullText()); break;
-  }
+  const bool ofAnAdapter =
+      event.kind != WatchEventKind::kSilent && event.kind != WatchEventKind::kFull;
+  if (ofAnAdapter) record.Add("adapter", AdapterOutput(event.adapter, nameLimit));
+  if (event.kind == WatchEventKind::kChanged)
+    record.Add("changes", ChangesRecord(event.before, event.adapter, nameLimit));
+  if (event.kind == WatchEventKind::kGone) record.AddNumber("missed", event.missed);
+  if (event.kind == WatchEventKind::kFull) record.AddText("message", ListFullText());
   return record;
 }
 

@@ -15,7 +15,7 @@ std::string Searches(int64_t count) {
 }
 
 // A field of a record in a line of prose.
-std::string Shown(const OutputValue& record, const std::string& key) {
+std::string Shown(const OutputValue& record, const char* key) {
   return Prose(FieldOf(record, key));
 }
 
