@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/drive_jobs/map_failure_advice.h"
 #include "cli/output/records.h"
@@ -125,14 +124,12 @@ ExitStatus RunDrives(Session& session) {
   const CliOptions& options = session.Options();
   if (const auto refused = RefuseWithoutNetworkDrives(session, "drives")) return *refused;
   RefreshMappedDrives();
-  std::vector<MappedDriveEntry> mapped;
-  for (const MappedDriveEntry& entry : MappedDriveTable)
-    if (IsMapped(entry)) mapped.push_back(entry);
   if (options.json) {
-    session.Out(Rendered(DrivesOutput(mapped), true));
+    session.Out(Rendered(DrivesOutput(), true));
     return kDone;
   }
-  for (const MappedDriveEntry& entry : mapped)
-    session.Out(entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
+  for (const MappedDriveEntry& entry : MappedDriveTable)
+    if (IsMapped(entry))
+      session.Out(entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
   return kDone;
 }

@@ -46,9 +46,10 @@ OutputValue SharesOutput(const std::vector<std::string>& shares) {
   return list;
 }
 
-OutputValue DrivesOutput(const std::vector<MappedDriveEntry>& entries) {
+OutputValue DrivesOutput() {
   OutputValue list = ListValue();
-  for (const MappedDriveEntry& entry : entries) {
+  for (const MappedDriveEntry& entry : MappedDriveTable) {
+    if (!IsMapped(entry)) continue;
     OutputValue record = RecordValue();
     record.AddText("drive", entry.drive)
         .AddText("server", entry.server)

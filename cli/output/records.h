@@ -18,8 +18,9 @@ OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit = std::s
 OutputValue AdaptersOutput(const FoundAdapters& adapters);
 // A line per share name, or a JSON array of names.
 OutputValue SharesOutput(const std::vector<std::string>& shares);
-// {"drive": "E:", "server": "...", "share": "..."} for each letter mapped.
-OutputValue DrivesOutput(const std::vector<MappedDriveEntry>& entries);
+// {"drive": "E:", "server": "...", "share": "..."} for each letter that MappedDriveTable holds
+// mapped.
+OutputValue DrivesOutput();
 
 // What a command did: its message, and where.
 OutputValue DriveOutcomeOutput(const std::string& message, const std::string& drive,
