@@ -1,8 +1,11 @@
 #include "cli/output/records.h"
 
+#include <utility>
+
 #include "cli/doctor/shares/share_checks.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
+#include "drives/mapped_drive_table.h"
 
 namespace {
 

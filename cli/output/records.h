@@ -9,7 +9,6 @@
 #include "cli/output/output_value.h"
 #include "cli/session/found_adapters.h"
 #include "cli/watch/watch_rounds.h"
-#include "drives/mapped_drive_table.h"
 
 // name, ip, netmask, gateway, dhcp ("dhcp" or "static" in text), local (left out of JSON when
 // not told, an empty column in text) and id; a name longer than nameLimit bytes is cut.
