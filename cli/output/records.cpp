@@ -5,6 +5,7 @@
 #include "cli/doctor/shares/share_checks.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
+#include "cli/watch/watch_lines.h"
 #include "drives/mapped_drive_table.h"
 
 namespace {
@@ -307,4 +308,43 @@ OutputValue WatchEndOutput(int searches, const std::string& time) {
   OutputValue record = TimedRecord(time, "end");
   record.AddNumber("searches", searches);
   return record;
+}
+
+namespace {
+
+// A field of a record in a line of prose.
+std::string Shown(const OutputValue& record, const char* key) {
+  return Prose(FieldOf(record, key));
+}
+
+// "\"NAME\" at IP (ID)".
+std::string Named(const OutputValue& adapter) {
+  return Shown(adapter, "name") + " at " + Shown(adapter, "ip") + " (" + Shown(adapter, "id") + ")";
+}
+
+std::string ChangesText(const OutputValue& changes) {
+  std::string text;
+  for (const OutputField& change : changes.members)
+    text += (text.empty() ? "" : ", ") + std::string(change.key) + " " +
+            Shown(change.value, "old") + " -> " + Shown(change.value, "new");
+  return text;
+}
+
+}  // namespace
+
+std::string WatchEventText(const WatchEvent& event, const OutputValue& record) {
+  const OutputValue& a = FieldOf(record, "adapter");
+  switch (event.kind) {
+    case WatchEventKind::kAppeared:
+      return "appeared  " + Named(a) + ": netmask " + Shown(a, "netmask") + ", gateway " +
+             Shown(a, "gateway") + ", " + Shown(a, "dhcp");
+    case WatchEventKind::kChanged:
+      return "changed   " + Named(a) + ": " + ChangesText(FieldOf(record, "changes"));
+    case WatchEventKind::kGone:
+      return "gone      " + Named(a) + ": missed " + SearchesText(event.missed) + " in a row";
+    case WatchEventKind::kSilent:
+      return "silent    no adapter answered this search: none counts as missed until one does";
+    case WatchEventKind::kFull: return "full      " + Shown(record, "message");
+  }
+  return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Every record that dunmere-cli prints, as named fields (output_value.h renders them): the one
-// place where the fields of its JSON are named.
+// Every record that dunmere-cli prints, as named fields (output_value.h renders them), and the
+// prose that reads them by name: the one place where the fields of its JSON are named.
 
 #include <string>
 #include <vector>
@@ -42,5 +42,8 @@ OutputValue DoctorOutput(const DoctorFindings& findings);
 // An event of watch after its time; "more" with the count of events not shown; "end" with the
 // count of searches.
 OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit);
+// The event as text reads it from its record: what happened, then the adapter and the fields
+// that changed, in prose.
+std::string WatchEventText(const WatchEvent& event, const OutputValue& record);
 OutputValue WatchMoreOutput(size_t count, const std::string& time);
 OutputValue WatchEndOutput(int searches, const std::string& time);

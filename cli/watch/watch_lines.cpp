@@ -10,43 +10,6 @@ std::string Padded(int64_t number, size_t width) {
   return std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
 }
 
-std::string Searches(int64_t count) {
-  return std::to_string(count) + (count == 1 ? " search" : " searches");
-}
-
-// A field of a record in a line of prose.
-std::string Shown(const OutputValue& record, const char* key) {
-  return Prose(FieldOf(record, key));
-}
-
-// "\"NAME\" at IP (ID)".
-std::string Named(const OutputValue& adapter) {
-  return Shown(adapter, "name") + " at " + Shown(adapter, "ip") + " (" + Shown(adapter, "id") + ")";
-}
-
-// The text of an event, from the fields of its record.
-std::string TextLine(const WatchEvent& event, const OutputValue& record) {
-  const OutputValue& a = FieldOf(record, "adapter");
-  switch (event.kind) {
-    case WatchEventKind::kAppeared:
-      return "appeared  " + Named(a) + ": netmask " + Shown(a, "netmask") + ", gateway " +
-             Shown(a, "gateway") + ", " + Shown(a, "dhcp");
-    case WatchEventKind::kChanged: {
-      std::string changes;
-      for (const OutputField& change : FieldOf(record, "changes").members)
-        changes += (changes.empty() ? "" : ", ") + std::string(change.key) + " " +
-                   Shown(change.value, "old") + " -> " + Shown(change.value, "new");
-      return "changed   " + Named(a) + ": " + changes;
-    }
-    case WatchEventKind::kGone:
-      return "gone      " + Named(a) + ": missed " + Searches(event.missed) + " in a row";
-    case WatchEventKind::kSilent:
-      return "silent    no adapter answered this search: none counts as missed until one does";
-    case WatchEventKind::kFull: return "full      " + Shown(record, "message");
-  }
-  return {};
-}
-
 std::string TextWithTime(const std::string& time, const std::string& text) {
   return time + "  " + text + "\n";
 }
@@ -61,6 +24,10 @@ std::string MoreLine(size_t left, const std::string& time, bool json) {
 }
 
 }  // namespace
+
+std::string SearchesText(int64_t count) {
+  return std::to_string(count) + (count == 1 ? " search" : " searches");
+}
 
 std::string UtcTimeText(int64_t seconds) {
   // Days to a civil date in the proleptic Gregorian calendar, by eras of 400 years.
@@ -83,7 +50,7 @@ std::string UtcTimeText(int64_t seconds) {
 
 std::string WatchLine(const WatchEvent& event, const std::string& time, bool json) {
   const OutputValue record = WatchEventOutput(event, time, kLineNameBytes);
-  return json ? Rendered(record, true) : TextWithTime(time, TextLine(event, record));
+  return json ? Rendered(record, true) : TextWithTime(time, WatchEventText(event, record));
 }
 
 std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time, bool json) {
@@ -107,5 +74,5 @@ std::string WatchLines(const std::vector<WatchEvent>& events, const std::string&
 
 std::string WatchEndLine(int searches, const std::string& time, bool json) {
   return json ? Rendered(WatchEndOutput(searches, time), true)
-              : TextWithTime(time, "ended     after " + Searches(searches));
+              : TextWithTime(time, "ended     after " + SearchesText(searches));
 }
