@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ TEST(OutputValue, JsonOfEachKindAndLayout) {
     const char* json;
   } cases[] = {
       {NumberValue(-12), "-12"},
+      {NumberValue(0), "0"},
+      {NumberValue(4294967295), "4294967295"},
+      {NumberValue(INT64_MIN), "-9223372036854775808"},
       {FlagValue(true, "yes", "no"), "true"},
       {FlagValue(false), "false"},
       {NullValue(), "null"},
