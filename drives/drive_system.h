@@ -26,11 +26,17 @@ constexpr uint32_t kConnectUpdateProfile = 1;
 
 // Results of the connection calls (0 is success; the others are the platform's error codes).
 constexpr uint32_t kNoError = 0;
+constexpr uint32_t kErrorBadNetPath = 53;
 constexpr uint32_t kErrorBadNetName = 67;
 constexpr uint32_t kErrorAlreadyAssigned = 85;
+constexpr uint32_t kErrorInvalidPassword = 86;
 constexpr uint32_t kErrorMoreData = 234;
 constexpr uint32_t kErrorBadDevice = 1200;
+constexpr uint32_t kErrorNoNetOrBadPath = 1203;
+constexpr uint32_t kErrorExtendedError = 1208;
+constexpr uint32_t kErrorSessionCredentialConflict = 1219;
 constexpr uint32_t kErrorNoNetwork = 1222;
+constexpr uint32_t kErrorGuestLogonBlocked = 1272;
 constexpr uint32_t kErrorLogonFailure = 1326;
 constexpr uint32_t kErrorNotConnected = 2250;
 constexpr uint32_t kErrorOpenFiles = 2401;

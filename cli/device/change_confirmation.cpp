@@ -1,6 +1,7 @@
 #include "cli/device/change_confirmation.h"
 
 #include "cli/command_line/seconds.h"
+#include "cli/output/records.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/report.h"
@@ -67,9 +68,8 @@ std::string AnsweredLine(const FoundAdapter& adapter) {
          (adapter.dhcpClient ? ", a DHCP client.\n" : ", static.\n");
 }
 
-std::string ChangeObject(const AddressChange& change, const std::string& more = {}) {
-  return "{\"message\": " + JsonString(change.message) +
-         ", \"ip\": " + JsonString(change.ip.c_str()) + more + "}\n";
+std::string ChangeObject(const AddressChange& change, const FoundAdapter* answered = nullptr) {
+  return Rendered(AddressChangeOutput(change.message, change.ip, answered), true);
 }
 
 }  // namespace
@@ -93,8 +93,7 @@ std::vector<std::string> ChangeDifferences(const FoundAdapter& answered,
 ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   const CliOptions& options = session.Options();
   if (!options.json)
-    session.Out(std::string(change.message) + " The adapter now answers at " +
-                change.ip + ".\n");
+    session.Out(std::string(change.message) + " The adapter now answers at " + change.ip + ".\n");
   if (!options.waitMs) {
     if (options.json) session.Out(ChangeObject(change));
     return kDone;
@@ -128,8 +127,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   const std::vector<std::string> differences = ChangeDifferences(answered, change.given);
   if (!options.json) session.Out(AnsweredLine(answered));
   if (differences.empty()) {
-    if (options.json)
-      session.Out(ChangeObject(change, ", \"answered\": " + AdapterObject(answered)));
+    if (options.json) session.Out(ChangeObject(change, &answered));
     return kDone;
   }
   std::string line = "the adapter answers with other settings than asked: ";

@@ -3,6 +3,7 @@
 #include "cli/command_line/argument_values.h"
 #include "cli/device/change_confirmation.h"
 #include "cli/device/static_checks.h"
+#include "cli/output/records.h"
 #include "cli/session/adapter_lookup.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
@@ -65,7 +66,7 @@ ExitStatus RunShares(Session& session) {
   const auto shares =
       ReadShareList(session.Exchanges(), session.ClientTag(), TargetOf(selected.adapter));
   if (!shares) return session.Fail(kFailed, "no share list from " + selected.adapter.ip);
-  session.Out(session.Options().json ? ShareJson(*shares) : ShareLines(*shares));
+  session.Out(Rendered(SharesOutput(*shares), session.Options().json));
   return kDone;
 }
 

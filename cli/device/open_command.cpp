@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "cli/output/records.h"
 #include "cli/session/adapter_lookup.h"
-#include "cli/session/report.h"
 #include "forms/web_page.h"
 
 // Given an identity, a search finds the adapter's address first; an address is opened as given.
@@ -19,9 +19,8 @@ ExitStatus RunOpen(Session& session) {
   const std::string failure = session.Platform().openWebPage(ip.c_str());
   if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
   if (options.json)
-    session.Out("{\"url\": " + JsonString(url.c_str()) + "}\n");
+    session.Out(Rendered(WebPageOutput(url), true));
   else
     session.Out(url + " opened.\n");
   return kDone;
 }
-

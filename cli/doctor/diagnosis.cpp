@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "cli/doctor/shares/share_report.h"
+#include "cli/output/records.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/report.h"
 #include "net/address_text.h"
@@ -242,65 +243,6 @@ std::string DoctorText(const DoctorFindings& findings) {
   return text;
 }
 
-namespace {
-
-std::string SearchJson(const SearchFinding& search) {
-  std::string json = "{\"target\": " + JsonString(search.target.c_str()) + ", \"found\": [";
-  for (const FoundAdapter& adapter : search.found)
-    json += (&adapter == &search.found.front() ? "" : ", ") + AdapterObject(adapter);
-  json += "]";
-  if (!search.failure.empty()) json += ", \"sendFailure\": " + JsonString(search.failure.c_str());
-  return json + "}";
-}
-
-}  // namespace
-
 std::string DoctorJson(const DoctorFindings& findings) {
-  std::string json = "{\n  \"interfaces\": [";
-  for (const InterfaceFindings& checked : findings.interfaces) {
-    json +=
-        std::string(&checked == &findings.interfaces.front() ? "\n" : ",\n") +
-        "    {\"name\": " + JsonString(checked.local.name.c_str()) +
-        ", \"address\": " + JsonString(AddressString(checked.local.address).c_str()) +
-        ", \"netmask\": " + JsonString(AddressString(checked.local.netmask).c_str()) +
-        ", \"groupRoute\": " +
-        (findings.groupRoute && *findings.groupRoute == checked.local.address ? "true" : "false");
-    if (findings.portFailure.empty())
-      json += ", \"group\": " + SearchJson(checked.byGroup) +
-              ", \"broadcast\": " + SearchJson(checked.byBroadcast);
-    json += "}";
-  }
-  json += findings.interfaces.empty() ? "],\n" : "\n  ],\n";
-  json +=
-      "  \"port\": {\"canBind\": " + std::string(findings.portFailure.empty() ? "true" : "false");
-  if (!findings.portFailure.empty())
-    json += ", \"failure\": " + JsonString(findings.portFailure.c_str());
-  if (!findings.portSharers.empty())
-    json += ", \"alsoHeldBy\": " + JsonString(findings.portSharers.c_str());
-  json += "},\n  \"receiveBuffer\": " + std::to_string(findings.receiveBufferBytes);
-  json += ",\n  \"firewall\": " + FirewallJson(findings.firewall) + ",\n  \"outsideSubnet\": [";
-  const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
-  for (const ForeignAdapter& f : foreign)
-    json += (&f == &foreign.front() ? "" : ", ") + AdapterObject(f.adapter);
-  json += "],\n  \"sharedAddresses\": [";
-  for (const SharedAddress& shared : findings.sharedAddresses) {
-    json += std::string(&shared == &findings.sharedAddresses.front() ? "" : ", ") +
-            "{\"ip\": " + JsonString(shared.ip.c_str()) + ", \"ids\": [";
-    for (const std::array<uint8_t, 6>& identity : shared.identities)
-      json +=
-          (&identity == &shared.identities.front() ? "\"" : ", \"") + IdentityText(identity) + "\"";
-    json += "]}";
-  }
-  json += "],\n  \"shares\": " +
-          (findings.shares.examined ? ShareCheckJson(findings.shares) : std::string("null"));
-  json += ",\n  \"answered\": " + std::string(AnyAdapterAnswered(findings) ? "true" : "false") +
-          ",\n  \"diagnosis\": [";
-  // One string a line, as the text shows them, so that no string is a page wide.
-  bool first = true;
-  for (const Paragraph& paragraph : Diagnosis(findings))
-    for (const std::string& line : paragraph) {
-      json += (first ? "\n    " : ",\n    ") + JsonString(line.c_str());
-      first = false;
-    }
-  return json + (first ? "]\n}\n" : "\n  ]\n}\n");
+  return Rendered(DoctorOutput(findings), true);
 }

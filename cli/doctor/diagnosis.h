@@ -60,5 +60,6 @@ bool AnyAdapterAnswered(const DoctorFindings& findings);
 // What the findings mean and what to do, most useful first.
 std::vector<Paragraph> Diagnosis(const DoctorFindings& findings);
 
+// The report as text, and as JSON (DoctorOutput).
 std::string DoctorText(const DoctorFindings& findings);
 std::string DoctorJson(const DoctorFindings& findings);

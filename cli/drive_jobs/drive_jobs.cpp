@@ -4,10 +4,11 @@
 #include <string>
 
 #include "cli/command_line/argument_values.h"
+#include "cli/drive_jobs/map_failure_advice.h"
+#include "cli/output/records.h"
 #include "cli/session/adapter_lookup.h"
 #include "cli/session/report.h"
 #include "drives/drive_system.h"
-#include "drives/map_failure_advice.h"
 #include "drives/mapped_drive_table.h"
 #include "drives/network_drive_letters.h"
 #include "drives/share_mapping.h"
@@ -30,16 +31,12 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
   if (result != kNoError)
     return session.Fail(kFailed,
                         std::string(failed) + " (system error " + std::to_string(result) + ")");
-  if (options.json) {
-    std::string json =
-        "{\"message\": " + JsonString(done) + ", \"drive\": " + JsonString(options.drive.c_str());
-    if (!remote.empty()) json += ", \"remote\": " + JsonString(remote.c_str());
-    session.Out(json + "}\n");
-  } else if (remote.empty()) {
+  if (options.json)
+    session.Out(Rendered(DriveOutcomeOutput(done, options.drive, remote), true));
+  else if (remote.empty())
     session.Out(std::string(done) + "\n");
-  } else {
+  else
     session.Out(std::string(done) + " " + options.drive + " is " + shownRemote + ".\n");
-  }
   return kDone;
 }
 
@@ -56,10 +53,9 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
   failure.systemText = EscapedText(systemText);
   const MapFailureAdvice shown = AdviceOnMapFailure(failure);
   const std::string number = std::to_string(code);
-  return session.Fail(
-      kFailed, "Failed to map drive. (system error " + number + "): " + shown.reason, shown.hint,
-      ", \"code\": " + number + ", \"reason\": " + JsonString(asItCame.reason.c_str()) +
-          ", \"hint\": " + JsonString(asItCame.hint.c_str()));
+  return session.Fail(kFailed,
+                      "Failed to map drive. (system error " + number + "): " + shown.reason,
+                      shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint));
 }
 
 // map, unmap and drives work on Windows networking: a failure where there is none.
@@ -129,18 +125,12 @@ ExitStatus RunDrives(Session& session) {
   const CliOptions& options = session.Options();
   if (const auto refused = RefuseWithoutNetworkDrives(session, "drives")) return *refused;
   RefreshMappedDrives();
-  const char* separator = "";
-  if (options.json) session.Out("[");
-  for (const MappedDriveEntry& entry : MappedDriveTable) {
-    if (!IsMapped(entry)) continue;
-    if (options.json) {
-      session.Out(separator + ("{\"drive\": " + JsonString(entry.drive)) + ", \"server\": " +
-                  JsonString(entry.server) + ", \"share\": " + JsonString(entry.share) + "}");
-      separator = ", ";
-    } else {
-      session.Out(entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
-    }
+  if (options.json) {
+    session.Out(Rendered(DrivesOutput(), true));
+    return kDone;
   }
-  if (options.json) session.Out("]\n");
+  for (const MappedDriveEntry& entry : MappedDriveTable)
+    if (IsMapped(entry))
+      session.Out(entry.drive + ("\t" + ShownRemoteName(entry.server, entry.share)) + "\n");
   return kDone;
 }

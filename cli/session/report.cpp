@@ -1,7 +1,7 @@
 #include "cli/session/report.h"
 
-#include "net/address_text.h"
 #include "net/adapter_search.h"
+#include "net/address_text.h"
 
 std::string Joined(std::initializer_list<std::string_view> parts) {
   size_t size = 0;
@@ -72,47 +72,6 @@ std::string JsonString(const char* text, size_t limit) {
     }
   }
   return json + "\"";
-}
-
-std::string AdapterObject(const FoundAdapter& adapter, size_t nameLimit) {
-  std::string object = "{\"name\": " + JsonString(adapter.name.c_str(), nameLimit) +
-                       ", \"ip\": " + JsonString(adapter.ip.c_str()) +
-                       ", \"netmask\": " + JsonString(adapter.netmask.c_str()) +
-                       ", \"gateway\": " + JsonString(adapter.gateway.c_str()) +
-                       ", \"dhcp\": " + (adapter.dhcpClient ? "true" : "false");
-  if (!adapter.localAddress.empty())
-    object += ", \"local\": " + JsonString(adapter.localAddress.c_str());
-  return object + ", \"id\": \"" + IdentityText(adapter.identity) + "\"}";
-}
-
-std::string AdapterLines(const FoundAdapters& adapters) {
-  std::string lines;
-  for (const FoundAdapter& a : adapters) {
-    lines += EscapedText(a.name) + '\t' + a.ip + '\t' + AddressFieldText(a.netmask) + '\t' +
-             AddressFieldText(a.gateway) + '\t' + (a.dhcpClient ? "dhcp" : "static");
-    lines += '\t' + a.localAddress + '\t' + IdentityText(a.identity) + '\n';
-  }
-  return lines;
-}
-
-std::string AdapterJson(const FoundAdapters& adapters) {
-  std::string json = "[";
-  for (const FoundAdapter& a : adapters)
-    json += (&a == &adapters.front() ? "\n  " : ",\n  ") + AdapterObject(a);
-  return json + (adapters.empty() ? "]\n" : "\n]\n");
-}
-
-std::string ShareLines(const std::vector<std::string>& shares) {
-  std::string lines;
-  for (const std::string& name : shares) lines += EscapedText(name) + '\n';
-  return lines;
-}
-
-std::string ShareJson(const std::vector<std::string>& shares) {
-  std::string json = "[";
-  for (const std::string& name : shares)
-    json += (&name == &shares.front() ? "" : ", ") + JsonString(name.c_str());
-  return json + "]\n";
 }
 
 void WriteText(std::FILE* to, const std::string& text) {

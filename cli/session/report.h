@@ -1,13 +1,11 @@
 #pragma once
-// What dunmere-cli prints: adapters and shares as lines or as JSON.
+// How dunmere-cli writes bytes that came from elsewhere: escaped in text, quoted in prose,
+// as string literals in JSON (cli/output renders whole records with them).
 
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "cli/session/found_adapters.h"
 
 // Writes text as it is. Through fputs, not fprintf: in the Windows build the printf family is
 // MinGW's own, which brings its formatter into the exe and imports msvcrt's _lock and _unlock.
@@ -36,24 +34,9 @@ std::string QuotedText(const std::string& bytes, size_t limit = std::string::npo
 extern const char kNotAnAddress[];
 std::string AddressFieldText(const std::string& field);
 
-// One line per adapter, seven tab-separated columns in every mode: name, IP, netmask, gateway,
-// "dhcp" or "static", the local address whose search heard it (empty when not told), and the
-// identity. In JSON, an object per adapter, with "local" when the local address is told.
-std::string AdapterLines(const FoundAdapters& adapters);
-std::string AdapterJson(const FoundAdapters& adapters);
-
-// One share name per line, or a JSON array of names.
-std::string ShareLines(const std::vector<std::string>& shares);
-std::string ShareJson(const std::vector<std::string>& shares);
-
 // A JSON string literal. Names are ANSI bytes, not UTF-8: bytes from 0x80 are written as the
 // code points of the same value, so the output is always valid JSON.
 std::string JsonString(const char* text);
 // The same of the first `limit` bytes of a longer text, and U+2026 (an ellipsis, which no byte
 // of a name gives) before the closing quote.
 std::string JsonString(const char* text, size_t limit);
-
-// {"name": "...", "ip": "...", "netmask": "...", "gateway": "...", "dhcp": bool, "id": "..."},
-// with "local": "..." before "id" when the adapter has a local address; a name longer than
-// nameLimit bytes cut as JsonString cuts it.
-std::string AdapterObject(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);

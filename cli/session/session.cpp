@@ -1,8 +1,10 @@
 #include "cli/session/session.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/command_line/command_table.h"
+#include "cli/output/records.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/progress_link.h"
@@ -228,7 +230,7 @@ void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
 }
 
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
-  Out(options_.json ? AdapterJson(adapters) : AdapterLines(adapters));
+  Out(Rendered(AdaptersOutput(adapters), options_.json));
   if (listFull_) Err(kPrefix + ListFullText() + "\n");
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");
@@ -244,16 +246,15 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
 }
 
 ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
-  return Fail(status, line, "", "");
+  return Fail(status, line, "", RecordValue());
 }
 
 ExitStatus Session::Fail(ExitStatus status, const std::string& line, const std::string& advice,
-                         const std::string& jsonMembers) const {
+                         OutputValue jsonFields) const {
   const std::string message = kPrefix + line;
   Err(message + "\n");
   if (!advice.empty()) Err(kPrefix + advice + "\n");
   if (options_.json)
-    Out("{\"error\": " + JsonString(message.c_str()) + ", \"status\": " + std::to_string(status) +
-        jsonMembers + "}\n");
+    Out(Rendered(ErrorOutput(message, status, std::move(jsonFields)), true));
   return status;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/host/port_lock.h"
+#include "cli/output/output_value.h"
 #include "cli/session/found_adapters.h"
 #include "cli/command_line/cli_options.h"
 #include "cli/session/shared_addresses.h"
@@ -147,10 +148,10 @@ class Session {
   // --json one JSON object {"error": line, "status": N} on the output, so that a script can read
   // it.
   ExitStatus Fail(ExitStatus status, const std::string& line) const;
-  // The same with more: a line of advice after it on the error stream, and members of the JSON
-  // object after "status" (each led by ", ", such as `, "code": 53`).
+  // The same with more: a line of advice after it on the error stream, and fields of the JSON
+  // object after "status" (a record's, such as the code of a system call).
   ExitStatus Fail(ExitStatus status, const std::string& line, const std::string& advice,
-                  const std::string& jsonMembers) const;
+                  OutputValue jsonFields) const;
 
  private:
   class StopLayer;

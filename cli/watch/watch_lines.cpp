@@ -1,6 +1,6 @@
 #include "cli/watch/watch_lines.h"
 
-#include "cli/session/report.h"
+#include "cli/output/records.h"
 
 namespace {
 
@@ -10,113 +10,24 @@ std::string Padded(int64_t number, size_t width) {
   return std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
 }
 
-std::string Searches(int64_t count) {
-  return std::to_string(count) + (count == 1 ? " search" : " searches");
-}
-
-// A field of an adapter as text output shows it.
-std::string FieldText(const FoundAdapter& adapter, const std::string& field) {
-  if (field == "ip") return adapter.ip;
-  if (field == "netmask") return AddressFieldText(adapter.netmask);
-  if (field == "gateway") return AddressFieldText(adapter.gateway);
-  if (field == "name") return QuotedText(adapter.name, kLineNameBytes);
-  return adapter.dhcpClient ? "dhcp" : "static";
-}
-
-// The same field as a JSON value.
-std::string FieldJson(const FoundAdapter& adapter, const std::string& field) {
-  if (field == "ip") return JsonString(adapter.ip.c_str());
-  if (field == "netmask") return JsonString(adapter.netmask.c_str());
-  if (field == "gateway") return JsonString(adapter.gateway.c_str());
-  if (field == "name") return JsonString(adapter.name.c_str(), kLineNameBytes);
-  return adapter.dhcpClient ? "true" : "false";
-}
-
-std::string Object(const FoundAdapter& adapter) {
-  return AdapterObject(adapter, kLineNameBytes);
-}
-
-// "\"NAME\" at IP (ID)".
-std::string Named(const FoundAdapter& adapter) {
-  return QuotedText(adapter.name, kLineNameBytes) + " at " + adapter.ip + " (" + IdentityText(adapter.identity) +
-         ")";
-}
-
-std::string TextLine(const WatchEvent& event) {
-  const FoundAdapter& a = event.adapter;
-  switch (event.kind) {
-    case WatchEventKind::kAppeared:
-      return "appeared  " + Named(a) + ": netmask " + FieldText(a, "netmask") + ", gateway " +
-             FieldText(a, "gateway") + ", " + FieldText(a, "dhcp");
-    case WatchEventKind::kChanged: {
-      std::string changes;
-      for (const std::string& field : ChangedFields(event.before, a))
-        changes += (changes.empty() ? "" : ", ") + field + " " + FieldText(event.before, field) +
-                   " -> " + FieldText(a, field);
-      return "changed   " + Named(a) + ": " + changes;
-    }
-    case WatchEventKind::kGone:
-      return "gone      " + Named(a) + ": missed " + Searches(event.missed) + " in a row";
-    case WatchEventKind::kSilent:
-      return "silent    no adapter answered this search: none counts as missed until one does";
-    case WatchEventKind::kFull: return "full      " + ListFullText();
-  }
-  return {};
-}
-
-const char* EventName(WatchEventKind kind) {
-  switch (kind) {
-    case WatchEventKind::kAppeared: return "appeared";
-    case WatchEventKind::kChanged: return "changed";
-    case WatchEventKind::kGone: return "gone";
-    case WatchEventKind::kSilent: return "silent";
-    case WatchEventKind::kFull: return "full";
-  }
-  return "";
-}
-
-std::string JsonLine(const WatchEvent& event) {
-  std::string json = std::string("\"event\": \"") + EventName(event.kind) + "\"";
-  switch (event.kind) {
-    case WatchEventKind::kAppeared: return json + ", \"adapter\": " + Object(event.adapter);
-    case WatchEventKind::kChanged: {
-      std::string changes;
-      for (const std::string& field : ChangedFields(event.before, event.adapter))
-        changes += (changes.empty() ? "\"" : ", \"") + field +
-                   "\": {\"old\": " + FieldJson(event.before, field) +
-                   ", \"new\": " + FieldJson(event.adapter, field) + "}";
-      return json + ", \"adapter\": " + Object(event.adapter) + ", \"changes\": {" +
-             changes + "}";
-    }
-    case WatchEventKind::kGone:
-      return json + ", \"adapter\": " + Object(event.adapter) +
-             ", \"missed\": " + std::to_string(event.missed);
-    case WatchEventKind::kSilent: return json;
-    case WatchEventKind::kFull:
-      return json + ", \"message\": " + JsonString(ListFullText().c_str());
-  }
-  return json;
-}
-
-// An object's members after the time, as one line.
-std::string JsonWithTime(const std::string& time, const std::string& members) {
-  return "{\"time\": \"" + time + "\", " + members + "}\n";
-}
-
 std::string TextWithTime(const std::string& time, const std::string& text) {
   return time + "  " + text + "\n";
 }
 
 // The line in place of the events of a search past kEventLinesPerSearch.
 std::string MoreLine(size_t left, const std::string& time, bool json) {
-  const std::string count = std::to_string(left);
-  return json ? JsonWithTime(time, "\"event\": \"more\", \"count\": " + count)
-              : TextWithTime(time, "more      " + count + (left == 1 ? " change" : " changes") +
+  return json ? Rendered(WatchMoreOutput(left, time), true)
+              : TextWithTime(time, "more      " + std::to_string(left) +
+                                       (left == 1 ? " change" : " changes") +
                                        " more in this search, not shown (at most " +
                                        std::to_string(kEventLinesPerSearch) + " a search)");
 }
 
 }  // namespace
+
+std::string SearchesText(int64_t count) {
+  return std::to_string(count) + (count == 1 ? " search" : " searches");
+}
 
 std::string UtcTimeText(int64_t seconds) {
   // Days to a civil date in the proleptic Gregorian calendar, by eras of 400 years.
@@ -138,11 +49,11 @@ std::string UtcTimeText(int64_t seconds) {
 }
 
 std::string WatchLine(const WatchEvent& event, const std::string& time, bool json) {
-  return json ? JsonWithTime(time, JsonLine(event)) : TextWithTime(time, TextLine(event));
+  const OutputValue record = WatchEventOutput(event, time, kLineNameBytes);
+  return json ? Rendered(record, true) : TextWithTime(time, WatchEventText(event, record));
 }
 
-std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time,
-                       bool json) {
+std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time, bool json) {
   std::string lines;
   size_t shown = 0, left = 0;
   for (const WatchEvent& event : events) {
@@ -162,6 +73,6 @@ std::string WatchLines(const std::vector<WatchEvent>& events, const std::string&
 }
 
 std::string WatchEndLine(int searches, const std::string& time, bool json) {
-  return json ? JsonWithTime(time, "\"event\": \"end\", \"searches\": " + std::to_string(searches))
-              : TextWithTime(time, "ended     after " + Searches(searches));
+  return json ? Rendered(WatchEndOutput(searches, time), true)
+              : TextWithTime(time, "ended     after " + SearchesText(searches));
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/command_line/command_line_parser.h"
+#include "cli/output/records.h"
 #include "cli/session/found_adapters.h"
 #include "cli/session/report.h"
 #include "cli/session/session.h"
@@ -423,18 +424,19 @@ TEST_F(CliFoundAdapters, CarryTheirLocalAddressAndIdentityIntoLinesAndJson) {
   FoundAdapters found =
       SearchForAdapters(ActiveLink(), CurrentClientTag(), Listening::WindowPolls()).adapters;
 
-  EXPECT_EQ(AdapterLines(found),
+  EXPECT_EQ(Rendered(AdaptersOutput(found), false),
             "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\ta0:a1:a2:a3:a4:a5\n"
             "B \"quoted\"\t10.0.0.21\t255.255.255.0\t192.168.0.1\tstatic\t\tfa:fb:fc:fd:fe:ff\n");
   for (FoundAdapter& adapter : found) adapter.localAddress = "10.0.0.1";
-  EXPECT_EQ(AdapterJson(found),
+  EXPECT_EQ(Rendered(AdaptersOutput(found), true),
             "[\n  {\"name\": \"A\", \"ip\": \"10.0.0.20\", \"netmask\": \"255.0.0.0\", "
             "\"gateway\": \"10.0.0.1\", \"dhcp\": true, \"local\": \"10.0.0.1\", "
             "\"id\": \"a0:a1:a2:a3:a4:a5\"},\n"
             "  {\"name\": \"B \\\"quoted\\\"\", \"ip\": \"10.0.0.21\", \"netmask\": "
             "\"255.255.255.0\", \"gateway\": \"192.168.0.1\", \"dhcp\": false, \"local\": "
             "\"10.0.0.1\", \"id\": \"fa:fb:fc:fd:fe:ff\"}\n]\n");
-  EXPECT_EQ(AdapterJson({}), "[]\n");
+  EXPECT_EQ(Rendered(AdaptersOutput({}), true), "[]\n");
+  EXPECT_EQ(Rendered(AdaptersOutput({}), false), "");
 }
 
 TEST(CliReport, JsonEscapesQuotesControlAndHighBytes) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drives/map_failure_advice.h"
+#include "cli/drive_jobs/map_failure_advice.h"
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
 #include "tests/cli/captured_stream.h"

@@ -9,6 +9,7 @@
 
 #include "cli/doctor/diagnosis.h"
 #include "cli/doctor/doctor.h"
+#include "cli/output/records.h"
 #include "tests/support/seam_guard.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST(Firewall, ReportLineAndJson) {
   const FirewallFinding finding{
       FirewallVerdict::kDrops, "the rule \"Block \\ all\" blocks it", {{"netsh a", "does a"}, {"netsh \"b\""}}};
   EXPECT_EQ(FirewallLine(finding), "Firewall: the rule \"Block \\ all\" blocks it\n");
-  EXPECT_EQ(FirewallJson(finding),
+  EXPECT_EQ(Json(FirewallOutput(finding)),
             "{\"verdict\": \"drops\", \"said\": \"the rule \\\"Block \\\\ all\\\" blocks it\", "
             "\"allowCommands\": [\"netsh a\", \"netsh \\\"b\\\"\"]}");
   const struct {
@@ -156,7 +157,7 @@ TEST(Firewall, ReportLineAndJson) {
                {FirewallVerdict::kCannotTell, "cannotTell"}};
   for (const auto& n : names)
     EXPECT_EQ(
-        FirewallJson({n.verdict, "x", {}}),
+        Json(FirewallOutput({n.verdict, "x", {}})),
         std::string("{\"verdict\": \"") + n.name + "\", \"said\": \"x\", \"allowCommands\": []}");
 
   const DoctorFindings findings = NothingAnswered(finding);

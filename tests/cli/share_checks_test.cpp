@@ -2,6 +2,7 @@
 // client as read, and the adapters' names and ports as a stand-in host answers them.
 #include "cli/doctor/shares/share_checks.h"
 #include "cli/doctor/shares/share_report.h"
+#include "cli/output/records.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST(ShareChecks, TheFirstAdaptersAreCheckedAndNoNonNameIsResolved) {
       << text;
   EXPECT_NE(text.find("  and 2 more, not checked\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("SMB client (registry"), std::string::npos) << text;
-  EXPECT_NE(ShareCheckJson(findings).find("\"notChecked\": 2, \"client\": null}"),
+  EXPECT_NE(Json(ShareCheckOutput(findings)).find("\"notChecked\": 2, \"client\": null}"),
             std::string::npos);
   // Without the host's client read, an adapter on 139 alone is a word on Windows in general.
   const std::string said = AllOf(ShareCheckDiagnosis(findings));

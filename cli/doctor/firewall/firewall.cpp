@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "cli/session/report.h"
 #include "net/protocol.h"
 
 namespace {
@@ -17,30 +16,10 @@ ProgramQuery& InstalledProgramQuery() {
   return query;
 }
 
-const char* VerdictName(FirewallVerdict verdict) {
-  switch (verdict) {
-    case FirewallVerdict::kOff: return "off";
-    case FirewallVerdict::kAllows: return "allows";
-    case FirewallVerdict::kDrops: return "drops";
-    case FirewallVerdict::kCannotTell: return "cannotTell";
-    case FirewallVerdict::kNotExamined: break;
-  }
-  return "notExamined";
-}
-
 }  // namespace
 
 std::string FirewallLine(const FirewallFinding& finding) {
   return "Firewall: " + finding.said + "\n";
-}
-
-std::string FirewallJson(const FirewallFinding& finding) {
-  std::string json = std::string("{\"verdict\": \"") + VerdictName(finding.verdict) +
-                     "\", \"said\": " + JsonString(finding.said.c_str()) + ", \"allowCommands\": [";
-  for (const FirewallCommand& allow : finding.allowCommands)
-    json += (&allow == &finding.allowCommands.front() ? "" : ", ") +
-            JsonString(allow.command.c_str());
-  return json + "]}";
 }
 
 std::vector<std::string> FirewallCause(const FirewallFinding& finding) {

@@ -37,8 +37,6 @@ struct FirewallFinding {
 
 // "Firewall: ..." for doctor's report, with its line end.
 std::string FirewallLine(const FirewallFinding& finding);
-// {"verdict": "drops", "said": "...", "allowCommands": ["command", ...]}
-std::string FirewallJson(const FirewallFinding& finding);
 // The firewall among the causes of silence: its first line, then one line for each command that
 // allows the replies; nothing when the firewall is known to let them in.
 std::vector<std::string> FirewallCause(const FirewallFinding& finding);

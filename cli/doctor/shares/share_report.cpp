@@ -28,26 +28,6 @@ std::string PortText(PortAnswer answer) {
   return "not tried";
 }
 
-const char* PortWord(PortAnswer answer) {
-  switch (answer) {
-    case PortAnswer::kAccepts: return "accepts";
-    case PortAnswer::kRefuses: return "refuses";
-    case PortAnswer::kSilent: return "silent";
-    case PortAnswer::kNotTried: break;
-  }
-  return "notTried";
-}
-
-const char* NameWord(NameAnswer answer) {
-  switch (answer) {
-    case NameAnswer::kNotAComputerName: return "notAComputerName";
-    case NameAnswer::kUnresolved: return "unresolved";
-    case NameAnswer::kAdapter: return "adapter";
-    case NameAnswer::kElsewhere: break;
-  }
-  return "elsewhere";
-}
-
 std::string NameText(const AdapterShareFinding& finding) {
   switch (AnswerFor(finding)) {
     case NameAnswer::kNotAComputerName:
@@ -191,11 +171,6 @@ Paragraph SigningAdvice(const SmbClientFinding& client) {
           "host maps."};
 }
 
-std::string SettingJson(const char* key, const SmbSetting& setting) {
-  return Joined({"\"", key, "\": {\"value\": ", JsonString(setting.value.c_str()),
-                 ", \"source\": ", JsonString(setting.source.c_str()), "}"});
-}
-
 }  // namespace
 
 std::string ShareCheckText(const ShareFindings& findings) {
@@ -218,26 +193,6 @@ std::string ShareCheckText(const ShareFindings& findings) {
       text += Joined({"  ", what, ": ", setting->value, " (", setting->source, ")\n"});
   }
   return text;
-}
-
-std::string ShareCheckJson(const ShareFindings& findings) {
-  std::string json = "{\"adapters\": [";
-  for (const AdapterShareFinding& finding : findings.adapters) {
-    json += Joined({&finding == &findings.adapters.front() ? "" : ", ",
-                    "{\"adapter\": ", AdapterObject(finding.adapter), ", \"name\": \"",
-                    NameWord(AnswerFor(finding)), "\", \"resolvedTo\": ["});
-    for (const AddressOctets& address : finding.resolved)
-      json += Joined(
-          {&address == &finding.resolved.front() ? "\"" : ", \"", AddressString(address), "\""});
-    json += Joined({"], \"port445\": \"", PortWord(finding.smbDirect), "\", \"port139\": \"",
-                    PortWord(finding.smbOverNetbios), "\"}"});
-  }
-  json += Joined({"], \"notChecked\": ", std::to_string(findings.notChecked), ", \"client\": "});
-  if (!findings.client) return json + "null}";
-  const SmbClientFinding& client = *findings.client;
-  return Joined({json, "{", SettingJson("smb1", client.smb1Text), ", ",
-                 SettingJson("guestLogons", client.guestText), ", ",
-                 SettingJson("signing", client.signingText), "}}"});
 }
 
 std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {

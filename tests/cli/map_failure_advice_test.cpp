@@ -1,4 +1,4 @@
-#include "drives/map_failure_advice.h"
+#include "cli/drive_jobs/map_failure_advice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-#include "drives/map_failure_advice.h"
-
-#include "drives/drive_system.h"
+#include "cli/drive_jobs/map_failure_advice.h"
 
 namespace {
 

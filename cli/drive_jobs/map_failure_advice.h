@@ -1,17 +1,12 @@
 #pragma once
-// Why a share could not be mapped, in words, and what to do next: the codes that the mapping
-// calls return on today's Windows for an adapter's share, each with its likely causes.
+// Why dunmere-cli map could not map a share, in words, and what to do next with dunmere-cli and
+// the system: the codes that the mapping calls return on today's Windows for an adapter's share,
+// each with its likely causes.
 
 #include <cstdint>
 #include <string>
 
-// Codes of the mapping calls beyond those the drive seam names.
-constexpr uint32_t kErrorBadNetPath = 53;
-constexpr uint32_t kErrorInvalidPassword = 86;
-constexpr uint32_t kErrorNoNetOrBadPath = 1203;
-constexpr uint32_t kErrorExtendedError = 1208;
-constexpr uint32_t kErrorSessionCredentialConflict = 1219;
-constexpr uint32_t kErrorGuestLogonBlocked = 1272;
+#include "drives/drive_system.h"
 
 struct MapFailure {
   uint32_t code = 0;

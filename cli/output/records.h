@@ -1,0 +1,49 @@
+#pragma once
+// Every record that dunmere-cli prints, as named fields (output_value.h renders them), and the
+// prose that reads them by name: the one place where the fields of its JSON are named.
+
+#include <string>
+#include <vector>
+
+#include "cli/doctor/diagnosis.h"
+#include "cli/output/output_value.h"
+#include "cli/session/found_adapters.h"
+#include "cli/watch/watch_rounds.h"
+
+// name, ip, netmask, gateway, dhcp ("dhcp" or "static" in text), local (left out of JSON when
+// not told, an empty column in text) and id; a name longer than nameLimit bytes is cut.
+OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);
+// A line per adapter, or a JSON array with an object a line.
+OutputValue AdaptersOutput(const FoundAdapters& adapters);
+// A line per share name, or a JSON array of names.
+OutputValue SharesOutput(const std::vector<std::string>& shares);
+// {"drive": "E:", "server": "...", "share": "..."} for each letter that MappedDriveTable holds
+// mapped.
+OutputValue DrivesOutput();
+
+// What a command did: its message, and where.
+OutputValue DriveOutcomeOutput(const std::string& message, const std::string& drive,
+                               const std::string& remote);
+OutputValue AddressChangeOutput(const std::string& message, const std::string& ip,
+                                const FoundAdapter* answered);
+OutputValue WebPageOutput(const std::string& url);
+
+// {"error": TEXT, "status": N} and the fields of `more` after them.
+OutputValue ErrorOutput(const std::string& message, int status, OutputValue more = RecordValue());
+// A mapping's failure: the system's code, the reason and the hint.
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint);
+
+OutputValue FirewallOutput(const FirewallFinding& finding);
+// null where the shares were not examined.
+OutputValue ShareCheckOutput(const ShareFindings& findings);
+// The whole report, its members a line each; the diagnosis a string a line, as text shows it.
+OutputValue DoctorOutput(const DoctorFindings& findings);
+
+// An event of watch after its time; "more" with the count of events not shown; "end" with the
+// count of searches.
+OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit);
+// The event as text reads it from its record: what happened, then the adapter and the fields
+// that changed, in prose.
+std::string WatchEventText(const WatchEvent& event, const OutputValue& record);
+OutputValue WatchMoreOutput(size_t count, const std::string& time);
+OutputValue WatchEndOutput(int searches, const std::string& time);
