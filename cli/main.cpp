@@ -14,23 +14,9 @@
 #include "cli/host/web_page_opener.h"
 #include "net/endpoint.h"
 #include "net/local_interfaces.h"
+#include "net/real_time.h"
 
 namespace {
-
-bool endpointOpen = false;
-
-void CloseEndpoint() {
-  if (endpointOpen) NetworkShutdown();
-  endpointOpen = false;
-}
-
-// Searches from several interfaces open the endpoint once each: the previous one is closed first.
-EndpointFailure OpenEndpoint(const EndpointConfig& config) {
-  CloseEndpoint();
-  // A socket layer that did not start is not shut down; its failure is in the value.
-  endpointOpen = NetworkStartup(config);
-  return EndpointSetupFailure();
-}
 
 // Whether the command line asks for JSON, even one that could not be parsed.
 bool AsksForJson(int argc, char* argv[]) {
@@ -53,11 +39,20 @@ int main(int argc, char* argv[]) {
 #else
   constexpr bool kHasNetworkDrives = false;
 #endif
-  const CliPlatform platform{PromptForPassword, OpenEndpoint,  LocalInterfaces,
-                             RouteSourceFor,    OpenWebPage,   kHasNetworkDrives,
-                             StandardErrorIsTerminal(),        CloseEndpoint,
-                             TryLockPort,       UnlockPort,    OtherPortHolders,
-                             &kHostShareReach};
+  SystemClock clock;
+  CliPlatform platform;
+  platform.endpoint.open = OpenSocketEndpoint;
+  platform.endpoint.clock = &clock;
+  platform.endpoint.tryLockPort = TryLockPort;
+  platform.endpoint.unlockPort = UnlockPort;
+  platform.endpoint.portHolders = OtherPortHolders;
+  platform.host.interfaces = LocalInterfaces;
+  platform.host.routeSource = RouteSourceFor;
+  platform.host.errorIsTerminal = StandardErrorIsTerminal();
+  platform.host.hasNetworkDrives = kHasNetworkDrives;
+  platform.user.promptPassword = PromptForPassword;
+  platform.user.openWebPage = OpenWebPage;
+  platform.shareReach = &kHostShareReach;
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);

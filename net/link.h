@@ -1,11 +1,12 @@
 #pragma once
 // The seam below every exchange: send one request, poll once for one datagram, pause, and a
-// monotonic clock for the exchanges' overall deadline. The socket endpoint is the real link;
-// tests install a scripted one.
+// monotonic clock for the exchanges' overall deadline. The socket endpoint (endpoint.h) is the
+// real link; tests pass a scripted one.
 
 #include <cstdint>
 
-#include "protocol.h"
+#include "net/clock.h"
+#include "net/protocol.h"
 
 enum class PollOutcome { kNoDatagram, kFailedReceive, kDatagram };
 
@@ -17,15 +18,12 @@ struct PollResult {
 // 4096 bytes of datagram and one more for the zero written after it.
 using ReceiveArea = uint8_t[kPacketAreaSize + 1];
 
-class Link {
+class Link : public Clock {
  public:
-  virtual ~Link() = default;
   // One datagram to the group.
   virtual void Send(const uint8_t* bytes, int count) = 0;
   // Waits up to 10 ms for one datagram and takes it into the area, then sets area[length] to 0.
   virtual PollResult Poll(ReceiveArea& area) = 0;
-  virtual void Pause(int milliseconds) = 0;
-  virtual int64_t NowMilliseconds() = 0;
 };
 
 // A link laid over another: passes everything to the link below; a layer overrides what it
@@ -45,19 +43,7 @@ class LinkLayer : public Link {
   Link& below_;
 };
 
-// The link that the exchanges use: the socket endpoint unless a test installed another.
-Link& ActiveLink();
-// The real link over the endpoint's sockets (endpoint.cpp).
-Link& SocketLink();
-// Installs a link (nullptr restores the socket endpoint) and returns the one it replaces. The
-// caller keeps ownership.
-Link* SetActiveLink(Link* link);
-
 // Takes and drops what the link holds already, until a poll gives no datagram or maxMs have
 // passed: a datagram that came before a request is no answer to it, and a host that fills the
 // socket between two searches would otherwise fill the next one's list. Returns how many.
 int DropQueuedDatagrams(Link& link, int maxMs);
-
-// The two steps that every exchange is made of, on the active link.
-void SendRequest(const uint8_t* bytes, int count);
-PollResult PollReply(ReceiveArea& area);

@@ -48,7 +48,7 @@ std::vector<FoundAdapter> AnswersOf(Session& session, const AdapterIdentity& ide
 // says: its replies in the search it answered, one per address, or none.
 std::vector<FoundAdapter> SearchUntilItAnswers(Session& session, const AdapterIdentity& identity) {
   const int waitMs = *session.Options().waitMs;
-  Link& link = session.Exchanges();
+  Link& link = session.LinkStack();
   const int64_t start = link.NowMilliseconds();
   ProgressLine progress(session);
   for (;;) {

@@ -1,7 +1,7 @@
 #include "cli/session/progress_line.h"
 
 void ProgressLine::Show(const std::string& text) {
-  if (!session_.Platform().errorIsTerminal) return;
+  if (!session_.Platform().host.errorIsTerminal) return;
   // A carriage return and blanks wipe the longer text before; no terminal control is needed, so
   // that a Windows console shows it alike.
   const std::string blanks(shownLength_ > text.size() ? shownLength_ - text.size() : 0, ' ');

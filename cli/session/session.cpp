@@ -8,8 +8,8 @@
 #include "cli/session/report.h"
 #include "cli/session/unicast_replies.h"
 #include "net/address_text.h"
-#include "net/client_tag.h"
 #include "net/protocol.h"
+#include "net/real_time.h"
 
 namespace {
 
@@ -37,6 +37,33 @@ std::string HolderText(const PortLockAttempt& attempt) {
 const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 
 }  // namespace
+
+// The bottom of the link stack: the endpoint while one is open; else nothing leaves, nothing is
+// heard, and time is the platform's clock.
+class Session::EndpointSlot : public Link {
+ public:
+  EndpointSlot(const std::unique_ptr<Endpoint>& endpoint, Clock& clock)
+      : endpoint_(endpoint), clock_(clock) {}
+
+  void Send(const uint8_t* bytes, int count) override {
+    if (endpoint_) endpoint_->Send(bytes, count);
+  }
+  PollResult Poll(ReceiveArea& area) override {
+    if (endpoint_) return endpoint_->Poll(area);
+    Pause(10);
+    return {PollOutcome::kNoDatagram, 0};
+  }
+  void Pause(int milliseconds) override {
+    endpoint_ ? endpoint_->Pause(milliseconds) : clock_.Pause(milliseconds);
+  }
+  int64_t NowMilliseconds() override {
+    return endpoint_ ? endpoint_->NowMilliseconds() : clock_.NowMilliseconds();
+  }
+
+ private:
+  const std::unique_ptr<Endpoint>& endpoint_;
+  Clock& clock_;
+};
 
 // Once a stop is asked for, nothing more is sent and the clock reads a day later.
 class Session::StopLayer : public LinkLayer {
@@ -68,7 +95,11 @@ std::string RefusedSendsLine(int refused, const std::string& first) {
 
 Session::Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
                  std::FILE* err)
-    : options_(options), platform_(platform), out_(out), err_(err) {}
+    : options_(options), platform_(platform), out_(out), err_(err) {
+  static SystemClock systemClock;
+  bottom_ = std::make_unique<EndpointSlot>(
+      endpoint_, platform_.endpoint.clock ? *platform_.endpoint.clock : systemClock);
+}
 
 Session::~Session() {
   Close();
@@ -94,12 +125,12 @@ bool ReadsEveryReply(const CliOptions& options) {
 }
 
 EndpointFailure Session::TakePort() {
-  if (portTaken_ || !platform_.tryLockPort) return {};
-  Link& link = Exchanges();
+  if (portTaken_ || !platform_.endpoint.tryLockPort) return {};
+  Link& link = LinkStack();
   const int64_t start = link.NowMilliseconds();
   std::string told;  // the holder that the terminal was told of last
   for (;;) {
-    const PortLockAttempt attempt = platform_.tryLockPort(CommandText(options_.command));
+    const PortLockAttempt attempt = platform_.endpoint.tryLockPort(CommandText(options_.command));
     if (attempt.outcome == PortLockAttempt::kTaken) {
       portTaken_ = true;
       return {};
@@ -118,7 +149,7 @@ EndpointFailure Session::TakePort() {
               holder + " has held " + kPortText + " for all of " +
                   std::to_string(kPortWaitMs / 1000) +
                   " s that this run waits (runs of dunmere-cli take turns at it)"};
-    if (platform_.errorIsTerminal && holder != told)
+    if (platform_.host.errorIsTerminal && holder != told)
       Err(kPrefix + std::string("waiting for ") + holder + ", which holds " + kPortText + "\n");
     told = holder;
     link.Pause(kPortLookMs);
@@ -128,23 +159,25 @@ EndpointFailure Session::TakePort() {
 EndpointFailure Session::OpenQuietly(EndpointConfig config) {
   if (EndpointFailure waited = TakePort(); waited.Failed()) return waited;
   if (ReadsEveryReply(options_)) config.receiveBufferBytes = kListeningReceiveBufferBytes;
-  EndpointFailure failure = platform_.openEndpoint(config);
-  endpointOpen_ = true;
-  clientTag_ = CurrentClientTag();
-  char local[kAddressTextSize];
-  FormatAddressText(clientTag_.data() + 6, local);  // the tag's last four bytes: this host's
-  localAddress_ = local;
-  if (failure.step == EndpointStep::kBindPort && platform_.portHolders) {
-    const std::string holders = platform_.portHolders();
+  // Searches from several interfaces open one endpoint each: the previous one closes first.
+  endpoint_.reset();
+  EndpointOpening opening = platform_.endpoint.open(config);
+  endpoint_ = std::move(opening.endpoint);
+  if (endpoint_) {
+    clientTag_ = endpoint_->ClientTag();
+    localAddress_ = endpoint_->LocalAddressText();
+  }
+  EndpointFailure& failure = opening.failure;
+  if (failure.step == EndpointStep::kBindPort && platform_.endpoint.portHolders) {
+    const std::string holders = platform_.endpoint.portHolders();
     if (!holders.empty()) failure.text += " (held by " + EscapedText(holders) + ")";
   }
   return failure;
 }
 
 void Session::Close() {
-  if (endpointOpen_ && platform_.closeEndpoint) platform_.closeEndpoint();
-  endpointOpen_ = false;
-  if (portTaken_ && platform_.unlockPort) platform_.unlockPort();
+  endpoint_.reset();
+  if (portTaken_ && platform_.endpoint.unlockPort) platform_.endpoint.unlockPort();
   portTaken_ = false;
 }
 
@@ -162,7 +195,7 @@ ExitStatus Session::Open(EndpointConfig config) {
   }
   std::string why = failure.text;
   if (config.bindAddress) {
-    const std::vector<LocalInterface> interfaces = platform_.interfaces();
+    const std::vector<LocalInterface> interfaces = platform_.host.interfaces();
     const bool local =
         std::any_of(interfaces.begin(), interfaces.end(),
                     [&](const LocalInterface& i) { return i.address == *config.bindAddress; });
@@ -174,19 +207,27 @@ ExitStatus Session::Open(EndpointConfig config) {
   return Fail(kEndpointFailed, "cannot set up the UDP endpoint: " + why);
 }
 
-Link& Session::Exchanges() {
+SendRefusals& Session::Refusals() {
+  return endpoint_ ? endpoint_->Refusals() : closedRefusals_;
+}
+
+int Session::ReceiveBufferBytes() const {
+  return endpoint_ ? endpoint_->ReceiveBufferBytes() : 0;
+}
+
+Link& Session::LinkStack() {
   if (stop_) return *stop_;
-  return ActiveLink();
+  return *bottom_;
 }
 
 void Session::StopWhenAsked(bool (*stopRequested)()) {
   stopRequested_ = stopRequested;
-  stop_ = std::make_unique<StopLayer>(ActiveLink(), stopRequested);
+  stop_ = std::make_unique<StopLayer>(*bottom_, stopRequested);
 }
 
 SearchOutcome Session::Search(const SearchRun& run, int64_t lastingMs) {
   SearchOutcome outcome = SearchQuietly(run, lastingMs);
-  Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
+  Err(RefusedSendsLine(Refusals().count, Refusals().first));
   return outcome;
 }
 
@@ -197,8 +238,8 @@ SearchOutcome Session::SearchQuietly(const SearchRun& run, int64_t lastingMs) {
     listed += isListed;
   };
   SearchOutcome outcome;
-  UnicastRepliesLayer hostReplies(Exchanges());
-  if (!platform_.errorIsTerminal || lastingMs < kProgressFromMs) {
+  UnicastRepliesLayer hostReplies(LinkStack());
+  if (!platform_.host.errorIsTerminal || lastingMs < kProgressFromMs) {
     outcome = run(hostReplies, observe);
   } else {
     const std::string of = " of " + std::to_string((lastingMs + 999) / 1000) + " s";
@@ -240,8 +281,8 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");
   if (!adapters.empty()) return kDone;
-  if (platform_.portHolders) {
-    const std::string holders = platform_.portHolders();
+  if (platform_.endpoint.portHolders) {
+    const std::string holders = platform_.endpoint.portHolders();
     if (!holders.empty())
       Err(kPrefix + kPortText + " is also held by " + EscapedText(holders) +
           ": replies to this host's address reach only one of them\n");

@@ -46,15 +46,32 @@ PortLockAttempt TryLock(const char* command) {
   return {PortLockAttempt::kTaken, {}, {}};
 }
 void Unlock() { steps.push_back("unlock"); }
-EndpointFailure Open(const EndpointConfig& config) {
-  steps.push_back("open");
-  return RecordOpening(config);
+void Close() {
+  steps.push_back("close");
 }
-void Close() { steps.push_back("close"); }
+// An opening as RecordOpening's, whose endpoint notes its closing.
+EndpointOpening Open(const EndpointConfig& config) {
+  steps.push_back("open");
+  EndpointOpening opening = RecordOpening(config);
+  opening.endpoint = LinkTest::EndpointFor(config, Close);
+  return opening;
+}
 std::string Holders() { return holders; }
 
 class PortTurns : public CliActionTest {
  protected:
+  // The platform of CliActionTest with the scripted lock and an endpoint that notes its closing.
+  static CliPlatform LockingPlatform(bool errorIsTerminal) {
+    CliPlatform platform = ScriptedPlatform();
+    platform.endpoint.open = Open;
+    platform.endpoint.tryLockPort = TryLock;
+    platform.endpoint.unlockPort = Unlock;
+    platform.endpoint.portHolders = Holders;
+    platform.host.errorIsTerminal = errorIsTerminal;
+    platform.user.promptPassword = NoTerminal;
+    return platform;
+  }
+
   PortTurns() { Reset(); }
   static void Reset() {
     lock = {};
@@ -65,9 +82,7 @@ class PortTurns : public CliActionTest {
   }
 
   int RunWithLock(CliOptions options) {
-    CliPlatform platform{NoTerminal, Open,    Interfaces, NoRoute, nullptr, false,
-                         errorIsTerminal, Close, TryLock,    Unlock,  Holders};
-    return RunCommand(options, platform, out.file(), err.file());
+    return RunCommand(options, LockingPlatform(errorIsTerminal), out.file(), err.file());
   }
 
   static CliOptions Search() {
@@ -235,8 +250,7 @@ TEST_F(PortTurns, WatchTakesATurnForEachSearch) {
   CliOptions options;
   options.command = CliCommand::kWatch;
   options.intervalMs = 2000;
-  const CliPlatform platform{nullptr, Open,  Interfaces, NoRoute, nullptr, false,
-                             false,   Close, TryLock,    Unlock,  Holders};
+  const CliPlatform platform = LockingPlatform(false);
 
   EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
 
