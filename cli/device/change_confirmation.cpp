@@ -50,7 +50,7 @@ std::vector<FoundAdapter> SearchUntilItAnswers(Session& session, const AdapterId
   const int waitMs = *session.Options().waitMs;
   Link& link = session.LinkStack();
   const int64_t start = link.NowMilliseconds();
-  ProgressLine progress(session);
+  ProgressLine progress(session.Errors());
   for (;;) {
     const int64_t elapsed = link.NowMilliseconds() - start;
     progress.Show("waiting for " + IdentityText(identity) + " to answer a search: " +

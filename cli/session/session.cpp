@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "cli/session/claimed_address_filter.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/progress_link.h"
 #include "cli/session/report.h"
-#include "cli/session/unicast_replies.h"
 #include "net/address_text.h"
 #include "net/protocol.h"
 #include "net/real_time.h"
@@ -95,7 +95,10 @@ std::string RefusedSendsLine(int refused, const std::string& first) {
 
 Session::Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
                  std::FILE* err)
-    : options_(options), platform_(platform), out_(out), err_(err) {
+    : options_(options),
+      platform_(platform),
+      out_(out),
+      errors_(out, err, platform.host.errorIsTerminal) {
   static SystemClock systemClock;
   bottom_ = std::make_unique<EndpointSlot>(
       endpoint_, platform_.endpoint.clock ? *platform_.endpoint.clock : systemClock);
@@ -110,9 +113,7 @@ void Session::Out(const std::string& text) const {
 }
 
 void Session::Err(const std::string& text) const {
-  // Where both streams go to one file or pipe, what the output holds comes first.
-  if (!text.empty()) std::fflush(out_);
-  WriteText(err_, text);
+  errors_.Write(text);
 }
 
 void Session::Flush() const {
@@ -149,7 +150,7 @@ EndpointFailure Session::TakePort() {
               holder + " has held " + kPortText + " for all of " +
                   std::to_string(kPortWaitMs / 1000) +
                   " s that this run waits (runs of dunmere-cli take turns at it)"};
-    if (platform_.host.errorIsTerminal && holder != told)
+    if (errors_.IsTerminal() && holder != told)
       Err(kPrefix + std::string("waiting for ") + holder + ", which holds " + kPortText + "\n");
     told = holder;
     link.Pause(kPortLookMs);
@@ -238,13 +239,13 @@ SearchOutcome Session::SearchQuietly(const SearchRun& run, int64_t lastingMs) {
     listed += isListed;
   };
   SearchOutcome outcome;
-  UnicastRepliesLayer hostReplies(LinkStack());
-  if (!platform_.host.errorIsTerminal || lastingMs < kProgressFromMs) {
-    outcome = run(hostReplies, observe);
+  ClaimedAddressFilter filtered(LinkStack());
+  if (!errors_.IsTerminal() || lastingMs < kProgressFromMs) {
+    outcome = run(filtered, observe);
   } else {
     const std::string of = " of " + std::to_string((lastingMs + 999) / 1000) + " s";
-    ProgressLine line(*this);
-    ProgressLink progress(hostReplies, [&](int64_t elapsedMs) {
+    ProgressLine line(errors_);
+    ProgressLink progress(filtered, [&](int64_t elapsedMs) {
       line.Show(kPrefix + std::string("searching, ") + std::to_string(elapsedMs / 1000) + of +
                 ", " + std::to_string(listed) + " adapters so far");
     });

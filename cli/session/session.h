@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/host/port_lock.h"
+#include "cli/session/error_stream.h"
 #include "cli/session/found_adapters.h"
 #include "cli/session/options.h"
 #include "cli/session/shared_addresses.h"
@@ -110,6 +111,8 @@ class Session {
   void Err(const std::string& text) const;
   // Passes on what the output stream holds, for a reader that waits for each line.
   void Flush() const;
+  // The error stream, for a line that shows what the run waits for (progress_line.h).
+  const ErrorStream& Errors() const { return errors_; }
 
   // (Re)opens the endpoint, closing the one open first, and first taking the port's lock (waiting
   // up to kPortWaitMs for the runs that hold it, and saying so on a terminal) unless the session
@@ -187,7 +190,7 @@ class Session {
   const CliOptions& options_;
   const CliPlatform& platform_;
   std::FILE* out_;
-  std::FILE* err_;
+  ErrorStream errors_;
   ClientTagBytes clientTag_{};
   std::string localAddress_;
   std::unique_ptr<Endpoint> endpoint_;

@@ -9,7 +9,6 @@
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "cli/session/shared_addresses.h"
-#include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 

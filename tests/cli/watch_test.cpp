@@ -10,7 +10,6 @@
 #include "cli/host/stop_signal.h"
 #include "cli/watch/watch_lines.h"
 #include "cli/watch/watch_rounds.h"
-#include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
