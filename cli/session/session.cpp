@@ -54,7 +54,10 @@ class Session::EndpointSlot : public Link {
     return {PollOutcome::kNoDatagram, 0};
   }
   void Pause(int milliseconds) override {
-    endpoint_ ? endpoint_->Pause(milliseconds) : clock_.Pause(milliseconds);
+    if (endpoint_)
+      endpoint_->Pause(milliseconds);
+    else
+      clock_.Pause(milliseconds);
   }
   int64_t NowMilliseconds() override {
     return endpoint_ ? endpoint_->NowMilliseconds() : clock_.NowMilliseconds();

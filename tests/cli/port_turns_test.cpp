@@ -175,6 +175,20 @@ TEST_F(PortTurns, AnUnusableLockIsAWarningOnce) {
   EXPECT_EQ(out.Text(), kListed);
 }
 
+// A search from each interface opens one endpoint after another under one turn: each closes
+// before the next binds the port, the last before the lock is given back.
+TEST_F(PortTurns, EachOpeningClosesTheEndpointBeforeIt) {
+  interfaces = {{10, 0, 0, 5}, {10, 0, 0, 6}};
+  CliOptions options = Search();
+  options.allInterfaces = true;
+  link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+
+  EXPECT_EQ(RunWithLock(options), 0);
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "open",
+                                             "close", "unlock"}));
+}
+
 // A refused bind names the programs that hold the port, as the system tells them (escaped); so
 // does a search that heard nothing beside another holder.
 TEST_F(PortTurns, TheOtherHoldersOfThePortAreNamed) {
