@@ -14,7 +14,6 @@
 #include "cli/host/web_page_opener.h"
 #include "net/endpoint.h"
 #include "net/local_interfaces.h"
-#include "net/real_time.h"
 
 namespace {
 
@@ -39,10 +38,8 @@ int main(int argc, char* argv[]) {
 #else
   constexpr bool kHasNetworkDrives = false;
 #endif
-  SystemClock clock;
   CliPlatform platform;
   platform.endpoint.open = OpenSocketEndpoint;
-  platform.endpoint.clock = &clock;
   platform.endpoint.tryLockPort = TryLockPort;
   platform.endpoint.unlockPort = UnlockPort;
   platform.endpoint.portHolders = OtherPortHolders;

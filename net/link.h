@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "net/clock.h"
 #include "net/protocol.h"
 
 enum class PollOutcome { kNoDatagram, kFailedReceive, kDatagram };
@@ -18,12 +17,15 @@ struct PollResult {
 // 4096 bytes of datagram and one more for the zero written after it.
 using ReceiveArea = uint8_t[kPacketAreaSize + 1];
 
-class Link : public Clock {
+class Link {
  public:
+  virtual ~Link() = default;
   // One datagram to the group.
   virtual void Send(const uint8_t* bytes, int count) = 0;
   // Waits up to 10 ms for one datagram and takes it into the area, then sets area[length] to 0.
   virtual PollResult Poll(ReceiveArea& area) = 0;
+  virtual void Pause(int milliseconds) = 0;
+  virtual int64_t NowMilliseconds() = 0;
 };
 
 // A link laid over another: passes everything to the link below; a layer overrides what it

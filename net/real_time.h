@@ -4,17 +4,8 @@
 
 #include <cstdint>
 
-#include "net/clock.h"
-
 // Milliseconds from an arbitrary start; never goes back, whatever the wall clock does.
 int64_t MonotonicMilliseconds();
 
 // Blocks the calling thread for about that many milliseconds.
 void PauseMilliseconds(int milliseconds);
-
-// The system's clock, for a caller that waits without a link.
-class SystemClock : public Clock {
- public:
-  void Pause(int milliseconds) override { PauseMilliseconds(milliseconds); }
-  int64_t NowMilliseconds() override { return MonotonicMilliseconds(); }
-};

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/session/report.h"
+
 class ErrorStream {
  public:
   ErrorStream(std::FILE* out, std::FILE* err, bool isTerminal)
@@ -12,7 +14,10 @@ class ErrorStream {
 
   // Writes text as it is. Where both streams go to one file or pipe, what the output holds comes
   // first.
-  void Write(const std::string& text) const;
+  void Write(const std::string& text) const {
+    if (!text.empty()) std::fflush(out_);
+    WriteText(err_, text);
+  }
   bool IsTerminal() const { return isTerminal_; }
 
  private:

@@ -9,7 +9,6 @@
 #include "cli/session/report.h"
 #include "net/address_text.h"
 #include "net/protocol.h"
-#include "net/real_time.h"
 
 namespace {
 
@@ -39,53 +38,36 @@ const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 }  // namespace
 
 // The bottom of the link stack: the endpoint while one is open; else nothing leaves, nothing is
-// heard, and time is the platform's clock.
-class Session::EndpointSlot : public Link {
+// heard, and time is the platform's. Once a stop is asked for, nothing more is sent and the
+// clock reads a day later.
+class Session::BottomLink : public Link {
  public:
-  EndpointSlot(const std::unique_ptr<Endpoint>& endpoint, Clock& clock)
-      : endpoint_(endpoint), clock_(clock) {}
+  explicit BottomLink(const Session& session) : session_(session) {}
 
   void Send(const uint8_t* bytes, int count) override {
-    if (endpoint_) endpoint_->Send(bytes, count);
+    if (session_.endpoint_ && !session_.Stopped()) session_.endpoint_->Send(bytes, count);
   }
   PollResult Poll(ReceiveArea& area) override {
-    if (endpoint_) return endpoint_->Poll(area);
+    if (session_.endpoint_) return session_.endpoint_->Poll(area);
     Pause(10);
     return {PollOutcome::kNoDatagram, 0};
   }
   void Pause(int milliseconds) override {
-    if (endpoint_)
-      endpoint_->Pause(milliseconds);
+    if (session_.Stopped()) return;
+    if (session_.endpoint_)
+      session_.endpoint_->Pause(milliseconds);
     else
-      clock_.Pause(milliseconds);
+      session_.platform_.endpoint.pause(milliseconds);
   }
   int64_t NowMilliseconds() override {
-    return endpoint_ ? endpoint_->NowMilliseconds() : clock_.NowMilliseconds();
-  }
-
- private:
-  const std::unique_ptr<Endpoint>& endpoint_;
-  Clock& clock_;
-};
-
-// Once a stop is asked for, nothing more is sent and the clock reads a day later.
-class Session::StopLayer : public LinkLayer {
- public:
-  StopLayer(Link& below, bool (*stopRequested)()) : LinkLayer(below), stopped_(stopRequested) {}
-
-  void Send(const uint8_t* bytes, int count) override {
-    if (!stopped_()) below_.Send(bytes, count);
-  }
-  void Pause(int milliseconds) override {
-    if (!stopped_()) below_.Pause(milliseconds);
-  }
-  int64_t NowMilliseconds() override {
-    return below_.NowMilliseconds() + (stopped_() ? kDayMs : 0);
+    const int64_t now = session_.endpoint_ ? session_.endpoint_->NowMilliseconds()
+                                           : session_.platform_.endpoint.now();
+    return now + (session_.Stopped() ? kDayMs : 0);
   }
 
  private:
   static constexpr int64_t kDayMs = 24 * 3600 * 1000;
-  bool (*stopped_)();
+  const Session& session_;
 };
 
 std::string RefusedSendsLine(int refused, const std::string& first) {
@@ -101,11 +83,8 @@ Session::Session(const CliOptions& options, const CliPlatform& platform, std::FI
     : options_(options),
       platform_(platform),
       out_(out),
-      errors_(out, err, platform.host.errorIsTerminal) {
-  static SystemClock systemClock;
-  bottom_ = std::make_unique<EndpointSlot>(
-      endpoint_, platform_.endpoint.clock ? *platform_.endpoint.clock : systemClock);
-}
+      errors_(out, err, platform.host.errorIsTerminal),
+      bottom_(std::make_unique<BottomLink>(*this)) {}
 
 Session::~Session() {
   Close();
@@ -220,13 +199,11 @@ int Session::ReceiveBufferBytes() const {
 }
 
 Link& Session::LinkStack() {
-  if (stop_) return *stop_;
   return *bottom_;
 }
 
 void Session::StopWhenAsked(bool (*stopRequested)()) {
   stopRequested_ = stopRequested;
-  stop_ = std::make_unique<StopLayer>(*bottom_, stopRequested);
 }
 
 SearchOutcome Session::Search(const SearchRun& run, int64_t lastingMs) {

@@ -20,6 +20,7 @@
 #include "net/endpoint.h"
 #include "net/link.h"
 #include "net/local_interfaces.h"
+#include "net/real_time.h"
 
 // Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
 // doctor, watch), so that the endpoint asks for kListeningReceiveBufferBytes.
@@ -52,9 +53,9 @@ struct EndpointAccess {
   // Opens an endpoint: it, and its failed step (none when it is ready). The session closes it by
   // destroying it.
   EndpointOpening (*open)(const EndpointConfig& config) = nullptr;
-  // What the session waits by while it holds no endpoint (its wait for the port's turn); the
-  // system's clock when none is given.
-  Clock* clock = nullptr;
+  // What the session waits by while it holds no endpoint (its wait for the port's turn).
+  void (*pause)(int milliseconds) = PauseMilliseconds;
+  int64_t (*now)() = MonotonicMilliseconds;
   // The host-wide lock under which runs take turns at the port (port_lock.h); without it a run
   // takes no turns.
   PortLockAttempt (*tryLockPort)(const char* command) = nullptr;
@@ -137,9 +138,9 @@ class Session {
   // The receive buffer that the open endpoint was granted, as Endpoint tells it; 0 when none.
   int ReceiveBufferBytes() const;
 
-  // The top of the session's link stack, which the exchanges take: the open endpoint, with the
-  // session's layers above it. Built here and nowhere else: a stop layer (StopWhenAsked), and for
-  // a long search on a terminal its progress line.
+  // The session's link stack, which the exchanges take: the open endpoint, seen through the
+  // session's stop (StopWhenAsked). Built here and nowhere else; a search adds the filter of
+  // claimed addresses, and for a long search on a terminal its progress line, for its own time.
   Link& LinkStack();
   // From now on, once stopRequested() is true, nothing more is sent and the clock reads a day
   // later, so that an exchange in progress ends at its next look at the time. A run that stops
@@ -180,8 +181,7 @@ class Session {
                   const std::string& jsonMembers) const;
 
  private:
-  class EndpointSlot;
-  class StopLayer;
+  class BottomLink;
 
   // Takes the port's lock for this run unless it holds it; the failure of a wait that ran out.
   EndpointFailure TakePort();
@@ -194,8 +194,7 @@ class Session {
   ClientTagBytes clientTag_{};
   std::string localAddress_;
   std::unique_ptr<Endpoint> endpoint_;
-  std::unique_ptr<EndpointSlot> bottom_;  // the bottom of the link stack: endpoint_, when open
-  std::unique_ptr<StopLayer> stop_;
+  std::unique_ptr<BottomLink> bottom_;
   SendRefusals closedRefusals_;  // what Refusals gives while no endpoint is open
   bool (*stopRequested_)() = nullptr;
   bool portTaken_ = false;

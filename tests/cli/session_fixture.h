@@ -21,7 +21,12 @@ inline std::vector<EndpointConfig> openings;
 inline EndpointFailure openFailure;
 inline std::vector<AddressOctets> interfaces;
 // What a session waits by while it holds no endpoint: the newest scripted link's clock.
-inline LatestScriptedLink lanClock;
+inline void PauseOnLan(int milliseconds) {
+  ScriptedLink::Latest().Pause(milliseconds);
+}
+inline int64_t NowOnLan() {
+  return ScriptedLink::Latest().NowMilliseconds();
+}
 
 inline EndpointOpening RecordOpening(const EndpointConfig& config) {
   openings.push_back(config);
@@ -42,7 +47,8 @@ inline std::optional<AddressOctets> NoRoute(const AddressOctets&) {
 inline CliPlatform ScriptedPlatform() {
   CliPlatform platform;
   platform.endpoint.open = RecordOpening;
-  platform.endpoint.clock = &lanClock;
+  platform.endpoint.pause = PauseOnLan;
+  platform.endpoint.now = NowOnLan;
   platform.host.interfaces = Interfaces;
   platform.host.routeSource = NoRoute;
   return platform;
