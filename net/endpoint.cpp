@@ -12,10 +12,6 @@
 #include "net/real_time.h"
 #include "net/socket_layer.h"
 
-Endpoint::Endpoint(const ClientTagBytes& clientTag) : clientTag_(clientTag) {
-  FormatAddressText(clientTag_.data() + 6, localAddressText_);
-}
-
 namespace {
 
 // One datagram; a refusal is counted and the first one kept, since the exchanges go on as if it
@@ -62,7 +58,6 @@ class SocketEndpoint : public Endpoint {
   PollResult Poll(ReceiveArea& area) override;
   void Pause(int milliseconds) override { PauseMilliseconds(milliseconds); }
   int64_t NowMilliseconds() override { return MonotonicMilliseconds(); }
-  int ReceiveBufferBytes() const override { return receiveBufferBytes_; }
   const EndpointFailure& SetupFailure() const { return setupFailure_; }
 
  private:
@@ -75,7 +70,6 @@ class SocketEndpoint : public Endpoint {
   SocketHandle sendSocket_ = kNoSocket;
   SocketHandle receiveSocket_ = kNoSocket;
   sockaddr_in groupAddress_;  // where requests go: the group unless a target was given
-  int receiveBufferBytes_ = 0;
 };
 
 void SocketEndpoint::NoteStep(bool succeeded, EndpointStep step, const std::string& description) {

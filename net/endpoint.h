@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "net/address_text.h"
 #include "net/host_address.h"
 #include "net/link.h"
 #include "net/link_values.h"
@@ -74,7 +75,9 @@ struct SendRefusals {
 // over a scripted link.
 class Endpoint : public Link {
  public:
-  explicit Endpoint(const ClientTagBytes& clientTag);
+  explicit Endpoint(const ClientTagBytes& clientTag) : clientTag_(clientTag) {
+    FormatAddressText(clientTag_.data() + 6, localAddressText_);
+  }
   Endpoint(const Endpoint&) = delete;
   Endpoint& operator=(const Endpoint&) = delete;
 
@@ -85,7 +88,10 @@ class Endpoint : public Link {
   SendRefusals& Refusals() { return refusals_; }
   // The receive buffer that the system granted, in bytes as the system tells it (Linux counts
   // its own bookkeeping in, twice what was granted for data); 0 when none was asked for.
-  virtual int ReceiveBufferBytes() const { return 0; }
+  int ReceiveBufferBytes() const { return receiveBufferBytes_; }
+
+ protected:
+  int receiveBufferBytes_ = 0;
 
  private:
   ClientTagBytes clientTag_;
