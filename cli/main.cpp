@@ -18,21 +18,6 @@
 
 namespace {
 
-bool endpointOpen = false;
-
-void CloseEndpoint() {
-  if (endpointOpen) NetworkShutdown();
-  endpointOpen = false;
-}
-
-// Searches from several interfaces open the endpoint once each: the previous one is closed first.
-EndpointFailure OpenEndpoint(const EndpointConfig& config) {
-  CloseEndpoint();
-  // A socket layer that did not start is not shut down; its failure is in the value.
-  endpointOpen = NetworkStartup(config);
-  return EndpointSetupFailure();
-}
-
 // Whether the command line asks for JSON, even one that could not be parsed.
 bool AsksForJson(int argc, char* argv[]) {
   for (int i = 2; i < argc; ++i)
@@ -54,11 +39,18 @@ int main(int argc, char* argv[]) {
 #else
   constexpr bool kHasNetworkDrives = false;
 #endif
-  const CliPlatform platform{PromptForPassword, OpenEndpoint,  LocalInterfaces,
-                             RouteSourceFor,    OpenWebPage,   kHasNetworkDrives,
-                             StandardErrorIsTerminal(),        CloseEndpoint,
-                             TryLockPort,       UnlockPort,    OtherPortHolders,
-                             &kHostShareReach};
+  CliPlatform platform;
+  platform.endpoint.open = OpenSocketEndpoint;
+  platform.endpoint.tryLockPort = TryLockPort;
+  platform.endpoint.unlockPort = UnlockPort;
+  platform.endpoint.portHolders = OtherPortHolders;
+  platform.host.interfaces = LocalInterfaces;
+  platform.host.routeSource = RouteSourceFor;
+  platform.host.errorIsTerminal = StandardErrorIsTerminal();
+  platform.host.hasNetworkDrives = kHasNetworkDrives;
+  platform.user.promptPassword = PromptForPassword;
+  platform.user.openWebPage = OpenWebPage;
+  platform.shareReach = &kHostShareReach;
 #ifndef _WIN32
   // The bash completion's question; Windows has no bash completion to ask it.
   if (argc >= 2 && std::strcmp(argv[1], kCompleteWordsOption) == 0) {

@@ -1,6 +1,6 @@
 #include "forms/web_page.h"
 
-#include "net/path_in_folder.h"
+#include "host/path_in_folder.h"
 
 std::string WebPageUrl(const char* adapterIp) {
   return std::string("http://") + adapterIp;

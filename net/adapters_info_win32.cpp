@@ -1,7 +1,7 @@
 #include "net/adapters_info_win32.h"
 
+#include "host/system_folders_win32.h"
 #include "net/address_text.h"
-#include "net/system_folders_win32.h"
 
 namespace {
 

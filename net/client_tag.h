@@ -6,13 +6,10 @@
 #include "net/link_values.h"
 #include "net/protocol.h"
 
-// Fills g_link.localAddressText and g_link.clientTag from the host's first IPv4 address.
-void MakeClientTag();
+// A fresh tag for the host's first IPv4 address.
+ClientTagBytes MakeClientTag();
 // The same for a chosen local address (dunmere-cli's --bind).
-void MakeClientTagFor(const uint8_t hostOctets[4]);
-
-// The tag that the last MakeClientTag or MakeClientTagFor made, as a value for the exchanges.
-ClientTagBytes CurrentClientTag();
+ClientTagBytes MakeClientTagFor(const uint8_t hostOctets[4]);
 
 // 1 when bytes 1 to 10 of the packet equal the tag, else 0. The caller has checked that the
 // packet holds them.

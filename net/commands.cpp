@@ -7,8 +7,8 @@
 
 #include "net/adapter_commands.h"
 #include "net/address_text.h"
-#include "net/client_tag.h"
 #include "net/discovery.h"
+#include "net/window_link.h"
 
 namespace {
 
@@ -36,14 +36,14 @@ void MoveAdapterAddress(AdapterRecord* adapter, const char* newIp) {
 int32_t AdminLogin() {
   const std::optional<CommandTarget> target = WorkingTarget();
   if (!target) return 0;
-  return LogInToAdapter(ActiveLink(), CurrentClientTag(), *target, g_link.credentials);
+  return LogInToAdapter(WindowLink(), WindowClientTag(), *target, g_link.credentials);
 }
 
 int32_t FetchShareList() {
   ClearShareList(g_link.shareList);
   const std::optional<CommandTarget> target = WorkingTarget();
   if (!target) return 0;
-  const auto names = ReadShareList(ActiveLink(), CurrentClientTag(), *target);
+  const auto names = ReadShareList(WindowLink(), WindowClientTag(), *target);
   if (!names) return 0;
   for (const std::string& name : *names)
     if (!ShareListHasName(name.c_str())) AppendShare(name.c_str());
@@ -53,7 +53,7 @@ int32_t FetchShareList() {
 int32_t EnableDhcp() {
   const std::optional<CommandTarget> target = WorkingTarget();
   if (!target) return 0;
-  const std::optional<std::string> newIp = RequestDhcp(ActiveLink(), CurrentClientTag(), *target);
+  const std::optional<std::string> newIp = RequestDhcp(WindowLink(), WindowClientTag(), *target);
   if (!newIp) return 0;
   MoveAdapterAddress(FindAdapterByAddress(g_link.workingAddress), newIp->c_str());
   CopyText(g_link.workingAddress, newIp->c_str());
@@ -64,7 +64,7 @@ int32_t SetStaticAddress() {
   const std::optional<CommandTarget> target = WorkingTarget();
   if (!target) return 0;
   const PendingSettings& settings = g_link.pendingSettings;
-  if (!RequestStaticAddress(ActiveLink(), CurrentClientTag(), *target, settings)) return 0;
+  if (!RequestStaticAddress(WindowLink(), WindowClientTag(), *target, settings)) return 0;
   AdapterRecord* adapter = FindAdapterByAddress(g_link.workingAddress);
   if (adapter) {
     CopyText(adapter->netmask, settings.newNetmask);

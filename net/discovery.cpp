@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "net/adapter_search.h"
-#include "net/client_tag.h"
+#include "net/window_link.h"
 
 void SearchAdapters() {
   ClearAdapterList(g_link.adapterList);
   const SearchOutcome outcome =
-      SearchForAdapters(ActiveLink(), CurrentClientTag(), Listening::WindowPolls());
+      SearchForAdapters(WindowLink(), WindowClientTag(), Listening::WindowPolls());
   for (const FoundAdapter& adapter : outcome.adapters) {
     AppendAdapter(adapter.name.c_str(), adapter.ip.c_str(), adapter.netmask.c_str(),
                   adapter.gateway.c_str(), adapter.dhcpClient ? "1" : "0",

@@ -1,11 +1,11 @@
 #pragma once
 // The seam below every exchange: send one request, poll once for one datagram, pause, and a
-// monotonic clock for the exchanges' overall deadline. The socket endpoint is the real link;
-// tests install a scripted one.
+// monotonic clock for the exchanges' overall deadline. The socket endpoint (endpoint.h) is the
+// real link; tests pass a scripted one.
 
 #include <cstdint>
 
-#include "protocol.h"
+#include "net/protocol.h"
 
 enum class PollOutcome { kNoDatagram, kFailedReceive, kDatagram };
 
@@ -45,19 +45,7 @@ class LinkLayer : public Link {
   Link& below_;
 };
 
-// The link that the exchanges use: the socket endpoint unless a test installed another.
-Link& ActiveLink();
-// The real link over the endpoint's sockets (endpoint.cpp).
-Link& SocketLink();
-// Installs a link (nullptr restores the socket endpoint) and returns the one it replaces. The
-// caller keeps ownership.
-Link* SetActiveLink(Link* link);
-
 // Takes and drops what the link holds already, until a poll gives no datagram or maxMs have
 // passed: a datagram that came before a request is no answer to it, and a host that fills the
 // socket between two searches would otherwise fill the next one's list. Returns how many.
 int DropQueuedDatagrams(Link& link, int maxMs);
-
-// The two steps that every exchange is made of, on the active link.
-void SendRequest(const uint8_t* bytes, int count);
-PollResult PollReply(ReceiveArea& area);

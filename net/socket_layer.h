@@ -50,5 +50,6 @@ extern const char kSharePortStep[];
 // the size the system then tells (0 when it tells none).
 int GrowReceiveBuffer(SocketHandle socketHandle, int bytes);
 
-// The address that the receive socket binds at the adapters' port (after MakeClientTagFor).
-in_addr ReceiveBindAddress(const EndpointConfig& config);
+// The address that the receive socket binds at the adapters' port, given the endpoint's local
+// address as text.
+in_addr ReceiveBindAddress(const EndpointConfig& config, const char* localAddressText);

@@ -61,7 +61,7 @@ int GrowReceiveBuffer(SocketHandle socketHandle, int bytes) {
   return granted;
 }
 
-in_addr ReceiveBindAddress(const EndpointConfig&) {
+in_addr ReceiveBindAddress(const EndpointConfig&, const char*) {
   // A Linux socket bound to a unicast address hears nothing sent to the group.
   in_addr any;
   any.s_addr = htonl(INADDR_ANY);

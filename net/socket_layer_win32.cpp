@@ -1,7 +1,5 @@
 #include "net/socket_layer.h"
 
-#include "net/link_state.h"
-
 // 0: a datagram over 4096 bytes fails with WSAEMSGSIZE.
 const int kReceiveFlags = 0;
 
@@ -70,11 +68,11 @@ int GrowReceiveBuffer(SocketHandle socketHandle, int bytes) {
   return granted;
 }
 
-in_addr ReceiveBindAddress(const EndpointConfig& config) {
+in_addr ReceiveBindAddress(const EndpointConfig& config, const char* localAddressText) {
   // The window listens at the host's address. Replies to requests sent to one target come back
   // to whichever local address the route to it chose, so the CLI then listens at every one.
   in_addr address;
-  address.s_addr = config.targetAddress && !config.bindAddress ? htonl(INADDR_ANY)
-                                                               : inet_addr(g_link.localAddressText);
+  address.s_addr =
+      config.targetAddress && !config.bindAddress ? htonl(INADDR_ANY) : inet_addr(localAddressText);
   return address;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "net/endpoint.h"
+#include "net/window_link.h"
 #include "ui/main_dialog.h"
 
 const MessageMap* CUtilityApp::GetMessageMap() const {

@@ -50,9 +50,9 @@ std::vector<FoundAdapter> AnswersOf(Session& session, const AdapterIdentity& ide
 // says: its replies in the search it answered, one per address, or none.
 std::vector<FoundAdapter> SearchUntilItAnswers(Session& session, const AdapterIdentity& identity) {
   const int waitMs = *session.Options().waitMs;
-  Link& link = session.Exchanges();
+  Link& link = session.LinkStack();
   const int64_t start = link.NowMilliseconds();
-  ProgressLine progress(session);
+  ProgressLine progress(session.Errors());
   for (;;) {
     const int64_t elapsed = link.NowMilliseconds() - start;
     progress.Show("waiting for " + IdentityText(identity) + " to answer a search: " +

@@ -22,7 +22,7 @@ ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
   const CommandTarget target = TargetOf(adapter);
   Credentials credentials;
   CopyText(credentials.userName, "admin");
-  if (LogInToAdapter(session.Exchanges(), session.ClientTag(), target, credentials) != 0)
+  if (LogInToAdapter(session.LinkStack(), session.ClientTag(), target, credentials) != 0)
     return kDone;
 
   const std::string refused = "Wrong administrator password input! (refused by " +
@@ -31,7 +31,7 @@ ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
   for (int tries = 1;; ++tries) {
     const std::optional<std::string> password =
         options.password ? options.password
-                         : session.Platform().prompt("Administrator password: ");
+                         : session.Platform().user.promptPassword("Administrator password: ");
     if (!password && tries == 1)
       return session.Fail(kFailed,
                           "the adapter refused the empty administrator password; give its "
@@ -39,7 +39,7 @@ ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
     if (!password) return session.Fail(kFailed, refused);
     if (const auto error = PasswordLengthError(*password)) return session.Fail(kFailed, *error);
     CopyText(credentials.password, password->c_str());
-    if (LogInToAdapter(session.Exchanges(), session.ClientTag(), target, credentials) != 0)
+    if (LogInToAdapter(session.LinkStack(), session.ClientTag(), target, credentials) != 0)
       return kDone;
     if (options.password || tries == kPasswordTries) return session.Fail(kFailed, refused);
     session.Err("dunmere-cli: " + refused + "\n");
@@ -64,7 +64,7 @@ ExitStatus RunShares(Session& session) {
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   const auto shares =
-      ReadShareList(session.Exchanges(), session.ClientTag(), TargetOf(selected.adapter));
+      ReadShareList(session.LinkStack(), session.ClientTag(), TargetOf(selected.adapter));
   if (!shares) return session.Fail(kFailed, "no share list from " + selected.adapter.ip);
   session.Out(Rendered(SharesOutput(*shares), session.Options().json));
   return kDone;
@@ -76,7 +76,7 @@ ExitStatus RunDhcp(Session& session) {
   const CommandTarget target = TargetOf(selected.adapter);
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   const std::optional<std::string> newIp =
-      RequestDhcp(session.Exchanges(), session.ClientTag(), target);
+      RequestDhcp(session.LinkStack(), session.ClientTag(), target);
   if (!newIp) return session.Fail(kFailed, "Set to dhcp client fail.");
   if (const auto range = NoAdapterAddress(*newIp))
     return session.Fail(kFailed, "the DHCP reply names " + *newIp + ", which lies in " + *range +
@@ -93,7 +93,8 @@ ExitStatus RunStatic(Session& session) {
           CheckStaticSettings(options.newIp, options.newNetmask, options.newGateway, settings))
     return session.Fail(kBadInput, *error);
   if (!options.force)
-    if (const auto error = CheckAgainstHost(settings, AddressesOf(session.Platform().interfaces())))
+    if (const auto error =
+            CheckAgainstHost(settings, AddressesOf(session.Platform().host.interfaces())))
       return RefuseUnforced(session, *error);
   PendingSettings pending;
   FormatAddressText(settings.ip.data(), pending.newIp);
@@ -113,7 +114,7 @@ ExitStatus RunStatic(Session& session) {
   }
   const CommandTarget target = TargetOf(selected.adapter);
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
-  if (!RequestStaticAddress(session.Exchanges(), session.ClientTag(), target, pending))
+  if (!RequestStaticAddress(session.LinkStack(), session.ClientTag(), target, pending))
     return session.Fail(kFailed,
                         std::string("the adapter did not confirm the new address ") + pending.newIp);
   return ReportAddressChange(session,

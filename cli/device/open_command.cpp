@@ -16,7 +16,7 @@ ExitStatus RunOpen(Session& session) {
     ip = selected.adapter.ip;
   }
   const std::string url = WebPageUrl(ip.c_str());
-  const std::string failure = session.Platform().openWebPage(ip.c_str());
+  const std::string failure = session.Platform().user.openWebPage(ip.c_str());
   if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
   if (options.json)
     session.Out(Rendered(WebPageOutput(url), true));

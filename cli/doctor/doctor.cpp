@@ -25,7 +25,7 @@ SearchFinding SearchFrom(Session& session, const LocalInterface& local,
       },
       0);
   finding.full = outcome.full;
-  if (EndpointFailedSends() > 0) finding.failure = EndpointSendFailure();
+  if (session.Refusals().count > 0) finding.failure = session.Refusals().first;
   finding.found = outcome.adapters;
   return finding;
 }
@@ -37,17 +37,17 @@ DoctorFindings Examine(Session& session) {
   DoctorFindings findings;
   AddressOctets group;
   ParseAddressText(kGroupAddressText, group.data());
-  findings.groupRoute = platform.routeSource(group);
+  findings.groupRoute = platform.host.routeSource(group);
 
   // The window's own endpoint: its bind is the one that another program's socket would block.
   const EndpointFailure failure = session.OpenQuietly({});
   if (failure.step == EndpointStep::kBindPort)
     findings.portFailure = failure.text;
-  else if (platform.portHolders)
-    findings.portSharers = platform.portHolders();
-  findings.receiveBufferBytes = EndpointReceiveBufferBytes();
+  else if (platform.endpoint.portHolders)
+    findings.portSharers = platform.endpoint.portHolders();
+  findings.receiveBufferBytes = session.ReceiveBufferBytes();
 
-  for (const LocalInterface& local : platform.interfaces()) {
+  for (const LocalInterface& local : platform.host.interfaces()) {
     InterfaceFindings checked{local, {}, {}};
     if (findings.portFailure.empty()) {
       checked.byGroup = SearchFrom(session, local, std::nullopt);

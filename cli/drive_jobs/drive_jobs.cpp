@@ -60,7 +60,7 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
 
 // map, unmap and drives work on Windows networking: a failure where there is none.
 std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, const char* command) {
-  if (session.Platform().hasNetworkDrives) return std::nullopt;
+  if (session.Platform().host.hasNetworkDrives) return std::nullopt;
   return session.Fail(kBadInput, std::string(command) + " needs Windows");
 }
 
@@ -101,7 +101,8 @@ ExitStatus RunMap(Session& session) {
   const std::string question = "Password for " + shownName + ": ";
   const auto prompt = [&]() -> ShareCredentials {
     if (options.password) return given;
-    const std::optional<std::string> typed = session.Platform().prompt(question.c_str());
+    const std::optional<std::string> typed =
+        session.Platform().user.promptPassword(question.c_str());
     if (!typed) return given;
     if (const auto error = PasswordLengthError(*typed)) {
       session.Err(*error + "\n");

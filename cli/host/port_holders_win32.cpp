@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/host/port_holders.h"
+#include "host/system_folders_win32.h"
 #include "net/protocol.h"
-#include "net/system_folders_win32.h"
 
 namespace {
 

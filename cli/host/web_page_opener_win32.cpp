@@ -3,7 +3,7 @@
 
 #include "cli/host/web_page_opener.h"
 #include "forms/web_page.h"
-#include "net/system_folders_win32.h"
+#include "host/system_folders_win32.h"
 
 std::string OpenWebPage(const char* adapterIp) {
   const std::string commandLine = WebPageCommandLine(WindowsFolder(), adapterIp);

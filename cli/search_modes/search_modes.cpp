@@ -31,7 +31,7 @@ std::string SweepTooWide(const Ipv4Network& network, const std::string& interfac
 // The searches the options ask for, or the reason for refusing them (bad input).
 std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlatform& platform,
                                         std::vector<SearchStep>& steps) {
-  std::vector<LocalInterface> interfaces = platform.interfaces();
+  std::vector<LocalInterface> interfaces = platform.host.interfaces();
   const std::vector<LocalInterface> everyInterface = interfaces;  // --bind keeps one below
 
   if (options.allInterfaces) {
@@ -43,7 +43,7 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
   if (options.sweepNetwork) {
     // From --bind, else from the address that the route to the network chooses.
     std::optional<AddressOctets> local = options.bindAddress;
-    if (!local) local = platform.routeSource(HostAddresses(*options.sweepNetwork).front());
+    if (!local) local = platform.host.routeSource(HostAddresses(*options.sweepNetwork).front());
     if (!local) return "no route leads to " + NetworkText(*options.sweepNetwork);
     steps.push_back({*local, std::nullopt, SweepTargets(*options.sweepNetwork, everyInterface)});
     return std::nullopt;
@@ -79,7 +79,7 @@ int SweepListenMs(const CliOptions& options, size_t hosts) {
 // Sends from the sweep's own sockets and reads through the session's link.
 SearchOutcome Sweep(Session& session, int listenMs, const AddressOctets& local,
                     const std::vector<AddressOctets>& hosts) {
-  SweepSender sender(local);
+  SweepSender sender(local, session.Refusals());
   return session.Search(
       [&](Link& link, const ReplyObserver& observe) {
         SweepLink sweep(link, hosts,

@@ -14,13 +14,16 @@ constexpr int kSweepSocketDatagrams = 100;
 
 class SweepSender {
  public:
-  explicit SweepSender(const AddressOctets& source) : source_(source) {}
+  // Refused sends count in `refusals` (the endpoint's).
+  SweepSender(const AddressOctets& source, SendRefusals& refusals)
+      : source_(source), refusals_(refusals) {}
 
-  // One datagram to an address at the adapters' port; a refusal counts with the endpoint's.
+  // One datagram to an address at the adapters' port.
   void Send(const AddressOctets& to, const uint8_t* bytes, int count);
 
  private:
   AddressOctets source_;
+  SendRefusals& refusals_;
   std::optional<SendingSocket> socket_;
   int socketSends_ = 0;
 };

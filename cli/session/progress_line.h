@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <string>
 
-#include "cli/session/session.h"
+#include "cli/session/error_stream.h"
 
 class ProgressLine {
  public:
-  explicit ProgressLine(const Session& session) : session_(session) {}
+  explicit ProgressLine(const ErrorStream& errors) : errors_(errors) {}
   ~ProgressLine() { Clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -21,6 +21,6 @@ class ProgressLine {
   void Clear();
 
  private:
-  const Session& session_;
+  const ErrorStream& errors_;
   size_t shownLength_ = 0;
 };

@@ -5,13 +5,12 @@
 
 #include "cli/command_line/command_table.h"
 #include "cli/output/records.h"
+#include "cli/session/claimed_address_filter.h"
 #include "cli/session/ipv4_networks.h"
 #include "cli/session/progress_line.h"
 #include "cli/session/progress_link.h"
 #include "cli/session/report.h"
-#include "cli/session/unicast_replies.h"
 #include "net/address_text.h"
-#include "net/client_tag.h"
 #include "net/protocol.h"
 
 namespace {
@@ -33,24 +32,37 @@ const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 
 }  // namespace
 
-// Once a stop is asked for, nothing more is sent and the clock reads a day later.
-class Session::StopLayer : public LinkLayer {
+// The bottom of the link stack: the endpoint while one is open; else nothing leaves, nothing is
+// heard, and time is the platform's. Once a stop is asked for, nothing more is sent and the
+// clock reads a day later.
+class Session::BottomLink : public Link {
  public:
-  StopLayer(Link& below, bool (*stopRequested)()) : LinkLayer(below), stopped_(stopRequested) {}
+  explicit BottomLink(const Session& session) : session_(session) {}
 
   void Send(const uint8_t* bytes, int count) override {
-    if (!stopped_()) below_.Send(bytes, count);
+    if (session_.endpoint_ && !session_.Stopped()) session_.endpoint_->Send(bytes, count);
+  }
+  PollResult Poll(ReceiveArea& area) override {
+    if (session_.endpoint_) return session_.endpoint_->Poll(area);
+    Pause(10);
+    return {PollOutcome::kNoDatagram, 0};
   }
   void Pause(int milliseconds) override {
-    if (!stopped_()) below_.Pause(milliseconds);
+    if (session_.Stopped()) return;
+    if (session_.endpoint_)
+      session_.endpoint_->Pause(milliseconds);
+    else
+      session_.platform_.endpoint.pause(milliseconds);
   }
   int64_t NowMilliseconds() override {
-    return below_.NowMilliseconds() + (stopped_() ? kDayMs : 0);
+    const int64_t now = session_.endpoint_ ? session_.endpoint_->NowMilliseconds()
+                                           : session_.platform_.endpoint.now();
+    return now + (session_.Stopped() ? kDayMs : 0);
   }
 
  private:
   static constexpr int64_t kDayMs = 24 * 3600 * 1000;
-  bool (*stopped_)();
+  const Session& session_;
 };
 
 std::string RefusedSendsLine(int refused, const std::string& first) {
@@ -63,7 +75,11 @@ std::string RefusedSendsLine(int refused, const std::string& first) {
 
 Session::Session(const CliOptions& options, const CliPlatform& platform, std::FILE* out,
                  std::FILE* err)
-    : options_(options), platform_(platform), out_(out), err_(err) {}
+    : options_(options),
+      platform_(platform),
+      out_(out),
+      errors_(out, err, platform.host.errorIsTerminal),
+      bottom_(std::make_unique<BottomLink>(*this)) {}
 
 Session::~Session() {
   Close();
@@ -74,9 +90,7 @@ void Session::Out(const std::string& text) const {
 }
 
 void Session::Err(const std::string& text) const {
-  // Where both streams go to one file or pipe, what the output holds comes first.
-  if (!text.empty()) std::fflush(out_);
-  WriteText(err_, text);
+  errors_.Write(text);
 }
 
 void Session::Flush() const {
@@ -89,12 +103,13 @@ bool ReadsEveryReply(const CliOptions& options) {
 }
 
 EndpointFailure Session::TakePort() {
-  if (portTaken_ || !platform_.tryLockPort) return {};
-  Link& link = Exchanges();
+  if (portTaken_ || !platform_.endpoint.tryLockPort) return {};
+  Link& link = LinkStack();
   const int64_t start = link.NowMilliseconds();
   std::string told;  // the holder that the terminal was told of last
   for (;;) {
-    const PortLockAttempt attempt = platform_.tryLockPort(CommandText(options_.command).c_str());
+    const PortLockAttempt attempt =
+        platform_.endpoint.tryLockPort(CommandText(options_.command).c_str());
     if (attempt.outcome == PortLockAttempt::kTaken) {
       portTaken_ = true;
       return {};
@@ -113,7 +128,7 @@ EndpointFailure Session::TakePort() {
               holder + " has held " + kPortText + " for all of " +
                   std::to_string(kPortWaitMs / 1000) +
                   " s that this run waits (runs of dunmere-cli take turns at it)"};
-    if (platform_.errorIsTerminal && holder != told)
+    if (errors_.IsTerminal() && holder != told)
       Err(kPrefix + std::string("waiting for ") + holder + ", which holds " + kPortText + "\n");
     told = holder;
     link.Pause(kPortLookMs);
@@ -123,23 +138,25 @@ EndpointFailure Session::TakePort() {
 EndpointFailure Session::OpenQuietly(EndpointConfig config) {
   if (EndpointFailure waited = TakePort(); waited.Failed()) return waited;
   if (ReadsEveryReply(options_)) config.receiveBufferBytes = kListeningReceiveBufferBytes;
-  EndpointFailure failure = platform_.openEndpoint(config);
-  endpointOpen_ = true;
-  clientTag_ = CurrentClientTag();
-  char local[kAddressTextSize];
-  FormatAddressText(clientTag_.data() + 6, local);  // the tag's last four bytes: this host's
-  localAddress_ = local;
-  if (failure.step == EndpointStep::kBindPort && platform_.portHolders) {
-    const std::string holders = platform_.portHolders();
+  // Searches from several interfaces open one endpoint each: the previous one closes first.
+  endpoint_.reset();
+  EndpointOpening opening = platform_.endpoint.open(config);
+  endpoint_ = std::move(opening.endpoint);
+  if (endpoint_) {
+    clientTag_ = endpoint_->ClientTag();
+    localAddress_ = endpoint_->LocalAddressText();
+  }
+  EndpointFailure& failure = opening.failure;
+  if (failure.step == EndpointStep::kBindPort && platform_.endpoint.portHolders) {
+    const std::string holders = platform_.endpoint.portHolders();
     if (!holders.empty()) failure.text += " (held by " + EscapedText(holders) + ")";
   }
   return failure;
 }
 
 void Session::Close() {
-  if (endpointOpen_ && platform_.closeEndpoint) platform_.closeEndpoint();
-  endpointOpen_ = false;
-  if (portTaken_ && platform_.unlockPort) platform_.unlockPort();
+  endpoint_.reset();
+  if (portTaken_ && platform_.endpoint.unlockPort) platform_.endpoint.unlockPort();
   portTaken_ = false;
 }
 
@@ -157,7 +174,7 @@ ExitStatus Session::Open(EndpointConfig config) {
   }
   std::string why = failure.text;
   if (config.bindAddress) {
-    const std::vector<LocalInterface> interfaces = platform_.interfaces();
+    const std::vector<LocalInterface> interfaces = platform_.host.interfaces();
     const bool local =
         std::any_of(interfaces.begin(), interfaces.end(),
                     [&](const LocalInterface& i) { return i.address == *config.bindAddress; });
@@ -169,19 +186,25 @@ ExitStatus Session::Open(EndpointConfig config) {
   return Fail(kEndpointFailed, "cannot set up the UDP endpoint: " + why);
 }
 
-Link& Session::Exchanges() {
-  if (stop_) return *stop_;
-  return ActiveLink();
+SendRefusals& Session::Refusals() {
+  return endpoint_ ? endpoint_->Refusals() : closedRefusals_;
+}
+
+int Session::ReceiveBufferBytes() const {
+  return endpoint_ ? endpoint_->ReceiveBufferBytes() : 0;
+}
+
+Link& Session::LinkStack() {
+  return *bottom_;
 }
 
 void Session::StopWhenAsked(bool (*stopRequested)()) {
   stopRequested_ = stopRequested;
-  stop_ = std::make_unique<StopLayer>(ActiveLink(), stopRequested);
 }
 
 SearchOutcome Session::Search(const SearchRun& run, int64_t lastingMs) {
   SearchOutcome outcome = SearchQuietly(run, lastingMs);
-  Err(RefusedSendsLine(EndpointFailedSends(), EndpointSendFailure()));
+  Err(RefusedSendsLine(Refusals().count, Refusals().first));
   return outcome;
 }
 
@@ -192,13 +215,13 @@ SearchOutcome Session::SearchQuietly(const SearchRun& run, int64_t lastingMs) {
     listed += isListed;
   };
   SearchOutcome outcome;
-  UnicastRepliesLayer hostReplies(Exchanges());
-  if (!platform_.errorIsTerminal || lastingMs < kProgressFromMs) {
-    outcome = run(hostReplies, observe);
+  ClaimedAddressFilter filtered(LinkStack());
+  if (!errors_.IsTerminal() || lastingMs < kProgressFromMs) {
+    outcome = run(filtered, observe);
   } else {
     const std::string of = " of " + std::to_string((lastingMs + 999) / 1000) + " s";
-    ProgressLine line(*this);
-    ProgressLink progress(hostReplies, [&](int64_t elapsedMs) {
+    ProgressLine line(errors_);
+    ProgressLink progress(filtered, [&](int64_t elapsedMs) {
       line.Show(kPrefix + std::string("searching, ") + std::to_string(elapsedMs / 1000) + of +
                 ", " + std::to_string(listed) + " adapters so far");
     });
@@ -235,8 +258,8 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");
   if (!adapters.empty()) return kDone;
-  if (platform_.portHolders) {
-    const std::string holders = platform_.portHolders();
+  if (platform_.endpoint.portHolders) {
+    const std::string holders = platform_.endpoint.portHolders();
     if (!holders.empty())
       Err(kPrefix + kPortText + " is also held by " + EscapedText(holders) +
           ": replies to this host's address reach only one of them\n");

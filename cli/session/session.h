@@ -13,6 +13,7 @@
 
 #include "cli/host/port_lock.h"
 #include "cli/output/output_value.h"
+#include "cli/session/error_stream.h"
 #include "cli/session/found_adapters.h"
 #include "cli/command_line/cli_options.h"
 #include "cli/session/shared_addresses.h"
@@ -20,6 +21,7 @@
 #include "net/endpoint.h"
 #include "net/link.h"
 #include "net/local_interfaces.h"
+#include "net/real_time.h"
 
 // Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
 // doctor, watch), so that the endpoint asks for kListeningReceiveBufferBytes.
@@ -47,26 +49,14 @@ enum ExitStatus : int {
 
 struct ShareReach;  // cli/doctor/shares/share_checks.h
 
-// What the commands take from the system; tests give their own.
-struct CliPlatform {
-  // A password typed at the terminal, or nothing when there is none.
-  std::optional<std::string> (*prompt)(const char* prompt);
-  // (Re)opens the UDP endpoint; returns its failed step, none when it is ready.
-  EndpointFailure (*openEndpoint)(const EndpointConfig& config);
-  // The up, non-loopback IPv4 interfaces, one entry per address.
-  std::vector<LocalInterface> (*interfaces)();
-  // The local address that the routing table picks for a destination, or nothing.
-  std::optional<AddressOctets> (*routeSource)(const AddressOctets& destination);
-  // Opens the adapter's web page in the desktop's browser; returns why it could not, empty
-  // when done.
-  std::string (*openWebPage)(const char* adapterIp);
-  // Whether map, unmap and drives can run: Windows networking is there.
-  bool hasNetworkDrives;
-  // Whether standard error is a terminal, where a long search shows its progress and a
-  // command what it waits for.
-  bool errorIsTerminal = false;
-  // Closes the endpoint that openEndpoint opened.
-  void (*closeEndpoint)() = nullptr;
+// The UDP endpoint, and the turns that runs of dunmere-cli take at its port.
+struct EndpointAccess {
+  // Opens an endpoint: it, and its failed step (none when it is ready). The session closes it by
+  // destroying it.
+  EndpointOpening (*open)(const EndpointConfig& config) = nullptr;
+  // What the session waits by while it holds no endpoint (its wait for the port's turn).
+  void (*pause)(int milliseconds) = PauseMilliseconds;
+  int64_t (*now)() = MonotonicMilliseconds;
   // The host-wide lock under which runs take turns at the port (port_lock.h); without it a run
   // takes no turns.
   PortLockAttempt (*tryLockPort)(const char* command) = nullptr;
@@ -74,6 +64,35 @@ struct CliPlatform {
   // The programs besides this one that hold the port, as the system names them (port_holders.h);
   // empty, or without it, when not told.
   std::string (*portHolders)() = nullptr;
+};
+
+// What the host tells of itself.
+struct HostFacts {
+  // The up, non-loopback IPv4 interfaces, one entry per address.
+  std::vector<LocalInterface> (*interfaces)() = nullptr;
+  // The local address that the routing table picks for a destination, or nothing.
+  std::optional<AddressOctets> (*routeSource)(const AddressOctets& destination) = nullptr;
+  // Whether standard error is a terminal, where a long search shows its progress and a
+  // command what it waits for.
+  bool errorIsTerminal = false;
+  // Whether map, unmap and drives can run: Windows networking is there.
+  bool hasNetworkDrives = false;
+};
+
+// What reaches the person at the desktop.
+struct UserAccess {
+  // A password typed at the terminal, or nothing when there is none.
+  std::optional<std::string> (*promptPassword)(const char* prompt) = nullptr;
+  // Opens the adapter's web page in the desktop's browser; returns why it could not, empty
+  // when done.
+  std::string (*openWebPage)(const char* adapterIp) = nullptr;
+};
+
+// What the commands take from the system; tests give their own.
+struct CliPlatform {
+  EndpointAccess endpoint;
+  HostFacts host;
+  UserAccess user;
   // What doctor asks of the way to the adapters' shares (share_checks.h); without it doctor
   // does not look.
   const ShareReach* shareReach = nullptr;
@@ -94,12 +113,15 @@ class Session {
   void Err(const std::string& text) const;
   // Passes on what the output stream holds, for a reader that waits for each line.
   void Flush() const;
+  // The error stream, for a line that shows what the run waits for (progress_line.h).
+  const ErrorStream& Errors() const { return errors_; }
 
-  // (Re)opens the endpoint, first taking the port's lock (waiting up to kPortWaitMs for the runs
-  // that hold it, and saying so on a terminal) unless the session holds it. kDone when it is
-  // ready; else says why and returns kEndpointFailed. A group that cannot be joined is only a
-  // warning where the requests do not go to the group (--target, --broadcast, --sweep). With
-  // ReadsEveryReply, the receive buffer asked for is kListeningReceiveBufferBytes.
+  // (Re)opens the endpoint, closing the one open first, and first taking the port's lock (waiting
+  // up to kPortWaitMs for the runs that hold it, and saying so on a terminal) unless the session
+  // holds it. kDone when it is ready; else says why and returns kEndpointFailed. A group that
+  // cannot be joined is only a warning where the requests do not go to the group (--target,
+  // --broadcast, --sweep). With ReadsEveryReply, the receive buffer asked for is
+  // kListeningReceiveBufferBytes.
   [[nodiscard]] ExitStatus Open(EndpointConfig config);
   // The same without a word but the wait's: the failed step, for a report of the caller's own.
   // A port held by others names them, as the system tells.
@@ -111,10 +133,16 @@ class Session {
   const ClientTagBytes& ClientTag() const { return clientTag_; }
   const std::string& LocalAddress() const { return localAddress_; }
 
-  // The link that the exchanges take: the endpoint's (or the one a test installed), with the
-  // session's layers above it. Built here and nowhere else: a stop layer (StopWhenAsked), and for
-  // a long search on a terminal its progress line.
-  Link& Exchanges();
+  // The requests that the system refused to send since the endpoint opened, where a socket of
+  // the caller's counts its own too (the sweep's); none while no endpoint is open.
+  SendRefusals& Refusals();
+  // The receive buffer that the open endpoint was granted, as Endpoint tells it; 0 when none.
+  int ReceiveBufferBytes() const;
+
+  // The session's link stack, which the exchanges take: the open endpoint, seen through the
+  // session's stop (StopWhenAsked). Built here and nowhere else; a search adds the filter of
+  // claimed addresses, and for a long search on a terminal its progress line, for its own time.
+  Link& LinkStack();
   // From now on, once stopRequested() is true, nothing more is sent and the clock reads a day
   // later, so that an exchange in progress ends at its next look at the time. A run that stops
   // when asked has no deadline of its own: it waits for the port until then, and an Open that
@@ -154,7 +182,7 @@ class Session {
                   OutputValue jsonFields) const;
 
  private:
-  class StopLayer;
+  class BottomLink;
 
   // Takes the port's lock for this run unless it holds it; the failure of a wait that ran out.
   EndpointFailure TakePort();
@@ -163,12 +191,13 @@ class Session {
   const CliOptions& options_;
   const CliPlatform& platform_;
   std::FILE* out_;
-  std::FILE* err_;
+  ErrorStream errors_;
   ClientTagBytes clientTag_{};
   std::string localAddress_;
-  std::unique_ptr<StopLayer> stop_;
+  std::unique_ptr<Endpoint> endpoint_;
+  std::unique_ptr<BottomLink> bottom_;
+  SendRefusals closedRefusals_;  // what Refusals gives while no endpoint is open
   bool (*stopRequested_)() = nullptr;
-  bool endpointOpen_ = false;
   bool portTaken_ = false;
   bool lockWarned_ = false;
   bool listFull_ = false;  // a search heard more adapters than a list keeps

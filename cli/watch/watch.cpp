@@ -51,7 +51,7 @@ ExitStatus RunWatch(Session& session) {
   const int searchMs = options.listenMs.value_or(kListeningSearchMs);
   const int intervalMs = options.intervalMs.value_or(std::max(kWatchIntervalMs, searchMs));
   session.StopWhenAsked(StopRequested);
-  Link& link = session.Exchanges();
+  Link& link = session.LinkStack();
   WatchedAdapters watched;
   std::set<std::string> warned;
   int searches = 0;

@@ -421,8 +421,7 @@ TEST_F(CliFoundAdapters, CarryTheirLocalAddressAndIdentityIntoLinesAndJson) {
   link.QueueDatagram(
       SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A", "255.0.0.0", "10.0.0.1", '1'));
   link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 21, 0xFA), "B \"quoted\""));
-  FoundAdapters found =
-      SearchForAdapters(ActiveLink(), CurrentClientTag(), Listening::WindowPolls()).adapters;
+  FoundAdapters found = SearchForAdapters(link, OwnTag(), Listening::WindowPolls()).adapters;
 
   EXPECT_EQ(Rendered(AdaptersOutput(found), false),
             "A\t10.0.0.20\t255.0.0.0\t10.0.0.1\tdhcp\t\ta0:a1:a2:a3:a4:a5\n"

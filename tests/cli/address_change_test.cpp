@@ -292,7 +292,8 @@ TEST_F(AddressChangeTest, TheOutputComesBeforeTheErrorOnAStreamTheyShare) {
   std::FILE* output = fdopen(dup(fileno(shared)), "w");
   std::FILE* error = fdopen(dup(fileno(shared)), "w");
   std::setvbuf(error, nullptr, _IONBF, 0);
-  const CliPlatform platform{NoTerminal, RecordOpening, Interfaces, NoRoute, nullptr, false};
+  CliPlatform platform = ScriptedPlatform();
+  platform.user.promptPassword = NoTerminal;
   EXPECT_EQ(RunCommand(options, platform, output, error), 1);
   std::fclose(output);
   std::fclose(error);

@@ -13,10 +13,10 @@ int searchOpenings = 0;
 
 // The window's endpoint is the one opened without a local address; each search opens one at an
 // interface's address.
-EndpointFailure OpenEndpoint(const EndpointConfig& config) {
-  if (!config.bindAddress) return windowEndpointFailure;
+EndpointOpening OpenEndpoint(const EndpointConfig& config) {
+  if (!config.bindAddress) return {LinkTest::EndpointFor(config), windowEndpointFailure};
   ++searchOpenings;
-  return {};
+  return {LinkTest::EndpointFor(config), {}};
 }
 
 std::vector<LocalInterface> OneInterface() {
@@ -43,7 +43,10 @@ TEST_F(DoctorTest, AHeldPortIsKnownByTheFailedStep) {
        false},
       {{EndpointStep::kJoinGroup, 19, "joining the group 224.0.0.1 failed: No such device"}, false},
   };
-  const CliPlatform platform{nullptr, OpenEndpoint, OneInterface, NoRoute, nullptr, false};
+  CliPlatform platform;
+  platform.endpoint.open = OpenEndpoint;
+  platform.host.interfaces = OneInterface;
+  platform.host.routeSource = NoRoute;
   CliOptions options;
   options.listenMs = 100;
   for (const auto& c : cases) {
@@ -58,12 +61,16 @@ TEST_F(DoctorTest, AHeldPortIsKnownByTheFailedStep) {
 
 // Where the group cannot be joined, the search by the broadcast address still runs and reads
 // the replies to this host's address; only the search by the group fails.
-EndpointFailure NoGroup(const EndpointConfig&) {
-  return {EndpointStep::kJoinGroup, 19, "joining the group 224.0.0.1 failed: No such device"};
+EndpointOpening NoGroup(const EndpointConfig& config) {
+  return {LinkTest::EndpointFor(config),
+          {EndpointStep::kJoinGroup, 19, "joining the group 224.0.0.1 failed: No such device"}};
 }
 
 TEST_F(DoctorTest, WithoutTheGroupTheBroadcastSearchRunsAllTheSame) {
-  const CliPlatform platform{nullptr, NoGroup, OneInterface, NoRoute, nullptr, false};
+  CliPlatform platform;
+  platform.endpoint.open = NoGroup;
+  platform.host.interfaces = OneInterface;
+  platform.host.routeSource = NoRoute;
   CliOptions options;
   options.listenMs = 100;
   Session session(options, platform, stdout, stderr);

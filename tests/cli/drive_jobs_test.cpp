@@ -33,12 +33,13 @@ std::optional<std::string> TypePassword(const char*) {
   typedPasswords.erase(typedPasswords.begin());
   return typed;
 }
-EndpointFailure OpenEndpoint(const EndpointConfig& config) {
+EndpointOpening OpenEndpoint(const EndpointConfig& config) {
   openings.push_back(config);
-  return {};
+  return {LinkTest::EndpointFor(config), {}};
 }
-EndpointFailure RefuseEndpoint(const EndpointConfig&) {
-  return {EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"};
+EndpointOpening RefuseEndpoint(const EndpointConfig& config) {
+  return {LinkTest::EndpointFor(config),
+          {EndpointStep::kBindPort, 98, "bind to port 13579 failed: Address already in use"}};
 }
 std::vector<LocalInterface> NoInterfaces() {
   return {};
@@ -79,7 +80,7 @@ class DriveJobTest : public LinkTest {
     const auto error = ParseCommandLine(int(argv.size()), argv.data(), options);
     EXPECT_EQ(error, std::nullopt);
     if (error) return -1;
-    platform.hasNetworkDrives = hasNetworkDrives;
+    platform.host.hasNetworkDrives = hasNetworkDrives;
     return RunCommand(options, platform, out.file(), err.file());
   }
 
@@ -102,10 +103,21 @@ class DriveJobTest : public LinkTest {
     return changes;
   }
 
+  static CliPlatform Platform() {
+    CliPlatform platform;
+    platform.endpoint.open = OpenEndpoint;
+    platform.host.interfaces = NoInterfaces;
+    platform.host.routeSource = NoRoute;
+    platform.host.hasNetworkDrives = true;
+    platform.user.promptPassword = TypePassword;
+    platform.user.openWebPage = RecordPage;
+    return platform;
+  }
+
   MemoryDriveSystem drives;
   SeamGuard<DriveSystem*> installed{SetActiveDriveSystem, &drives};
   SeamGuard<VersionQuery> release{SetVersionQuery, AnswerVersion(Release(2, 5, 1))};  // XP
-  CliPlatform platform{TypePassword, OpenEndpoint, NoInterfaces, NoRoute, RecordPage, true};
+  CliPlatform platform = Platform();
   CapturedStream out, err;
 };
 
@@ -180,9 +192,6 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     local.RequireCredentials("", "secret");
     typedPasswords = c.typed;
     prompts = 0;
-    ResetDeviceLinkState();
-    UseClientTag(kOwnTag);
-    UseCredentials("admin", "held");  // as a login of dhcp or static would leave them
     AdapterAnswersTheSearch();
     CapturedStream caseOut, caseErr;
     std::vector<const char*> argv = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music"};
@@ -198,8 +207,6 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
                               "refused the user name or the password\n"
                               "dunmere-cli: give the share's user with --user and its password "
                               "with --password-file (or type it when asked)\n");
-    EXPECT_STREQ(g_link.credentials.userName, "admin") << "map passes its own credentials";
-    EXPECT_STREQ(g_link.credentials.password, "held");
   }
 }
 
@@ -360,7 +367,7 @@ TEST_F(DriveJobTest, MapWithoutTheAdapterOrItsEndpointChangesNoLetter) {
   EXPECT_EQ(Run({"map", "Q:", "192.168.0.11", "music", "--password", "pw"}), 1);
   EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
 
-  platform.openEndpoint = RefuseEndpoint;
+  platform.endpoint.open = RefuseEndpoint;
   CapturedStream endpointErr;
   CliOptions options;
   const char* argv[] = {"dunmere-cli", "map", "Q:", "192.168.0.10", "music"};

@@ -171,13 +171,12 @@ TEST(Firewall, ReportLineAndJson) {
 }
 
 TEST(Firewall, DoctorAsksTheInstalledExamination) {
-  const CliPlatform noInterfaces{
-      nullptr,
-      [](const EndpointConfig&) { return EndpointFailure(); },
-      [] { return std::vector<LocalInterface>(); },
-      [](const AddressOctets&) { return std::optional<AddressOctets>(); },
-      nullptr,
-      false};
+  CliPlatform noInterfaces;
+  noInterfaces.endpoint.open = [](const EndpointConfig&) { return EndpointOpening(); };
+  noInterfaces.host.interfaces = [] { return std::vector<LocalInterface>(); };
+  noInterfaces.host.routeSource = [](const AddressOctets&) {
+    return std::optional<AddressOctets>();
+  };
   const FirewallFinding given{FirewallVerdict::kAllows, "given by the test", {{"allow"}}};
   SeamGuard<FirewallExamination> examination(SetFirewallExamination, [&] { return given; });
   const CliOptions options;

@@ -10,7 +10,6 @@
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "cli/session/shared_addresses.h"
-#include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
@@ -103,8 +102,8 @@ class CliIdentityTest : public LinkTest {
     const auto error = ParseCommandLine(int(arguments.size()), arguments.data(), options);
     EXPECT_EQ(error, std::nullopt);
     if (error) return -1;
-    const CliPlatform platform{
-        NoTerminal, clitest::RecordOpening, clitest::Interfaces, clitest::NoRoute, nullptr, false};
+    CliPlatform platform = clitest::ScriptedPlatform();
+    platform.user.promptPassword = NoTerminal;
     return RunCommand(options, platform, out.file(), err.file());
   }
   void Answer(const Tag& tag, const std::string& name) {
@@ -164,8 +163,6 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
   const Bytes shareList = DeviceReply(kDeviceReply, kOwnTag, moved, Text("music"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
-    ResetDeviceLinkState();
-    UseClientTag(kOwnTag);
     ScriptedLink fresh;
     for (const Tag& tag : c.answers) fresh.QueueDatagram(SearchReply(kOwnTag, tag, "nas"));
     fresh.QueueNothing(32 - int(c.answers.size()));
@@ -190,8 +187,6 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
 // the same adapter answering each of the three requests is no second adapter.
 TEST_F(CliIdentityTest, SearchWarnsOfAdaptersThatAnswerAtOneAddress) {
   for (const bool json : {false, true}) {
-    ResetDeviceLinkState();
-    UseClientTag(kOwnTag);
     ScriptedLink fresh;
     for (int request = 0; request < 3; ++request) {
       fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "First"));

@@ -46,15 +46,32 @@ PortLockAttempt TryLock(const char* command) {
   return {PortLockAttempt::kTaken, {}, {}};
 }
 void Unlock() { steps.push_back("unlock"); }
-EndpointFailure Open(const EndpointConfig& config) {
-  steps.push_back("open");
-  return RecordOpening(config);
+void Close() {
+  steps.push_back("close");
 }
-void Close() { steps.push_back("close"); }
+// An opening as RecordOpening's, whose endpoint notes its closing.
+EndpointOpening Open(const EndpointConfig& config) {
+  steps.push_back("open");
+  EndpointOpening opening = RecordOpening(config);
+  opening.endpoint = LinkTest::EndpointFor(config, Close);
+  return opening;
+}
 std::string Holders() { return holders; }
 
 class PortTurns : public CliActionTest {
  protected:
+  // The platform of CliActionTest with the scripted lock and an endpoint that notes its closing.
+  static CliPlatform LockingPlatform(bool errorIsTerminal) {
+    CliPlatform platform = ScriptedPlatform();
+    platform.endpoint.open = Open;
+    platform.endpoint.tryLockPort = TryLock;
+    platform.endpoint.unlockPort = Unlock;
+    platform.endpoint.portHolders = Holders;
+    platform.host.errorIsTerminal = errorIsTerminal;
+    platform.user.promptPassword = NoTerminal;
+    return platform;
+  }
+
   PortTurns() { Reset(); }
   static void Reset() {
     lock = {};
@@ -65,9 +82,7 @@ class PortTurns : public CliActionTest {
   }
 
   int RunWithLock(CliOptions options) {
-    CliPlatform platform{NoTerminal, Open,    Interfaces, NoRoute, nullptr, false,
-                         errorIsTerminal, Close, TryLock,    Unlock,  Holders};
-    return RunCommand(options, platform, out.file(), err.file());
+    return RunCommand(options, LockingPlatform(errorIsTerminal), out.file(), err.file());
   }
 
   static CliOptions Search() {
@@ -160,6 +175,20 @@ TEST_F(PortTurns, AnUnusableLockIsAWarningOnce) {
   EXPECT_EQ(out.Text(), kListed);
 }
 
+// A search from each interface opens one endpoint after another under one turn: each closes
+// before the next binds the port, the last before the lock is given back.
+TEST_F(PortTurns, EachOpeningClosesTheEndpointBeforeIt) {
+  interfaces = {{10, 0, 0, 5}, {10, 0, 0, 6}};
+  CliOptions options = Search();
+  options.allInterfaces = true;
+  link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+
+  EXPECT_EQ(RunWithLock(options), 0);
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "open",
+                                             "close", "unlock"}));
+}
+
 // A refused bind names the programs that hold the port, as the system tells them (escaped); so
 // does a search that heard nothing beside another holder.
 TEST_F(PortTurns, TheOtherHoldersOfThePortAreNamed) {
@@ -235,8 +264,7 @@ TEST_F(PortTurns, WatchTakesATurnForEachSearch) {
   CliOptions options;
   options.command = CliCommand::kWatch;
   options.intervalMs = 2000;
-  const CliPlatform platform{nullptr, Open,  Interfaces, NoRoute, nullptr, false,
-                             false,   Close, TryLock,    Unlock,  Holders};
+  const CliPlatform platform = LockingPlatform(false);
 
   EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
 

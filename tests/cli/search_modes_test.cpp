@@ -129,7 +129,7 @@ TEST_F(SweepLinkTest, EachRequestGoesToEveryHostAtMostAThousandASecond) {
   std::vector<AddressOctets> hosts = HostAddresses(*ParseNetwork("10.1.0.0/23"));  // 510
   SweepLink sweep(link, hosts, RecordSweep);
   const int64_t sendingMs = SweepLink::SendingMs(hosts.size(), 3);
-  SearchForAdapters(sweep, CurrentClientTag(), Listening::For(int(sendingMs) + 1000));
+  SearchForAdapters(sweep, OwnTag(), Listening::For(int(sendingMs) + 1000));
 
   EXPECT_TRUE(link.sent.empty()) << "nothing goes to the group";
   const Bytes request = {1, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 10, 0, 0, 5};
@@ -179,9 +179,8 @@ TEST_F(SweepLinkTest, RepliesAreReadWhileTheSweepGoesOn) {
   link.QueueNothing(70);
   link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 1, 0, 200), "late"));
   SweepLink sweep(link, hosts, RecordSweep);
-  const SearchOutcome outcome =
-      SearchForAdapters(sweep, CurrentClientTag(),
-                        Listening::For(int(SweepLink::SendingMs(hosts.size(), 3)) + 1200));
+  const SearchOutcome outcome = SearchForAdapters(
+      sweep, OwnTag(), Listening::For(int(SweepLink::SendingMs(hosts.size(), 3)) + 1200));
 
   std::vector<std::string> names;
   for (const FoundAdapter& adapter : outcome.adapters) names.push_back(adapter.name);
@@ -198,15 +197,13 @@ const EndpointFailure kPortHeld{EndpointStep::kBindPort, 98,
                                 "bind to port 13579 failed: Address already in use"};
 
 TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
-  const CliPlatform platform{nullptr,
-                             [](const EndpointConfig& config) {
-                               openings.push_back(config);
-                               return kPortHeld;
-                             },
-                             [] { return std::vector<LocalInterface>{planned}; },
-                             [](const AddressOctets&) { return std::optional<AddressOctets>(); },
-                             nullptr,
-                             false};
+  CliPlatform platform;
+  platform.endpoint.open = [](const EndpointConfig& config) {
+    openings.push_back(config);
+    return EndpointOpening{nullptr, kPortHeld};
+  };
+  platform.host.interfaces = [] { return std::vector<LocalInterface>{planned}; };
+  platform.host.routeSource = [](const AddressOctets&) { return std::optional<AddressOctets>(); };
   const struct {
     SearchMode mode;
     AddressOctets netmask;

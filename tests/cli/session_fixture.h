@@ -1,7 +1,7 @@
 #pragma once
 // The commands of dunmere-cli run as main runs them, on a scripted link: CliActionTest gives them
-// a platform that records each opening of the endpoint and lists the interfaces a test chose, and
-// captures what they write on both streams.
+// a platform that records each opening of the endpoint, gives an endpoint on the scripted link,
+// and lists the interfaces a test chose, and captures what they write on both streams.
 
 #include <cstdio>
 #include <optional>
@@ -15,16 +15,22 @@
 
 namespace clitest {
 
-// The platform that the commands see: openings are recorded, and one with a chosen address leaves
-// the tag that the real endpoint would make for it.
+// The platform that the commands see: openings are recorded, and each gives an endpoint on the
+// newest scripted link with the tag that the real endpoint would make for its address.
 inline std::vector<EndpointConfig> openings;
 inline EndpointFailure openFailure;
 inline std::vector<AddressOctets> interfaces;
+// What a session waits by while it holds no endpoint: the newest scripted link's clock.
+inline void PauseOnLan(int milliseconds) {
+  ScriptedLink::Latest().Pause(milliseconds);
+}
+inline int64_t NowOnLan() {
+  return ScriptedLink::Latest().NowMilliseconds();
+}
 
-inline EndpointFailure RecordOpening(const EndpointConfig& config) {
+inline EndpointOpening RecordOpening(const EndpointConfig& config) {
   openings.push_back(config);
-  if (config.bindAddress) UseClientTag(LinkTest::OwnTagFor(*config.bindAddress).bytes);
-  return openFailure;
+  return {LinkTest::EndpointFor(config), openFailure};
 }
 
 inline std::vector<LocalInterface> Interfaces() {
@@ -35,6 +41,17 @@ inline std::vector<LocalInterface> Interfaces() {
 
 inline std::optional<AddressOctets> NoRoute(const AddressOctets&) {
   return std::nullopt;
+}
+
+// The platform of these tests; a test sets what else it needs by name.
+inline CliPlatform ScriptedPlatform() {
+  CliPlatform platform;
+  platform.endpoint.open = RecordOpening;
+  platform.endpoint.pause = PauseOnLan;
+  platform.endpoint.now = NowOnLan;
+  platform.host.interfaces = Interfaces;
+  platform.host.routeSource = NoRoute;
+  return platform;
 }
 
 class CliActionTest : public LinkTest {
@@ -58,8 +75,9 @@ class CliActionTest : public LinkTest {
 
   using Prompt = std::optional<std::string> (*)(const char*);
   int Run(CliOptions options, Prompt prompt = NoTerminal) {
-    const CliPlatform platform{prompt,  RecordOpening, Interfaces,     NoRoute,
-                               nullptr, false,         errorIsTerminal};
+    CliPlatform platform = ScriptedPlatform();
+    platform.user.promptPassword = prompt;
+    platform.host.errorIsTerminal = errorIsTerminal;
     return RunCommand(options, platform, out.file(), err.file());
   }
   static std::optional<std::string> NoTerminal(const char*) { return std::nullopt; }

@@ -11,7 +11,6 @@
 #include "cli/host/stop_signal.h"
 #include "cli/watch/watch_lines.h"
 #include "cli/watch/watch_rounds.h"
-#include "net/discovery.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
@@ -252,8 +251,6 @@ using WatchLoop = LinkTest;
 // without sending more, leaves that search unreported and ends with the last line, status 0.
 TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
   for (const bool json : {false, true}) {
-    ResetDeviceLinkState();
-    UseClientTag(kOwnTag);
     ScriptedLink lan;
     lan.QueueNothing();  // the socket holds nothing before the first search
     lan.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 0, 0, 20), "A"));
@@ -268,8 +265,7 @@ TEST_F(WatchLoop, SearchesEveryIntervalUntilAStopIsAskedFor) {
     CliOptions options;
     const char* argv[] = {"dunmere-cli", "watch", "--interval", "2", "--json"};
     ASSERT_EQ(ParseCommandLine(json ? 5 : 4, argv, options), std::nullopt);
-    const CliPlatform platform{
-        nullptr, clitest::RecordOpening, clitest::Interfaces, clitest::NoRoute, nullptr, false};
+    const CliPlatform platform = clitest::ScriptedPlatform();
     CapturedStream out, err;
 
     EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);
@@ -316,8 +312,7 @@ TEST_F(WatchLoop, DropsWhatTheSocketHeldAndWarnsOfAnIdentityAtTwoAddressesOnce) 
   CliOptions options;
   const char* argv[] = {"dunmere-cli", "watch", "--interval", "2", "--json"};
   ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
-  const CliPlatform platform{
-      nullptr, clitest::RecordOpening, clitest::Interfaces, clitest::NoRoute, nullptr, false};
+  const CliPlatform platform = clitest::ScriptedPlatform();
   CapturedStream out, err;
 
   EXPECT_EQ(RunCommand(options, platform, out.file(), err.file()), 0);

@@ -5,12 +5,15 @@
 //
 // Input: a sequence of steps, each a 16-bit little-endian head. 0xFFFF is a failed receive,
 // 0xFFFE a poll that finds nothing; any other value H is a datagram of the next
-// min(H % 4097, bytes left) bytes. When the steps run out, every poll finds nothing.
+// min(H % 4097, bytes left) bytes. When the steps run out, every poll finds nothing. While it
+// lives it is the link of the window's exchanges.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "net/window_link.h"
 #include "tests/net/scripted_link.h"
+#include "tests/support/seam_guard.h"
 
 constexpr uint16_t kStepFailedReceive = 0xFFFF;
 constexpr uint16_t kStepNothing = 0xFFFE;
@@ -31,6 +34,7 @@ class FuzzLink : public ScriptedLink {
 
  private:
   uint8_t* poisoned_ = nullptr;
+  SeamGuard<Link*> window_{SetWindowLink, this};
 };
 
 // Appends one step for a datagram in the input format above (used to write seeds).

@@ -2,12 +2,12 @@
 // and a small limit on a link that delivers the fuzzer's datagrams, then the properties of its
 // outcome and of what its observer was told.
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "net/adapter_search.h"
 #include "net/address_text.h"
-#include "net/client_tag.h"
 #include "tests/fuzz/fuzz_link.h"
 #include "tests/fuzz/fuzz_state.h"
 
@@ -23,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartFromKnownState();
   FuzzLink link(data, size);
   size_t told = 0, toldListed = 0;
-  const SearchOutcome outcome =
-      SearchForAdapters(link, CurrentClientTag(), Listening::For(kListenMs, kLimit),
-                        [&](const FoundAdapter&, bool listed) {
-                          ++told;
-                          toldListed += listed;
-                        });
+  ClientTagBytes clientTag;
+  std::copy(kFuzzClientTag, kFuzzClientTag + kTagSize, clientTag.begin());
+  const SearchOutcome outcome = SearchForAdapters(
+      link, clientTag, Listening::For(kListenMs, kLimit), [&](const FoundAdapter&, bool listed) {
+        ++told;
+        toldListed += listed;
+      });
   link.ReleaseArea();
 
   Require(link.sent.size() == 3, "a search sends its request three times");

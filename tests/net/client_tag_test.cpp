@@ -11,16 +11,16 @@ using ClientTagTest = LinkTest;
 
 TEST_F(ClientTagTest, MatchComparesBytes1To10Only) {
   const Bytes reply = SearchReply(kOwnTag, DeviceTagFor(1, 2, 3, 4), "x");
-  EXPECT_EQ(MatchClientTag(reply.data(), CurrentClientTag()), 1);
+  EXPECT_EQ(MatchClientTag(reply.data(), OwnTag()), 1);
 
   Bytes otherOpcode = reply;
   otherOpcode[0] = 0x77;
-  EXPECT_EQ(MatchClientTag(otherOpcode.data(), CurrentClientTag()), 1);
+  EXPECT_EQ(MatchClientTag(otherOpcode.data(), OwnTag()), 1);
 
   for (int i = 1; i <= kTagSize; ++i) {
     Bytes changed = reply;
     changed[i] ^= 0x01;
-    EXPECT_EQ(MatchClientTag(changed.data(), CurrentClientTag()), 0) << "byte " << i;
+    EXPECT_EQ(MatchClientTag(changed.data(), OwnTag()), 0) << "byte " << i;
   }
 }
 
@@ -36,13 +36,14 @@ TEST(ClientTag, EndsWithTheHostAddressAndDependsOnTheSeed) {
   EXPECT_NE(0, std::memcmp(first, other, 6));
 }
 
-TEST_F(ClientTagTest, MakeClientTagWritesTheResolvedAddressAsUnsignedTextAndTagBytes) {
+// The endpoint shows its tag's address as text, each octet unsigned.
+TEST_F(ClientTagTest, MakeClientTagCarriesTheResolvedAddressThatTheEndpointShowsAsUnsignedText) {
   SeamGuard<HostAddressLookups> host(SetHostAddressLookups,
                                      {[] {
                                         return std::vector<AddressOctets>{{192, 168, 0, 10}};
                                       },
                                       [] { return std::vector<AddressOctets>{}; }});
-  MakeClientTag();
-  EXPECT_STREQ(g_link.localAddressText, "192.168.0.10");
-  EXPECT_EQ(Bytes(g_link.clientTag + 6, g_link.clientTag + 10), (Bytes{192, 168, 0, 10}));
+  const ClientTagBytes tag = MakeClientTag();
+  EXPECT_STREQ(ScriptedEndpoint(tag).LocalAddressText(), "192.168.0.10");
+  EXPECT_EQ(Bytes(tag.begin() + 6, tag.end()), (Bytes{192, 168, 0, 10}));
 }

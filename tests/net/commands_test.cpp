@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "net/discovery.h"
-#include "tests/net/link_fixture.h"
+#include "tests/net/window_link_fixture.h"
 
 namespace {
 
-class CommandTest : public LinkTest {
+class CommandTest : public WindowLinkTest {
  protected:
   CommandTest() {
     AppendAdapter("nas", "192.168.0.10", "255.255.255.0", "192.168.0.1", "0", adapter.bytes);

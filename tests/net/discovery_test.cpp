@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/net/link_fixture.h"
+#include "tests/net/window_link_fixture.h"
 
 namespace {
 
-class SearchTest : public LinkTest {
+class SearchTest : public WindowLinkTest {
  protected:
   const Tag adapterA = DeviceTagFor(192, 168, 0, 10);
   const Tag adapterB = DeviceTagFor(192, 168, 0, 20, 0xB0);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "net/client_tag.h"
-#include "net/link_state.h"
 #include "net/local_interfaces.h"
 #include "tests/net/link_fixture.h"
 #include "tests/support/seam_guard.h"
@@ -68,9 +67,9 @@ TEST_F(FindHostAddressTest, TheFallbackAddressMakesTheClientTag) {
                                          [] {
                                            return Candidates{{0, 0, 0, 0}, {192, 168, 0, 200}};
                                          }});
-  MakeClientTag();
-  EXPECT_STREQ(g_link.localAddressText, "192.168.0.200");
-  EXPECT_EQ(std::vector<uint8_t>(g_link.clientTag + 6, g_link.clientTag + 10),
+  const ClientTagBytes tag = MakeClientTag();
+  EXPECT_STREQ(ScriptedEndpoint(tag).LocalAddressText(), "192.168.0.200");
+  EXPECT_EQ(std::vector<uint8_t>(tag.begin() + 6, tag.end()),
             (std::vector<uint8_t>{192, 168, 0, 200}));
 }
 

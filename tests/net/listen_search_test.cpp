@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "net/adapter_search.h"
-#include "net/client_tag.h"
 #include "tests/net/link_fixture.h"
 
 namespace {
@@ -12,8 +11,9 @@ class ListenSearchTest : public LinkTest {
   ListenSearchTest() {
     link.onSend = [this] { sendTimes.push_back(link.NowMilliseconds()); };
   }
+  // On the newest scripted link: the fixture's, or a test's fresh one.
   static SearchOutcome ListenFor(int ms) {
-    return SearchForAdapters(ActiveLink(), CurrentClientTag(), Listening::For(ms));
+    return SearchForAdapters(ScriptedLink::Latest(), OwnTag(), Listening::For(ms));
   }
   std::vector<int64_t> sendTimes;
 };

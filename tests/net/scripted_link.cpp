@@ -1,6 +1,24 @@
 #include "tests/net/scripted_link.h"
 
 #include <cstring>
+#include <utility>
+
+namespace {
+
+ScriptedLink*& LatestSlot() {
+  static ScriptedLink* latest = nullptr;
+  return latest;
+}
+
+}  // namespace
+
+ScriptedLink* ScriptedLink::SetLatest(ScriptedLink* link) {
+  return std::exchange(LatestSlot(), link);
+}
+
+ScriptedLink& ScriptedLink::Latest() {
+  return *LatestSlot();
+}
 
 void ScriptedLink::QueueDatagram(Bytes bytes) {
   script_.push_back({PollOutcome::kDatagram, std::move(bytes), 0});

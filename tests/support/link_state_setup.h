@@ -1,8 +1,8 @@
 #pragma once
 // The tests' one way to put g_link's fields in place: each Use... function writes what the
-// window, dunmere-cli or NetworkStartup would have written before an exchange. Beyond these,
-// tests change the state only through the operations under test (ResetDeviceLinkState, the
-// searches, the commands). No test framework here, so that the fuzz targets use it too.
+// window or NetworkStartup would have written before an exchange. Beyond these, tests change the
+// state only through the operations under test (ResetDeviceLinkState, the searches, the
+// commands). No test framework here, so that the fuzz targets use it too.
 
 #include <cstdint>
 #include <cstring>
@@ -19,7 +19,7 @@ inline void UseClientTag(const uint8_t tag[kTagSize]) {
 inline void UseHostAddressInClientTag(const uint8_t host[4]) {
   std::memcpy(g_link.clientTag + 6, host, 4);
 }
-// g_link.workingAddress as a click on the adapter's row, or dunmere-cli's choice, leaves it.
+// g_link.workingAddress as a click on the adapter's row leaves it.
 inline void UseWorkingAddress(const char* ip) {
   CopyText(g_link.workingAddress, ip);
 }

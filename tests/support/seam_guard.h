@@ -6,7 +6,7 @@
 // (InstalledLink() and the like): it is there before any static object's constructor asks, and
 // the setter is std::exchange on it.
 //
-//   SeamGuard<Link*> scripted(SetActiveLink, &link);
+//   SeamGuard<Link*> scripted(SetWindowLink, &link);
 //   SeamGuard<DialogScript> login(
 //       [](DialogScript s) { return SetDialogScript(IDD_LOGIN, std::move(s)); }, answerOk);
 

@@ -10,6 +10,7 @@
 #include "net/discovery.h"
 #include "net/link_state.h"
 #include "net/protocol.h"
+#include "net/window_link.h"
 #include "window_test_support.h"
 
 namespace {
@@ -102,7 +103,7 @@ Bytes From24(const Bytes& request) {
 class AddressPanelTest : public WindowTest {
  protected:
   RecordingLink link;
-  SeamGuard<Link*> recording{SetActiveLink, &link};
+  SeamGuard<Link*> recording{SetWindowLink, &link};
 };
 
 TEST_F(AddressPanelTest, AMouseClickShowsTheAdapterAndListsItsShares) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "net/endpoint.h"
 #include "net/commands.h"
 #include "net/link.h"
 #include "net/link_state.h"
+#include "net/window_link.h"
 #include "window_test_support.h"
 
 namespace {
@@ -130,7 +130,7 @@ TEST_F(WindowTest, RefreshIsDisabledWhileTheSearchRuns) {
     std::vector<bool> refreshEnabledAtSend;
     link.onSend = [&] { refreshEnabledAtSend.push_back(window.m_refreshButton.IsWindowEnabled()); };
     {
-      SeamGuard<Link*> watching(SetActiveLink, &link);
+      SeamGuard<Link*> watching(SetWindowLink, &link);
       Click(window, IDC_REFRESH);
     }
     ASSERT_FALSE(refreshEnabledAtSend.empty()) << "no search request went out";

@@ -2,8 +2,8 @@
 
 #include "drives/mapped_drive_table.h"
 #include "net/discovery.h"
-#include "net/endpoint.h"
 #include "net/link_state.h"
+#include "net/window_link.h"
 
 // Keep in step with window_tests_lan.conf.
 const std::vector<LanAdapter> kLanAdapters = {
@@ -142,11 +142,11 @@ int AdaptersAnsweringNow() {
 void RecordingLink::Send(const uint8_t* bytes, int count) {
   if (onSend) onSend();
   sent.emplace_back(bytes, bytes + count);
-  SocketLink().Send(bytes, count);
+  WindowEndpointLink().Send(bytes, count);
 }
 
 PollResult RecordingLink::Poll(ReceiveArea& area) {
-  const PollResult result = SocketLink().Poll(area);
+  const PollResult result = WindowEndpointLink().Poll(area);
   if (result.outcome == PollOutcome::kDatagram && result.length > 0 && area[0] == hiddenOpcode)
     return {PollOutcome::kNoDatagram, 0};
   return result;

@@ -13,6 +13,7 @@
 #include "memory_drive_system.h"
 #include "net/link.h"
 #include "net/link_state.h"
+#include "net/window_link.h"
 #include "tests/support/dialog_scripts.h"
 #include "tests/support/link_state_setup.h"
 #include "tests/support/seam_guard.h"
@@ -96,14 +97,14 @@ void SelectRow(CListCtrl& list, int row);
 // Runs a search on the endpoint as it is now and returns how many adapters answered.
 int AdaptersAnsweringNow();
 
-// The socket link with every request recorded; optionally it hides the datagrams of one opcode,
-// as if the adapter's answers of that kind never arrived.
+// The window's endpoint with every request recorded; optionally it hides the datagrams of one
+// opcode, as if the adapter's answers of that kind never arrived.
 class RecordingLink : public Link {
  public:
   void Send(const uint8_t* bytes, int count) override;
   PollResult Poll(ReceiveArea& area) override;
-  void Pause(int milliseconds) override { SocketLink().Pause(milliseconds); }
-  int64_t NowMilliseconds() override { return SocketLink().NowMilliseconds(); }
+  void Pause(int milliseconds) override { WindowEndpointLink().Pause(milliseconds); }
+  int64_t NowMilliseconds() override { return WindowEndpointLink().NowMilliseconds(); }
 
   std::vector<std::vector<uint8_t>> sent;
   int hiddenOpcode = -1;

@@ -11,8 +11,8 @@
 
 #include "cli/doctor/firewall/firewall.h"
 #include "cli/doctor/firewall/windows_firewall.h"
+#include "host/system_folders_win32.h"
 #include "net/protocol.h"
-#include "net/system_folders_win32.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "net/process_id.h"
+#include "host/process_id.h"
 
 uint32_t CurrentProcessId() {
   return uint32_t(getpid());

@@ -1,11 +1,11 @@
-#include "cli/session/unicast_replies.h"
+#include "cli/session/claimed_address_filter.h"
 
 #include <cstring>
 
 #include "cli/session/ipv4_networks.h"
 #include "net/protocol.h"
 
-PollResult UnicastRepliesLayer::Poll(ReceiveArea& area) {
+PollResult ClaimedAddressFilter::Poll(ReceiveArea& area) {
   const PollResult result = below_.Poll(area);
   if (result.outcome != PollOutcome::kDatagram || result.length < kDeviceAddressOffset + 4 ||
       area[0] != kSearchReply)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "net/path_in_folder.h"
+#include "host/path_in_folder.h"
 
 // Such as "C:\WINDOWS" (explorer.exe lives here) and "C:\WINDOWS\SYSTEM" or
 // "C:\WINNT\system32" (the libraries); without a trailing backslash.

@@ -1,4 +1,4 @@
-#include "net/system_folders_win32.h"
+#include "host/system_folders_win32.h"
 
 #include <windows.h>
 
