@@ -7,7 +7,10 @@ if(CMAKE_CROSSCOMPILING)
   # GoogleTest gets one of ours on a Win32 event.
   set(notification ${PROJECT_SOURCE_DIR}/tests/gtest_win32/notification)
   target_sources(gtest PRIVATE ${notification}.cpp)
-  target_compile_options(gtest PUBLIC -include ${notification}.h)
+  target_compile_options(gtest PRIVATE -include ${notification}.h)
+  target_compile_options(gtest_main PRIVATE -include ${notification}.h)
+  # A test program takes it as the first of its precompiled headers (dunmere_precompile_gtest).
+  set(dunmere_test_prefix_headers ${notification}.h)
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -19,9 +22,17 @@ set(DUNMERE_NATIVE_BUILD "" CACHE PATH "Native build tree (for dunmere-sim in Wi
 # One ctest entry per test program: under Wine each start costs a second or more. Labelled
 # "unit": programs that run on their own, with no virtual LAN (on the x86_64 tree ./test runs
 # only these).
+# GoogleTest's header is most of what a test file costs to compile, in each of the three trees:
+# each test program parses it once, precompiled (after the Windows trees' Notification, which
+# must come first).
+function(dunmere_precompile_gtest target)
+  target_precompile_headers(${target} PRIVATE ${dunmere_test_prefix_headers} <gtest/gtest.h>)
+endfunction()
+
 function(dunmere_add_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  dunmere_precompile_gtest(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS unit)
 endfunction()
