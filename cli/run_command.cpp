@@ -7,7 +7,7 @@
 #include "cli/doctor/doctor.h"
 #include "cli/drive_jobs/drive_jobs.h"
 #include "cli/search_modes/search_modes.h"
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 #include "cli/watch/watch.h"
 
 ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FILE* out,

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cctype>
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "net/address_text.h"
 
 namespace {

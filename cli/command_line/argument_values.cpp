@@ -1,7 +1,7 @@
 #include "cli/command_line/argument_values.h"
 
 #include "cli/command_line/address_argument.h"
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "net/address_text.h"
 #include "net/link_values.h"
 

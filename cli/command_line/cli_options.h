@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "net/host_address.h"
 
 enum class CliCommand : uint8_t {

@@ -2,9 +2,9 @@
 
 #include "cli/command_line/seconds.h"
 #include "cli/output/records.h"
-#include "cli/session/ipv4_networks.h"
-#include "cli/session/progress_line.h"
-#include "cli/session/report.h"
+#include "cli/ipv4/ipv4_networks.h"
+#include "cli/progress/progress_line.h"
+#include "cli/output/report.h"
 #include "net/adapter_search.h"
 #include "net/address_text.h"
 #include "net/link.h"

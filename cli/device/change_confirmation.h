@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "cli/session/session.h"
 #include "cli/device/static_checks.h"
 

@@ -5,8 +5,8 @@
 #include "cli/device/static_checks.h"
 #include "cli/output/records.h"
 #include "cli/session/adapter_lookup.h"
-#include "cli/session/ipv4_networks.h"
-#include "cli/session/report.h"
+#include "cli/ipv4/ipv4_networks.h"
+#include "cli/output/report.h"
 #include "net/adapter_commands.h"
 #include "net/address_text.h"
 
@@ -107,17 +107,16 @@ ExitStatus RunStatic(Session& session) {
     if (!options.force) return RefuseUnforced(session, *taken);
     // Forced onto a taken address, the two adapters answer at one: commands by that address
     // reach only the first to answer, which may be the other one.
-    session.Err("dunmere-cli: warning: " + *taken + ". Afterwards both answer at " +
-                pending.newIp + " and may not be reached by it: name each by its identity, and "
+    session.Err("dunmere-cli: warning: " + *taken + ". Afterwards both answer at " + pending.newIp +
+                " and may not be reached by it: name each by its identity, and "
                 "move one of them away first (dunmere-cli static IDENTITY --ip FREE --netmask " +
                 pending.newNetmask + " --gateway " + pending.newGateway + ")\n");
   }
   const CommandTarget target = TargetOf(selected.adapter);
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   if (!RequestStaticAddress(session.LinkStack(), session.ClientTag(), target, pending))
-    return session.Fail(kFailed,
-                        std::string("the adapter did not confirm the new address ") + pending.newIp);
-  return ReportAddressChange(session,
-                             {"Static address set.", selected.adapter.identity, pending.newIp,
-                              settings});
+    return session.Fail(
+        kFailed, std::string("the adapter did not confirm the new address ") + pending.newIp);
+  return ReportAddressChange(
+      session, {"Static address set.", selected.adapter.identity, pending.newIp, settings});
 }

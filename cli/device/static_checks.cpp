@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/command_line/address_argument.h"
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "net/host_address.h"
 
 struct StaticSettings {

@@ -5,8 +5,8 @@
 
 #include "cli/doctor/shares/share_report.h"
 #include "cli/output/records.h"
-#include "cli/session/ipv4_networks.h"
-#include "cli/session/report.h"
+#include "cli/ipv4/ipv4_networks.h"
+#include "cli/output/report.h"
 #include "net/address_text.h"
 #include "net/endpoint.h"
 #include "net/protocol.h"
@@ -50,16 +50,15 @@ Paragraph ForeignAdvice(const ForeignAdapter& foreign) {
               ": the window disables Connect, Disconnect and Configuration for it.",
           "To move it into the subnet: dunmere-cli static " + foreign.adapter.ip +
               " --ip <a free address in " + network + "> --netmask " +
-              AddressString(local.netmask) + " --gateway <the router of " + network +
-              "> --bind " + AddressString(local.address)};
+              AddressString(local.netmask) + " --gateway <the router of " + network + "> --bind " +
+              AddressString(local.address)};
 }
 
 // The interface that the group's route belongs on: the first whose searches heard adapters, or
 // the only one; none when that cannot be told.
 const LocalInterface* AdaptersInterface(const DoctorFindings& findings) {
   for (const InterfaceFindings& checked : findings.interfaces)
-    if (!checked.byGroup.found.empty() || !checked.byBroadcast.found.empty())
-      return &checked.local;
+    if (!checked.byGroup.found.empty() || !checked.byBroadcast.found.empty()) return &checked.local;
   return findings.interfaces.size() == 1 ? &findings.interfaces.front().local : nullptr;
 }
 
@@ -69,7 +68,8 @@ std::string GroupRouteCommand(const LocalInterface* local) {
   return "route add 224.0.0.0 mask 240.0.0.0 " +
          (local ? AddressString(local->address) : std::string("<the interface's address>"));
 #else
-  return "ip route add 224.0.0.0/4 dev " + (local ? EscapedText(local->name) : std::string("IFACE"));
+  return "ip route add 224.0.0.0/4 dev " +
+         (local ? EscapedText(local->name) : std::string("IFACE"));
 #endif
 }
 
@@ -132,12 +132,13 @@ bool AnyAdapterAnswered(const DoctorFindings& findings) {
 std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
   if (!findings.portFailure.empty())
     return {{"UDP port " + std::to_string(kAdapterPort) + " cannot be bound (" +
-            findings.portFailure +
-            "): another program holds it, such as a Dunmere window or another dunmere-cli. No "
-            "search hears the adapters' replies while it does: close it and run doctor again."}};
+             findings.portFailure +
+             "): another program holds it, such as a Dunmere window or another dunmere-cli. No "
+             "search hears the adapters' replies while it does: close it and run doctor again."}};
   if (findings.interfaces.empty())
-    return {{"No IPv4 interface is up apart from loopback: connect this host to the adapters' "
-             "LAN."}};
+    return {
+        {"No IPv4 interface is up apart from loopback: connect this host to the adapters' "
+         "LAN."}};
 
   std::vector<Paragraph> diagnosis;
   const LocalInterface* routed = GroupRouteInterface(findings);
@@ -159,8 +160,8 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
     const std::string address = AddressString(checked.local.address);
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
       if (!search->failure.empty())
-        diagnosis.push_back({"From " + Describe(checked.local) + " a request to " +
-                             search->target + " could not be sent: " + search->failure + "."});
+        diagnosis.push_back({"From " + Describe(checked.local) + " a request to " + search->target +
+                             " could not be sent: " + search->failure + "."});
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
       if (search->full)
         diagnosis.push_back({"From " + Describe(checked.local) + " to " + search->target + ": " +
@@ -174,12 +175,11 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
            "The window's search cannot find them here; dunmere-cli search --broadcast can."});
     } else if (!checked.byGroup.found.empty() && routed &&
                routed->address != checked.local.address) {
-      diagnosis.push_back({"The adapters of " + Describe(checked.local) +
-                               " answer, but the group is routed to " + Describe(*routed) +
-                               ", where the window searches.",
-                           "Search with dunmere-cli search --bind " + address +
-                               " (or --all-interfaces), or route 224.0.0.0/4 to " +
-                               checked.local.name + "."});
+      diagnosis.push_back(
+          {"The adapters of " + Describe(checked.local) + " answer, but the group is routed to " +
+               Describe(*routed) + ", where the window searches.",
+           "Search with dunmere-cli search --bind " + address +
+               " (or --all-interfaces), or route 224.0.0.0/4 to " + checked.local.name + "."});
     } else if (!checked.byGroup.found.empty() && routed) {
       diagnosis.push_back({"The window's search from " + Describe(checked.local) + " finds " +
                            CountOf(checked.byGroup.found.size()) + "."});

@@ -9,9 +9,9 @@
 #include "cli/doctor/firewall/firewall.h"
 #include "cli/doctor/paragraph.h"
 #include "cli/doctor/shares/share_checks.h"
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "net/local_interfaces.h"
-#include "cli/session/shared_addresses.h"
+#include "cli/adapters/shared_addresses.h"
 
 // One search from one interface.
 struct SearchFinding {

@@ -1,6 +1,6 @@
 #include "cli/doctor/doctor.h"
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "net/adapter_search.h"
 #include "net/address_text.h"
 #include "net/protocol.h"

@@ -7,7 +7,7 @@
 #include "cli/drive_jobs/map_failure_advice.h"
 #include "cli/output/records.h"
 #include "cli/session/adapter_lookup.h"
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 #include "drives/drive_system.h"
 #include "drives/mapped_drive_table.h"
 #include "drives/network_drive_letters.h"

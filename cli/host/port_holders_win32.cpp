@@ -82,7 +82,7 @@ std::string OtherPortHolders() {
     CloseHandle(processes);
   }
   for (const DWORD pid : unnamed)
-    holders += (holders.empty() ? "" : ", ") + std::string("a program (pid ") +
-               std::to_string(pid) + ")";
+    holders +=
+        (holders.empty() ? "" : ", ") + std::string("a program (pid ") + std::to_string(pid) + ")";
   return holders;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 
 OutputValue::OutputValue() = default;
 OutputValue::OutputValue(OutputValue&& other) noexcept = default;

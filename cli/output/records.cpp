@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "cli/doctor/shares/share_checks.h"
-#include "cli/session/ipv4_networks.h"
-#include "cli/session/report.h"
+#include "cli/ipv4/ipv4_networks.h"
+#include "cli/output/report.h"
 #include "cli/watch/watch_lines.h"
 #include "drives/mapped_drive_table.h"
 

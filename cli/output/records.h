@@ -7,7 +7,7 @@
 
 #include "cli/doctor/diagnosis.h"
 #include "cli/output/output_value.h"
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "cli/watch/watch_rounds.h"
 
 // name, ip, netmask, gateway, dhcp ("dhcp" or "static" in text), local (left out of JSON when

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "cli/search_modes/sweep_link.h"
 #include "cli/search_modes/sweep_sender.h"
 #include "net/adapter_search.h"

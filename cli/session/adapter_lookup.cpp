@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ std::string SameIdentity(const std::vector<const FoundAdapter*>& same,
   for (size_t i = 0; i < same.size() && i < kNamed; ++i)
     addresses += (i == 0 ? "" : ", ") + same[i]->ip;
   if (same.size() > kNamed) addresses += ", ...";
-  return std::to_string(same.size()) + " adapters answer with identity " +
-         IdentityText(identity) + ", at " + addresses + ": name the one meant by its address";
+  return std::to_string(same.size()) + " adapters answer with identity " + IdentityText(identity) +
+         ", at " + addresses + ": name the one meant by its address";
 }
 
 // The adapter that the options name, or the failure's status after saying why.

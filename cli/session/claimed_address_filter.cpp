@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "net/protocol.h"
 
 PollResult ClaimedAddressFilter::Poll(ReceiveArea& area) {

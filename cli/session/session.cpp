@@ -6,10 +6,10 @@
 #include "cli/command_line/command_table.h"
 #include "cli/output/records.h"
 #include "cli/session/claimed_address_filter.h"
-#include "cli/session/ipv4_networks.h"
-#include "cli/session/progress_line.h"
-#include "cli/session/progress_link.h"
-#include "cli/session/report.h"
+#include "cli/ipv4/ipv4_networks.h"
+#include "cli/progress/progress_line.h"
+#include "cli/progress/progress_link.h"
+#include "cli/output/report.h"
 #include "net/address_text.h"
 #include "net/protocol.h"
 
@@ -277,7 +277,6 @@ ExitStatus Session::Fail(ExitStatus status, const std::string& line, const std::
   const std::string message = kPrefix + line;
   Err(message + "\n");
   if (!advice.empty()) Err(kPrefix + advice + "\n");
-  if (options_.json)
-    Out(Rendered(ErrorOutput(message, status, std::move(jsonFields)), true));
+  if (options_.json) Out(Rendered(ErrorOutput(message, status, std::move(jsonFields)), true));
   return status;
 }

@@ -13,10 +13,10 @@
 
 #include "cli/host/port_lock.h"
 #include "cli/output/output_value.h"
-#include "cli/session/error_stream.h"
-#include "cli/session/found_adapters.h"
+#include "cli/output/error_stream.h"
+#include "cli/adapters/found_adapters.h"
 #include "cli/command_line/cli_options.h"
-#include "cli/session/shared_addresses.h"
+#include "cli/adapters/shared_addresses.h"
 #include "net/adapter_search.h"
 #include "net/endpoint.h"
 #include "net/link.h"

@@ -8,7 +8,7 @@
 
 #include "cli/host/stop_signal.h"
 #include "cli/watch/watch_lines.h"
-#include "cli/session/shared_addresses.h"
+#include "cli/adapters/shared_addresses.h"
 #include "net/adapter_search.h"
 #include "net/link.h"
 

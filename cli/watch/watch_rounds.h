@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 
 // An adapter is gone after this many searches in a row that heard other adapters but not it.
 constexpr int kMissedSearchesForGone = 3;

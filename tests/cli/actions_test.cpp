@@ -2,8 +2,8 @@
 
 #include "cli/command_line/command_line_parser.h"
 #include "cli/output/records.h"
-#include "cli/session/found_adapters.h"
-#include "cli/session/report.h"
+#include "cli/adapters/found_adapters.h"
+#include "cli/output/report.h"
 #include "cli/session/session.h"
 #include "net/adapter_search.h"
 #include "net/client_tag.h"
@@ -114,7 +114,8 @@ TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
   options.json = true;
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(out.Text(), "{\"error\": \"dunmere-cli: no adapter at 192.168.0.11\", \"status\": 1}\n");
+  EXPECT_EQ(out.Text(),
+            "{\"error\": \"dunmere-cli: no adapter at 192.168.0.11\", \"status\": 1}\n");
   EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
 }
 
@@ -407,8 +408,9 @@ TEST_F(CliActionTest, ALongSearchShowsItsProgressOnATerminalOnly) {
     } else {
       EXPECT_EQ(said, "");
     }
-    EXPECT_EQ(out.Text(),
-              "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\ta0:a1:a2:a3:a4:a5\n");
+    EXPECT_EQ(
+        out.Text(),
+        "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\ta0:a1:a2:a3:a4:a5\n");
   }
 }
 

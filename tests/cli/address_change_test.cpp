@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "net/address_text.h"
 #include "tests/cli/session_fixture.h"
 
@@ -303,10 +303,11 @@ TEST_F(AddressChangeTest, TheOutputComesBeforeTheErrorOnAStreamTheyShare) {
   std::fclose(shared);
   EXPECT_EQ(text,
             "Static address set. The adapter now answers at 192.168.0.20.\n"
-            "A search finds " + identity +
-            " at 192.168.0.20, netmask 255.255.0.0, gateway 192.168.0.1, static.\n"
-            "dunmere-cli: the adapter answers with other settings than asked: netmask "
-            "255.255.0.0, not 255.255.255.0\n");
+            "A search finds " +
+                identity +
+                " at 192.168.0.20, netmask 255.255.0.0, gateway 192.168.0.1, static.\n"
+                "dunmere-cli: the adapter answers with other settings than asked: netmask "
+                "255.255.0.0, not 255.255.255.0\n");
 }
 
 }  // namespace

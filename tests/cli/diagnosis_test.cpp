@@ -1,6 +1,6 @@
 // What doctor concludes from what its searches found: one case per trouble it names.
 #include "cli/doctor/diagnosis.h"
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
         "\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
         "window disables Connect, Disconnect and Configuration for it.\n",
-        "To move it into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask "
+        "To move it into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in "
+        "10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
       {"nothing answers",
        {{Checked(kNear, {}, {})}, kNear.address, "", {}},

@@ -458,7 +458,8 @@ TEST_F(DriveJobTest, AnOpenerFailureWithAWindowsPathIsValidJson) {
   openFailure = "\"C:\\Program Files\\Web\\explorer.exe\" did not start";
   EXPECT_EQ(Run({"open", "10.213.1.10", "--json"}), 1);
   EXPECT_EQ(out.Text(),
-            "{\"error\": \"dunmere-cli: cannot open http://10.213.1.10: \\\"C:\\\\Program Files\\\\Web\\\\"
+            "{\"error\": \"dunmere-cli: cannot open http://10.213.1.10: \\\"C:\\\\Program "
+            "Files\\\\Web\\\\"
             "explorer.exe\\\" did not start\", \"status\": 1}\n");
   EXPECT_EQ(err.Text(), "dunmere-cli: cannot open http://10.213.1.10: " + openFailure + "\n");
 }

@@ -68,15 +68,16 @@ TEST(Firewall, NamedAmongTheCausesOfSilenceUnlessItLetsTheRepliesIn) {
   // The causes beside the firewall, numbered from `first`.
   auto otherCauses = [](int first) -> Paragraph {
     return {
-      "(" + std::to_string(first) + ") the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
-      "points):",
-      "    try dunmere-cli search --sweep, which sends to every address of the local subnets",
-      "    (where multicast is dropped both ways, only adapters that answer this host's address "
-      "can be found);",
-      "(" + std::to_string(first + 1) +
-          ") the adapters are off, or on another link than this host's interfaces;",
-      "    an adapter on a known network behind a router: dunmere-cli search --sweep "
-      "A.B.C.D/24."};
+        "(" + std::to_string(first) +
+            ") the LAN filters multicast and broadcasts (switches with IGMP snooping, Wi-Fi access "
+            "points):",
+        "    try dunmere-cli search --sweep, which sends to every address of the local subnets",
+        "    (where multicast is dropped both ways, only adapters that answer this host's address "
+        "can be found);",
+        "(" + std::to_string(first + 1) +
+            ") the adapters are off, or on another link than this host's interfaces;",
+        "    an adapter on a known network behind a router: dunmere-cli search --sweep "
+        "A.B.C.D/24."};
   };
   const struct {
     const char* firewall;
@@ -115,10 +116,10 @@ TEST(Firewall, NamedAmongTheCausesOfSilenceUnlessItLetsTheRepliesIn) {
 // The causes of silence are lines a terminal shows whole; the text indents the lines after the
 // first, and --json gives one string a line.
 TEST(Firewall, TheCausesOfSilenceAreLinesInTheTextAndInTheJson) {
-  const DoctorFindings findings = NothingAnswered(
-      {FirewallVerdict::kDrops,
-       "the nftables ruleset drops ...",
-       {{"sudo nft delete rule inet filter input handle 7", "remove that rule"}}});
+  const DoctorFindings findings =
+      NothingAnswered({FirewallVerdict::kDrops,
+                       "the nftables ruleset drops ...",
+                       {{"sudo nft delete rule inet filter input handle 7", "remove that rule"}}});
   for (const std::string& line : SilenceParagraph(findings.firewall))
     EXPECT_LE(line.size(), 120u) << line;
   EXPECT_NE(DoctorText(findings).find(
@@ -142,8 +143,9 @@ TEST(Firewall, TheCausesOfSilenceAreLinesInTheTextAndInTheJson) {
 }
 
 TEST(Firewall, ReportLineAndJson) {
-  const FirewallFinding finding{
-      FirewallVerdict::kDrops, "the rule \"Block \\ all\" blocks it", {{"netsh a", "does a"}, {"netsh \"b\""}}};
+  const FirewallFinding finding{FirewallVerdict::kDrops,
+                                "the rule \"Block \\ all\" blocks it",
+                                {{"netsh a", "does a"}, {"netsh \"b\""}}};
   EXPECT_EQ(FirewallLine(finding), "Firewall: the rule \"Block \\ all\" blocks it\n");
   EXPECT_EQ(Json(FirewallOutput(finding)),
             "{\"verdict\": \"drops\", \"said\": \"the rule \\\"Block \\\\ all\\\" blocks it\", "

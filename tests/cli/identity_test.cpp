@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/command_line/command_line_parser.h"
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 #include "cli/run_command.h"
 #include "cli/session/session.h"
-#include "cli/session/shared_addresses.h"
+#include "cli/adapters/shared_addresses.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
@@ -59,8 +59,8 @@ TEST(SharedAddressLog, StaysBoundedUnderAFlood) {
   EXPECT_EQ(log.AddressAnsweredSecond({2, 0, 0, 0, 0, 0}), "");  // it answered first
 
   for (uint32_t i = 0; i < kListenedAdaptersLimit + 10; ++i) {
-    const std::string address = "10.1." + std::to_string(i >> 8 & 0xFF) + "." +
-                                std::to_string(i & 0xFF);
+    const std::string address =
+        "10.1." + std::to_string(i >> 8 & 0xFF) + "." + std::to_string(i & 0xFF);
     log.Take(reply(address, {1}));
     log.Take(reply(address, {2}));
   }
@@ -133,23 +133,27 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
       {"two have it",
        {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11, 0xB0), moved},
        1,
-       "dunmere-cli: 2 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.77: name "
+       "dunmere-cli: 2 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, "
+       "192.168.0.77: name "
        "the one meant by its address\n"},
       {"three have it: each named",
        {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11), moved},
        1,
-       "dunmere-cli: 3 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.11, "
+       "dunmere-cli: 3 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, "
+       "192.168.0.11, "
        "192.168.0.77: name the one meant by its address\n"},
       {"four have it: the first three named",
        {DeviceTagFor(192, 168, 0, 10), DeviceTagFor(192, 168, 0, 11), DeviceTagFor(192, 168, 0, 12),
         moved},
        1,
-       "dunmere-cli: 4 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, 192.168.0.11, "
+       "dunmere-cli: 4 adapters answer with identity a0:a1:a2:a3:a4:a5, at 192.168.0.10, "
+       "192.168.0.11, "
        "192.168.0.12, ...: name the one meant by its address\n"},
       {"it answers where another answered first",
        {DeviceTagFor(192, 168, 0, 77, 0xB0), moved},
        1,
-       "dunmere-cli: the adapter a0:a1:a2:a3:a4:a5 answers at 192.168.0.77, where b0:b1:b2:b3:b4:b5 answered "
+       "dunmere-cli: the adapter a0:a1:a2:a3:a4:a5 answers at 192.168.0.77, where "
+       "b0:b1:b2:b3:b4:b5 answered "
        "first: a search lists only that one, and commands reach only it. Give each adapter an "
        "address of its own.\n"},
       {"named by its address, where another answers too",
@@ -273,15 +277,15 @@ TEST_F(CliIdentityTest, SharesWarnsWhenTheIdentityAtItsAddressSaidOtherwise) {
 // Replies that claim 0/8, 127/8, 224/4 or 240/4 fill no list and warn of nothing: no adapter is
 // there.
 TEST_F(CliIdentityTest, SearchDropsRepliesFromAddressesThatNoHostHas) {
-  for (const Tag& claimed :
-       {DeviceTagFor(0, 0, 0, 0), DeviceTagFor(127, 0, 0, 1), DeviceTagFor(224, 0, 0, 1),
-        DeviceTagFor(239, 255, 255, 250), DeviceTagFor(240, 0, 0, 1),
-        DeviceTagFor(255, 255, 255, 255)})
+  for (const Tag& claimed : {DeviceTagFor(0, 0, 0, 0), DeviceTagFor(127, 0, 0, 1),
+                             DeviceTagFor(224, 0, 0, 1), DeviceTagFor(239, 255, 255, 250),
+                             DeviceTagFor(240, 0, 0, 1), DeviceTagFor(255, 255, 255, 255)})
     Answer(claimed, "claimed");
   Answer(DeviceTagFor(10, 0, 0, 20, 0xB0), "real");
   EXPECT_EQ(Run({"search", "--timeout", "1"}), 0);
-  EXPECT_EQ(out.Text(), "real\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\t"
-                        "b0:b1:b2:b3:b4:b5\n");
+  EXPECT_EQ(out.Text(),
+            "real\t10.0.0.20\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\t"
+            "b0:b1:b2:b3:b4:b5\n");
   EXPECT_EQ(err.Text(), "");
 }
 

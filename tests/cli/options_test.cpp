@@ -156,8 +156,8 @@ TEST(CliOptions, TakeEachValueAfterAnEqualsSign) {
       {{"search", "--target", "10.0.0.255"}, {"search", "--target=10.0.0.255"}},
       {{"search", "--sweep", "10.0.3.0/24"}, {"search", "--sweep=10.0.3.0/24"}},
       {{"watch", "--interval", "30"}, {"watch", "--interval=30"}},
-      {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0", "--gateway",
-        "10.0.0.1", "--wait", "5", "--password", "pw"},
+      {{"static", "10.0.0.9", "--ip", "10.0.0.2", "--netmask", "255.0.0.0", "--gateway", "10.0.0.1",
+        "--wait", "5", "--password", "pw"},
        {"static", "10.0.0.9", "--ip=10.0.0.2", "--netmask=255.0.0.0", "--gateway=10.0.0.1",
         "--wait=5", "--password=pw"}},
       {{"map", "Q:", "10.0.0.9", "music", "--user", "bob"},
@@ -183,7 +183,7 @@ TEST(CliOptions, SecondsAreRoundedToTheMillisecond) {
   const struct {
     const char* seconds;
     int milliseconds;
-  } cases[] = {{"1.005", 1005}, {"4.35", 4350}, {"0.2", 200},     {"2.9996", 3000},
+  } cases[] = {{"1.005", 1005},  {"4.35", 4350},  {"0.2", 200},   {"2.9996", 3000},
                {"1.0004", 1000}, {"600", 600000}, {"0.2004", 200}};
   for (const auto& c : cases) {
     CliOptions o;
@@ -339,7 +339,8 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"search", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
       {{"shares"}, "missing adapter address"},
       {{"shares", "10.0.0.300"}, "'10.0.0.300' is not an IPv4 address: each number is at most 255"},
-      {{"shares", "010.1.1.1"}, "'010.1.1.1' is not an IPv4 address: leading zeros are not allowed"},
+      {{"shares", "010.1.1.1"},
+       "'010.1.1.1' is not an IPv4 address: leading zeros are not allowed"},
       {{"shares", "1.2.3.09"}, "'1.2.3.09' is not an IPv4 address: leading zeros are not allowed"},
       {{"shares", "nas"},
        "'nas' is neither an adapter's address nor its identity: give its IPv4 address (such as "
@@ -388,9 +389,12 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"static", "10.0.0.9", "--wiat", "5"},
        "unexpected argument '--wiat': did you mean '--wait'?"},
       {{"search", "--bind"}, "--bind needs a value"},
-      {{"search", "--bind", "10.0.0"}, "--bind '10.0.0' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
+      {{"search", "--bind", "10.0.0"},
+       "--bind '10.0.0' is not an IPv4 address: it takes four numbers from 0 to 255 joined by "
+       "dots"},
       {{"search", "--target", "group"},
-       "--target 'group' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
+       "--target 'group' is not an IPv4 address: it takes four numbers from 0 to 255 joined by "
+       "dots"},
       {{"open", "02:00:5e:10:00:ab", "--target", "127.0.0.1"},
        "--target 127.0.0.1 lies in 127.0.0.0/8 (loopback): requests go to an adapter's address "
        "or a subnet's broadcast address"},

@@ -45,7 +45,9 @@ PortLockAttempt TryLock(const char* command) {
   ++turn;
   return {PortLockAttempt::kTaken, {}, {}};
 }
-void Unlock() { steps.push_back("unlock"); }
+void Unlock() {
+  steps.push_back("unlock");
+}
 void Close() {
   steps.push_back("close");
 }
@@ -56,7 +58,9 @@ EndpointOpening Open(const EndpointConfig& config) {
   opening.endpoint = LinkTest::EndpointFor(config, Close);
   return opening;
 }
-std::string Holders() { return holders; }
+std::string Holders() {
+  return holders;
+}
 
 class PortTurns : public CliActionTest {
  protected:
@@ -108,7 +112,8 @@ TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
        "dunmere-cli: waiting for dunmere-cli watch (pid 42), which holds UDP port 13579\n"},
       {true, "x\x1b]0;owned\x07 (pid 1)",
        "dunmere-cli: waiting for x\\x1b]0;owned\\x07 (pid 1), which holds UDP port 13579\n"},
-      {true, "", "dunmere-cli: waiting for another run of dunmere-cli, which holds UDP port 13579\n"},
+      {true, "",
+       "dunmere-cli: waiting for another run of dunmere-cli, which holds UDP port 13579\n"},
       {false, "dunmere-cli watch (pid 42)", ""},
   };
   for (const auto& c : cases) {
@@ -132,7 +137,8 @@ TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
     EXPECT_EQ(firstSentAt, 20 * kPortLookMs) << "the search starts when the lock is taken";
     EXPECT_EQ(std::vector<int>(lan.pauses.begin(), lan.pauses.begin() + 20),
               std::vector<int>(20, kPortLookMs));
-    EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "unlock"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "unlock"}));
   }
 }
 
@@ -217,8 +223,8 @@ TEST_F(PortTurns, TheOtherHoldersOfThePortAreNamed) {
 // the others warn once and read the replies to this host's address.
 TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
   const std::string join = "joining the group 224.0.0.1 failed: No such device";
-  const std::string warning =
-      "dunmere-cli: warning: " + join + "; only the replies sent to this host's address are heard\n";
+  const std::string warning = "dunmere-cli: warning: " + join +
+                              "; only the replies sent to this host's address are heard\n";
   const struct {
     const char* what;
     bool target;
@@ -226,7 +232,8 @@ TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
     int status;
     std::string said;
   } cases[] = {
-      {"by the group", false, false, 3, "dunmere-cli: cannot set up the UDP endpoint: " + join + "\n"},
+      {"by the group", false, false, 3,
+       "dunmere-cli: cannot set up the UDP endpoint: " + join + "\n"},
       {"--target", true, false, 0, warning},
       {"--broadcast", false, true, 0, warning},
   };
@@ -270,9 +277,9 @@ TEST_F(PortTurns, WatchTakesATurnForEachSearch) {
 
   const int64_t late = 1400 * kPortLookMs;  // 70 s
   const int64_t drain = 10;                 // each search first drops what the socket holds
-  EXPECT_EQ(sentAt, (std::vector<int64_t>{drain, drain + 80, drain + 160, drain + 2000 + late,
-                                          drain + 2080 + late, drain + 2160 + late,
-                                          drain + 4000 + late}));
+  EXPECT_EQ(sentAt,
+            (std::vector<int64_t>{drain, drain + 80, drain + 160, drain + 2000 + late,
+                                  drain + 2080 + late, drain + 2160 + late, drain + 4000 + late}));
   const std::vector<std::string> turn = {"lock dunmere-cli watch", "open", "close", "unlock"};
   std::vector<std::string> three;
   for (int i = 0; i < 3; ++i) three.insert(three.end(), turn.begin(), turn.end());

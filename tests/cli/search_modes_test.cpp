@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "cli/search_modes/sweep_link.h"

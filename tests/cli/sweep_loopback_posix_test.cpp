@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 #include "tests/cli/session_fixture.h"
 
 namespace {

@@ -124,7 +124,7 @@ TEST(WatchedAdapters, AFullSearchCountsAgainstNoneAndKnownAdaptersKeepTheirPlace
   watched.Take(flood, true);  // the flood appears, said full
   for (int search = 0; search < 4; ++search) {
     watched.Hear(flood[0], true);
-    watched.Hear(renamed, false);       // A answered after the list was full
+    watched.Hear(renamed, false);                       // A answered after the list was full
     watched.Hear(Adapter("X", "10.0.0.12", 1), false);  // A's identity elsewhere: not A
     Summaries said;
     for (const WatchEvent& event : watched.Take(flood, true)) said.push_back(Summary(event));
@@ -134,8 +134,8 @@ TEST(WatchedAdapters, AFullSearchCountsAgainstNoneAndKnownAdaptersKeepTheirPlace
   Summaries said;
   for (int search = 0; search < 3; ++search)
     for (const WatchEvent& event : watched.Take({renamed}, false)) said.push_back(Summary(event));
-  EXPECT_EQ(said, (Summaries{"gone B 3", "gone F 3", "gone F 3", "gone F 3", "gone F 3",
-                             "gone F 3"}));
+  EXPECT_EQ(said,
+            (Summaries{"gone B 3", "gone F 3", "gone F 3", "gone F 3", "gone F 3", "gone F 3"}));
 }
 
 TEST(WatchLines, UtcTimeIsIso8601) {

@@ -59,8 +59,9 @@ TEST_F(ListenSearchTest, EndsByTheClockWhateverThePollsBring) {
     PollOutcome outcome;
     int elapsedMs;
     Bytes bytes;
-  } floods[] = {{PollOutcome::kFailedReceive, 1, {}},
-                {PollOutcome::kDatagram, 1, DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(1, 2, 3, 4))}};
+  } floods[] = {
+      {PollOutcome::kFailedReceive, 1, {}},
+      {PollOutcome::kDatagram, 1, DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(1, 2, 3, 4))}};
   for (const auto& flood : floods) {
     ScriptedLink fresh;
     fresh.WhenScriptRunsOut(flood.outcome, flood.elapsedMs, flood.bytes);

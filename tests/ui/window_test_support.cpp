@@ -208,8 +208,8 @@ void NotifyClick(CMainDialog& window, int row) {
 
 void ChooseDhcp(CMainDialog& window, const char* text) {
   CComboBox& combo = window.m_dhcpCombo;
-  combo.SetCurSel(static_cast<int>(combo.SendMessage(CB_FINDSTRINGEXACT, WPARAM(-1),
-                                                     reinterpret_cast<LPARAM>(text))));
+  combo.SetCurSel(static_cast<int>(
+      combo.SendMessage(CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text))));
   window.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DHCP_COMBO, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(combo.m_hWnd));
 }

@@ -1,7 +1,7 @@
 #include "cli/doctor/shares/share_report.h"
 
-#include "cli/session/ipv4_networks.h"
-#include "cli/session/report.h"
+#include "cli/ipv4/ipv4_networks.h"
+#include "cli/output/report.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 
 const char kReleaseKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 const char kSmb1ServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\mrxsmb10";

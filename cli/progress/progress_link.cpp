@@ -1,4 +1,4 @@
-#include "cli/session/progress_link.h"
+#include "cli/progress/progress_link.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "cli/session/progress_line.h"
+#include "cli/progress/progress_line.h"
 
 void ProgressLine::Show(const std::string& text) {
   if (!errors_.IsTerminal()) return;

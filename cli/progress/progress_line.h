@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "cli/session/error_stream.h"
+#include "cli/output/error_stream.h"
 
 class ProgressLine {
  public:

@@ -1,4 +1,4 @@
-#include "cli/session/ipv4_networks.h"
+#include "cli/ipv4/ipv4_networks.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "cli/session/found_adapters.h"
+#include "cli/adapters/found_adapters.h"
 
 #include <algorithm>
 #include <string>

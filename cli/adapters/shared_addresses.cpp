@@ -1,10 +1,10 @@
-#include "cli/session/shared_addresses.h"
+#include "cli/adapters/shared_addresses.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cli/session/found_adapters.h"
-#include "cli/session/report.h"
+#include "cli/adapters/found_adapters.h"
+#include "cli/output/report.h"
 #include "net/adapter_search.h"
 
 namespace {
@@ -141,8 +141,8 @@ std::string SpreadIdentityText(const SpreadIdentity& spread) {
   std::string ips;
   for (const std::string& ip : spread.ips) ips += (ips.empty() ? "" : ", ") + ip;
   return "the identity " + IdentityText(spread.identity) + " answers at " +
-         std::to_string(spread.ips.size()) + (spread.more ? " addresses and more (" : " addresses (") +
-         ips +
+         std::to_string(spread.ips.size()) +
+         (spread.more ? " addresses and more (" : " addresses (") + ips +
          "): two adapters with one configuration, or a host posing as an adapter. Name the one "
          "meant by its address.";
 }
@@ -163,10 +163,11 @@ std::string ChangedReplyText(const ChangedReply& changed) {
   differ("netmask", a.netmask, b.netmask);
   differ("gateway", a.gateway, b.gateway);
   if (a.dhcpClient != b.dhcpClient)
-    differences += (differences.empty() ? "" : "; ") +
-                   std::string(a.dhcpClient ? "DHCP client, then static" : "static, then DHCP client");
-  return IdentityText(a.identity) + " at " + a.ip + " answered with other settings in turn: " +
-         differences +
+    differences +=
+        (differences.empty() ? "" : "; ") +
+        std::string(a.dhcpClient ? "DHCP client, then static" : "static, then DHCP client");
+  return IdentityText(a.identity) + " at " + a.ip +
+         " answered with other settings in turn: " + differences +
          ". Another host may answer in its name: what a search lists, and what a command reaches, "
          "is the first to answer.";
 }

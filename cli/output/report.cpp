@@ -1,4 +1,4 @@
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 
 #include "net/adapter_search.h"
 #include "net/address_text.h"

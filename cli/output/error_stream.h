@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/session/report.h"
+#include "cli/output/report.h"
 
 class ErrorStream {
  public:
