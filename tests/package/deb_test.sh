@@ -51,11 +51,12 @@ for program in dunmere-cli dunmere-sim; do
     "$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null |
          grep -E '^(NAME|SYNOPSIS|DESCRIPTION)$' | paste -sd' ')"
 done
+# Called as bash calls it: the program as typed, the word to complete and the one before it.
 expect_eq "bash completes dunmere-cli's commands from the installed file" \
   "search shares static" \
-  "$(bash -c 'source "$1"; COMP_WORDS=(dunmere-cli s); COMP_CWORD=1; _dunmere_cli
+  "$(bash -c 'source "$1"; COMP_WORDS=("$2" s); COMP_CWORD=1; _dunmere_cli "$2" s "$2"
               printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" "' - \
-       "$root/usr/share/bash-completion/completions/dunmere-cli")"
+       "$root/usr/share/bash-completion/completions/dunmere-cli" "$root/usr/bin/dunmere-cli")"
 "$root/usr/bin/dunmere-cli" --help >"$work/help"
 expect_eq "the installed dunmere-cli runs" "0 Usage: dunmere-cli search" \
   "$? $(head -1 "$work/help" | cut -d' ' -f1-3)"
