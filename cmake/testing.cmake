@@ -41,5 +41,7 @@ endfunction()
 # show windows take turns on it: a window of one must not cover another's, nor take the clicks
 # and keys sent to it.
 function(dunmere_shows_windows test)
-  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display)
+  # Among the longest Windows tests, and one after another: they start first, so that the
+  # others fill the second slot beside them rather than leave them to run alone at the end.
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display COST 1000)
 endfunction()
