@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "cli/doctor/shares/share_report.h"
-#include "cli/output/records.h"
 #include "cli/ipv4/ipv4_networks.h"
 #include "cli/output/report.h"
 #include "net/address_text.h"
@@ -241,8 +240,4 @@ std::string DoctorText(const DoctorFindings& findings) {
     for (const std::string& line : paragraph)
       text += (&line == &paragraph.front() ? "  - " : "    ") + line + "\n";
   return text;
-}
-
-std::string DoctorJson(const DoctorFindings& findings) {
-  return Rendered(DoctorOutput(findings), true);
 }

@@ -60,6 +60,5 @@ bool AnyAdapterAnswered(const DoctorFindings& findings);
 // What the findings mean and what to do, most useful first.
 std::vector<Paragraph> Diagnosis(const DoctorFindings& findings);
 
-// The report as text, and as JSON (DoctorOutput).
+// The report as text (as JSON: DoctorJson, cli/output/records.h).
 std::string DoctorText(const DoctorFindings& findings);
-std::string DoctorJson(const DoctorFindings& findings);

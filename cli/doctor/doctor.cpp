@@ -1,5 +1,6 @@
 #include "cli/doctor/doctor.h"
 
+#include "cli/output/records.h"
 #include "cli/ipv4/ipv4_networks.h"
 #include "net/adapter_search.h"
 #include "net/address_text.h"

@@ -5,7 +5,6 @@
 #include "cli/doctor/shares/share_checks.h"
 #include "cli/ipv4/ipv4_networks.h"
 #include "cli/output/report.h"
-#include "cli/watch/watch_lines.h"
 #include "drives/mapped_drive_table.h"
 
 namespace {
@@ -228,6 +227,10 @@ OutputValue ShareCheckOutput(const ShareFindings& findings) {
   return record;
 }
 
+std::string SearchesText(int64_t count) {
+  return std::to_string(count) + (count == 1 ? " search" : " searches");
+}
+
 OutputValue DoctorOutput(const DoctorFindings& findings) {
   OutputValue interfaces = ListValue(true), foreign = ListValue(), shared = ListValue();
   for (const InterfaceFindings& checked : findings.interfaces)
@@ -247,6 +250,10 @@ OutputValue DoctorOutput(const DoctorFindings& findings) {
       .AddFlag("answered", AnyAdapterAnswered(findings))
       .Add("diagnosis", DiagnosisLines(findings));
   return record;
+}
+
+std::string DoctorJson(const DoctorFindings& findings) {
+  return Rendered(DoctorOutput(findings), true);
 }
 
 // watch's lines.

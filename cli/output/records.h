@@ -38,7 +38,10 @@ OutputValue FirewallOutput(const FirewallFinding& finding);
 OutputValue ShareCheckOutput(const ShareFindings& findings);
 // The whole report, its members a line each; the diagnosis a string a line, as text shows it.
 OutputValue DoctorOutput(const DoctorFindings& findings);
+std::string DoctorJson(const DoctorFindings& findings);
 
+// "1 search", "2 searches".
+std::string SearchesText(int64_t count);
 // An event of watch after its time; "more" with the count of events not shown; "end" with the
 // count of searches.
 OutputValue WatchEventOutput(const WatchEvent& event, const std::string& time, size_t nameLimit);

@@ -25,10 +25,6 @@ std::string MoreLine(size_t left, const std::string& time, bool json) {
 
 }  // namespace
 
-std::string SearchesText(int64_t count) {
-  return std::to_string(count) + (count == 1 ? " search" : " searches");
-}
-
 std::string UtcTimeText(int64_t seconds) {
   // Days to a civil date in the proleptic Gregorian calendar, by eras of 400 years.
   const int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;

@@ -7,9 +7,6 @@
 
 #include "cli/watch/watch_rounds.h"
 
-// "1 search", "2 searches".
-std::string SearchesText(int64_t count);
-
 // "2024-05-06T07:08:09Z" for seconds since 1970-01-01 00:00 UTC.
 std::string UtcTimeText(int64_t seconds);
 

@@ -1,5 +1,6 @@
 // What doctor concludes from what its searches found: one case per trouble it names.
 #include "cli/doctor/diagnosis.h"
+#include "cli/output/records.h"
 #include "cli/output/report.h"
 
 #include <gtest/gtest.h>
