@@ -33,7 +33,7 @@ std::string NearestOption(const std::string& text) {
 
 std::string NearestTopLevelOption(const std::string& text) {
   return DidYouMean(text, TopLevelOptions().size,
-                    [](size_t i) { return SpecOf(TopLevelOptions().first[i]).name; });
+                    [](size_t i) { return EntryOf(TopLevelOptions().first[i]).name; });
 }
 
 // The arguments after the command, as the parser walks them.
@@ -88,7 +88,7 @@ void SetSwitch(OptionId option, CliOptions& options) {
   }
 }
 
-std::optional<std::string> ReadSeconds(const OptionSpec& option, const std::string& text,
+std::optional<std::string> ReadSeconds(const OptionEntry& option, const std::string& text,
                                        std::optional<int>& milliseconds) {
   milliseconds = MillisecondsWithin(text, *option.range);
   if (milliseconds) return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<std::string> ReadSeconds(const OptionSpec& option, const std::stri
   return error += option.range->text;
 }
 
-std::optional<std::string> ReadAddress(const OptionSpec& option, const std::string& text,
+std::optional<std::string> ReadAddress(const OptionEntry& option, const std::string& text,
                                        std::optional<AddressOctets>& address) {
   AddressOctets octets;
   if (auto error = ReadAddressArgument(option.name, text, octets)) return error;
@@ -105,7 +105,7 @@ std::optional<std::string> ReadAddress(const OptionSpec& option, const std::stri
   return std::nullopt;
 }
 
-std::optional<std::string> StoreValue(const OptionSpec& option, const std::string& value,
+std::optional<std::string> StoreValue(const OptionEntry& option, const std::string& value,
                                       CliOptions& options) {
   switch (option.id) {
     case O::kBind: return ReadAddress(option, value, options.bindAddress);
@@ -128,8 +128,9 @@ std::optional<std::string> StoreValue(const OptionSpec& option, const std::strin
 }
 
 // One option of the command and its value: attached ("--timeout=2"), or the next argument.
-std::optional<std::string> ReadOption(const OptionSpec& option, std::optional<std::string> attached,
-                                      Walk& walk, CliOptions& options) {
+std::optional<std::string> ReadOption(const OptionEntry& option,
+                                      std::optional<std::string> attached, Walk& walk,
+                                      CliOptions& options) {
   if (auto error = RefuseSecondOfPair(option.id, walk, options)) return error;
   walk.given |= uint32_t{1} << int(option.id);
   SetSwitch(option.id, options);
@@ -150,7 +151,7 @@ std::optional<std::string> ReadOption(const OptionSpec& option, std::optional<st
 }
 
 // The options and operands after the command, until the end or --help.
-std::optional<std::string> ReadArguments(const CommandSpec& command, Walk& walk,
+std::optional<std::string> ReadArguments(const CommandEntry& command, Walk& walk,
                                          CliOptions& options) {
   const size_t operandCount = OperandCount(command);
   while (walk.next < walk.argc) {
@@ -162,7 +163,7 @@ std::optional<std::string> ReadArguments(const CommandSpec& command, Walk& walk,
       attached = argument.substr(equals + 1);
       argument.resize(equals);
     }
-    const OptionSpec* option = FindOption(argument == "-h" ? "--help" : argument);
+    const OptionEntry* option = FindOption(argument == "-h" ? "--help" : argument);
     if (option && option->id == O::kHelp) {
       options.command = CliCommand::kHelp;
       return std::nullopt;
@@ -201,7 +202,7 @@ std::optional<std::string> CheckOptionsTogether(CliOptions& options) {
 }
 
 // "map needs DRIVE ADDR SHARE", or the one operand missing.
-std::string MissingOperands(const CommandSpec& command) {
+std::string MissingOperands(const CommandEntry& command) {
   const size_t count = OperandCount(command);
   if (count == 1)
     return command.operands[0] == Operand::kDrive ? "missing drive letter"
@@ -214,7 +215,7 @@ std::string MissingOperands(const CommandSpec& command) {
   return text;
 }
 
-std::optional<std::string> ReadOperands(const CommandSpec& command,
+std::optional<std::string> ReadOperands(const CommandEntry& command,
                                         const std::vector<std::string>& given,
                                         CliOptions& options) {
   const size_t count = OperandCount(command);
@@ -235,11 +236,11 @@ std::optional<std::string> ReadOperands(const CommandSpec& command,
 
 // "static needs --ip, --netmask and --gateway", for those of the command's required options
 // that are missing.
-std::optional<std::string> CheckRequiredOptions(const CommandSpec& command, const Walk& walk) {
+std::optional<std::string> CheckRequiredOptions(const CommandEntry& command, const Walk& walk) {
   std::vector<std::string> missing;
   for (const SynopsisItem& item : command.items)
     if (item.presence == Presence::kRequired && !walk.Given(item.options[0]))
-      missing.push_back(SpecOf(item.options[0]).name);
+      missing.push_back(EntryOf(item.options[0]).name);
   if (missing.empty()) return std::nullopt;
   std::string list = missing.back();
   if (missing.size() > 1) list = missing[missing.size() - 2] + " and " + list;
@@ -248,7 +249,7 @@ std::optional<std::string> CheckRequiredOptions(const CommandSpec& command, cons
 }
 
 // What the whole command line says, once every argument is read.
-std::optional<std::string> CheckCommandLine(const CommandSpec& command, const Walk& walk,
+std::optional<std::string> CheckCommandLine(const CommandEntry& command, const Walk& walk,
                                             CliOptions& options) {
   if (auto error = CheckOptionsTogether(options)) return error;
   if (auto error = ReadOperands(command, walk.operands, options)) return error;
@@ -277,7 +278,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const argv[],
     options.command = CliCommand::kVersion;
     return std::nullopt;
   }
-  const CommandSpec* command = FindCommand(verb);
+  const CommandEntry* command = FindCommand(verb);
   if (!command)
     return "unknown command '" + verb + "'" +
            (IsOption(verb) ? NearestTopLevelOption(verb) : NearestCommand(verb));

@@ -8,7 +8,7 @@ using O = OptionId;
 using V = ValueKind;
 
 // In this order the nearest of equally near names is suggested for a mistyped option.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--json", O::kJson, V::kNone, "", nullptr},
     {"--bind", O::kBind, V::kAddress, "ADDR", nullptr},
     {"--target", O::kTarget, V::kAddress, "ADDR", nullptr},
@@ -75,7 +75,7 @@ using A = Operand;
 using R = Reach;
 // In the order of --help's synopsis, which is also the order in which the nearest of equally
 // near names is suggested for a mistyped command.
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {C::kSearch, "search", {}, R::kSearches, SpanOf(kSearchItems)},
     {C::kDoctor, "doctor", {}, R::kSearches, SpanOf(kDoctorItems)},
     {C::kWatch, "watch", {}, R::kSearches, SpanOf(kWatchItems)},
@@ -92,50 +92,50 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-TableSpan<CommandSpec> Commands() {
+TableSpan<CommandEntry> Commands() {
   return SpanOf(kCommands);
 }
 
-TableSpan<OptionSpec> Options() {
+TableSpan<OptionEntry> Options() {
   return SpanOf(kOptions);
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& command : kCommands)
+const CommandEntry* FindCommand(const std::string& name) {
+  for (const CommandEntry& command : kCommands)
     if (name == command.name) return &command;
   return nullptr;
 }
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& option : kOptions)
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& option : kOptions)
     if (name == option.name) return &option;
   return nullptr;
 }
 
-const CommandSpec* FindCommand(CliCommand command) {
-  for (const CommandSpec& spec : kCommands)
-    if (spec.command == command) return &spec;
+const CommandEntry* FindCommand(CliCommand command) {
+  for (const CommandEntry& entry : kCommands)
+    if (entry.command == command) return &entry;
   return nullptr;
 }
 
-const OptionSpec& SpecOf(OptionId option) {
+const OptionEntry& EntryOf(OptionId option) {
   return kOptions[size_t(option) - 1];
 }
 
-bool InSynopsis(const CommandSpec& command, OptionId option) {
+bool InSynopsis(const CommandEntry& command, OptionId option) {
   for (const SynopsisItem& item : command.items)
     for (const OptionId named : item.options)
       if (named == option) return true;
   return false;
 }
 
-bool TakesOption(const CommandSpec& command, OptionId option) {
+bool TakesOption(const CommandEntry& command, OptionId option) {
   for (const OptionId everyCommands : kEveryCommandsOptions)
     if (everyCommands == option) return true;
   return InSynopsis(command, option);
 }
 
-size_t OperandCount(const CommandSpec& command) {
+size_t OperandCount(const CommandEntry& command) {
   size_t count = 0;
   while (count < std::size(command.operands) && command.operands[count] != Operand::kNone) ++count;
   return count;

@@ -59,7 +59,7 @@ enum class ValueKind : uint8_t {
   kOptionalNetwork,  // a network A.B.C.D/N, or none when no argument without a dash follows
 };
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;  // with its dashes
   OptionId id;
   ValueKind kind;
@@ -83,7 +83,7 @@ struct SynopsisItem {
 // Whether a command sends anything on the LAN, where the network options would apply.
 enum class Reach : uint8_t { kSearches, kSearchesForIdentity, kSendsNothing };
 
-struct CommandSpec {
+struct CommandEntry {
   CliCommand command;
   const char* name;
   Operand operands[3];  // kNone past the last
@@ -92,24 +92,24 @@ struct CommandSpec {
 };
 
 // Every command, in the order of --help's synopsis.
-TableSpan<CommandSpec> Commands();
+TableSpan<CommandEntry> Commands();
 // Every option, each once.
-TableSpan<OptionSpec> Options();
+TableSpan<OptionEntry> Options();
 
 // The named ones, or null.
-const CommandSpec* FindCommand(const std::string& name);
-const OptionSpec* FindOption(const std::string& name);
+const CommandEntry* FindCommand(const std::string& name);
+const OptionEntry* FindOption(const std::string& name);
 // The command's row; null for --help and --version, which stand alone.
-const CommandSpec* FindCommand(CliCommand command);
-const OptionSpec& SpecOf(OptionId option);
+const CommandEntry* FindCommand(CliCommand command);
+const OptionEntry& EntryOf(OptionId option);
 
 // Whether the command's synopsis names the option. Options that every command takes but the
 // synopsis leaves out (such as --bind, refused later where nothing is sent) are not named.
-bool InSynopsis(const CommandSpec& command, OptionId option);
+bool InSynopsis(const CommandEntry& command, OptionId option);
 // Whether the parser takes the option for the command: its synopsis's, and those of every command.
-bool TakesOption(const CommandSpec& command, OptionId option);
+bool TakesOption(const CommandEntry& command, OptionId option);
 // How many operands the command takes.
-size_t OperandCount(const CommandSpec& command);
+size_t OperandCount(const CommandEntry& command);
 // "DRIVE", "ADDR", "SHARE".
 const char* OperandName(Operand operand);
 

@@ -9,20 +9,20 @@ std::string CompletionWords(int count, const char* const arguments[]) {
     lines += "\n";
   };
   if (count == 0) {
-    for (const CommandSpec& command : Commands()) add(command.name);
-    for (const OptionId option : TopLevelOptions()) add(SpecOf(option).name);
+    for (const CommandEntry& command : Commands()) add(command.name);
+    for (const OptionId option : TopLevelOptions()) add(EntryOf(option).name);
     return lines;
   }
   if (count > 1) {
-    if (const OptionSpec* previous = FindOption(arguments[1])) {
+    if (const OptionEntry* previous = FindOption(arguments[1])) {
       if (previous->kind == ValueKind::kFile) add(kCompleteFileMarker);
       if (previous->kind != ValueKind::kNone && previous->kind != ValueKind::kOptionalNetwork)
         return lines;
     }
   }
-  if (const CommandSpec* command = FindCommand(arguments[0]))
+  if (const CommandEntry* command = FindCommand(arguments[0]))
     for (const SynopsisItem& item : command->items)
       for (const OptionId option : item.options)
-        if (option != OptionId::kNone) add(SpecOf(option).name);
+        if (option != OptionId::kNone) add(EntryOf(option).name);
   return lines;
 }

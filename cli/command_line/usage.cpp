@@ -125,7 +125,7 @@ void AddItem(const SynopsisItem& item, std::string& line) {
   const char* separator = "";
   for (const OptionId id : item.options) {
     if (id == OptionId::kNone || item.presence == Presence::kNetworkOptions) break;
-    const OptionSpec& option = SpecOf(id);
+    const OptionEntry& option = EntryOf(id);
     line += separator;
     line += option.name;
     separator = " | ";
@@ -140,7 +140,7 @@ void AddItem(const SynopsisItem& item, std::string& line) {
 
 }  // namespace
 
-std::string CommandSynopsis(const CommandSpec& command) {
+std::string CommandSynopsis(const CommandEntry& command) {
   std::string line = command.name;
   for (size_t i = 0; i < OperandCount(command); ++i) {
     line += " ";
@@ -152,14 +152,14 @@ std::string CommandSynopsis(const CommandSpec& command) {
 
 std::string UsageText() {
   std::string text = "Usage: dunmere-cli ";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandEntry& command : Commands()) {
     text += CommandSynopsis(command);
     text += "\n  or:  dunmere-cli ";
   }
   const char* separator = "";
   for (const OptionId option : TopLevelOptions()) {
     text += separator;
-    text += SpecOf(option).name;
+    text += EntryOf(option).name;
     separator = " | ";
   }
   text += "\n";

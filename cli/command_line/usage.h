@@ -4,9 +4,9 @@
 
 #include <string>
 
-struct CommandSpec;
+struct CommandEntry;
 
 // "static ADDR --ip I --netmask M --gateway G [--force] ...", without the program's name.
-std::string CommandSynopsis(const CommandSpec& command);
+std::string CommandSynopsis(const CommandEntry& command);
 
 std::string UsageText();

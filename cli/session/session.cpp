@@ -20,7 +20,7 @@ constexpr const char kPrefix[] = "dunmere-cli: ";
 // What the port's lock records of this run, for the runs that wait for it.
 std::string CommandText(CliCommand command) {
   std::string text = "dunmere-cli";
-  if (const CommandSpec* spec = FindCommand(command)) (text += " ") += spec->name;
+  if (const CommandEntry* entry = FindCommand(command)) (text += " ") += entry->name;
   return text;
 }
 

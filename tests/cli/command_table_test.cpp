@@ -26,7 +26,7 @@ const char* ValidValue(ValueKind kind) {
 }
 
 // The command with its operands and its required options, each with a value that is taken.
-std::vector<std::string> ValidCommandLine(const CommandSpec& command) {
+std::vector<std::string> ValidCommandLine(const CommandEntry& command) {
   std::vector<std::string> line = {"dunmere-cli", command.name};
   for (size_t i = 0; i < OperandCount(command); ++i)
     line.push_back(command.operands[i] == Operand::kDrive   ? "Q:"
@@ -34,8 +34,8 @@ std::vector<std::string> ValidCommandLine(const CommandSpec& command) {
                                                             : "10.0.0.9");
   for (const SynopsisItem& item : command.items) {
     if (item.presence != Presence::kRequired) continue;
-    line.push_back(SpecOf(item.options[0]).name);
-    line.push_back(ValidValue(SpecOf(item.options[0]).kind));
+    line.push_back(EntryOf(item.options[0]).name);
+    line.push_back(ValidValue(EntryOf(item.options[0]).kind));
   }
   return line;
 }
@@ -48,11 +48,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& line, CliOption
 
 TEST(CommandTable, TheParserTakesEveryOptionOfACommandsSynopsisAndRefusesTheOthers) {
   const std::string unexpected = "unexpected argument '";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandEntry& command : Commands()) {
     CliOptions o;
     ASSERT_EQ(Parse(ValidCommandLine(command), o), std::nullopt) << command.name;
     EXPECT_EQ(o.command, command.command);
-    for (const OptionSpec& option : Options()) {
+    for (const OptionEntry& option : Options()) {
       if (option.id == OptionId::kHelp) continue;
       SCOPED_TRACE(std::string(command.name) + " " + option.name);
       std::vector<std::string> line = ValidCommandLine(command);
@@ -72,7 +72,7 @@ TEST(CommandTable, HelpsSynopsisHasALineForEachCommand) {
   const std::string help = UsageText();
   std::string expected;
   const char* lead = "Usage: dunmere-cli ";
-  for (const CommandSpec& command : Commands()) {
+  for (const CommandEntry& command : Commands()) {
     expected += lead + CommandSynopsis(command) + "\n";
     lead = "  or:  dunmere-cli ";
   }
