@@ -60,8 +60,8 @@ struct CliOptions {
   std::vector<std::string> warnings;
 };
 
-// How long a listening search (doctor, watch) listens without --timeout: as long as the window's
-// search takes, with every reply read.
+// How long a search of the CLI listens without --timeout: as long as the window's search takes
+// when nothing answers, with every reply read, however many adapters answer.
 constexpr int kListeningSearchMs = 1200;
 // How often watch searches without --interval, unless one search takes longer.
 constexpr int kWatchIntervalMs = 5000;

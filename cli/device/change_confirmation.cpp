@@ -24,8 +24,7 @@ constexpr size_t kAnswersKept = 16;
 // One search as the options ask, and the replies of the identity in it, one per address.
 std::vector<FoundAdapter> AnswersOf(Session& session, const AdapterIdentity& identity) {
   const CliOptions& options = session.Options();
-  const Listening listening =
-      options.listenMs ? Listening::For(*options.listenMs) : Listening::WindowPolls();
+  const Listening listening = SearchListening(options);
   std::vector<FoundAdapter> answers;
   const auto note = [&](const FoundAdapter& reply) {
     if (reply.identity != identity || answers.size() == kAnswersKept) return;
@@ -42,7 +41,7 @@ std::vector<FoundAdapter> AnswersOf(Session& session, const AdapterIdentity& ide
                                    note(reply);
                                  });
       },
-      options.listenMs.value_or(0));
+      listening.listenMs);
   return answers;
 }
 

@@ -43,6 +43,14 @@ OutputValue AdaptersOutput(const FoundAdapters& adapters) {
   return list;
 }
 
+OutputValue CutAdaptersOutput(const FoundAdapters& adapters) {
+  OutputValue record = RecordValue(true);
+  record.Add("adapters", AdaptersOutput(adapters))
+      .AddFlag("complete", false)
+      .AddText("message", ListFullText());
+  return record;
+}
+
 OutputValue SharesOutput(const std::vector<std::string>& shares) {
   OutputValue list = ListValue();
   for (const std::string& name : shares) list.Add(TextValue(name));

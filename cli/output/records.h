@@ -15,6 +15,9 @@
 OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);
 // A line per adapter, or a JSON array with an object a line.
 OutputValue AdaptersOutput(const FoundAdapters& adapters);
+// The JSON of a search that heard more adapters than a list keeps: {"adapters": [...],
+// "complete": false, "message": TEXT}, so that a script never takes the list for all of them.
+OutputValue CutAdaptersOutput(const FoundAdapters& adapters);
 // A line per share name, or a JSON array of names.
 OutputValue SharesOutput(const std::vector<std::string>& shares);
 // {"drive": "E:", "server": "...", "share": "..."} for each letter that MappedDriveTable holds

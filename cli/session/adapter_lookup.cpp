@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/adapters/found_adapters.h"
+#include "cli/output/report.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ ExitStatus FindNamedAdapter(Session& session, const FoundAdapters& found, FoundA
 
 ExitStatus SelectAdapter(Session& session, SelectedAdapter& selected) {
   if (const ExitStatus status = session.OpenAndSearch(selected.found)) return status;
+  // The adapter meant may be among those past the list's cap.
+  if (session.ListCut()) session.Err("dunmere-cli: " + ListFullText() + "\n");
   if (const ExitStatus status = FindNamedAdapter(session, selected.found, selected.adapter))
     return status;
   // Another adapter answers there too, another host answers in its name, or its identity answers

@@ -97,9 +97,8 @@ void Session::Flush() const {
   std::fflush(out_);
 }
 
-bool ReadsEveryReply(const CliOptions& options) {
-  return options.listenMs || options.searchMode != SearchMode::kGroup ||
-         options.command == CliCommand::kDoctor || options.command == CliCommand::kWatch;
+Listening SearchListening(const CliOptions& options) {
+  return Listening::For(options.listenMs.value_or(kListeningSearchMs));
 }
 
 EndpointFailure Session::TakePort() {
@@ -137,7 +136,7 @@ EndpointFailure Session::TakePort() {
 
 EndpointFailure Session::OpenQuietly(EndpointConfig config) {
   if (EndpointFailure waited = TakePort(); waited.Failed()) return waited;
-  if (ReadsEveryReply(options_)) config.receiveBufferBytes = kListeningReceiveBufferBytes;
+  config.receiveBufferBytes = kListeningReceiveBufferBytes;
   // Searches from several interfaces open one endpoint each: the previous one closes first.
   endpoint_.reset();
   EndpointOpening opening = platform_.endpoint.open(config);
@@ -233,13 +232,12 @@ SearchOutcome Session::SearchQuietly(const SearchRun& run, int64_t lastingMs) {
 }
 
 SearchOutcome Session::Search() {
-  const Listening listening =
-      options_.listenMs ? Listening::For(*options_.listenMs) : Listening::WindowPolls();
+  const Listening listening = SearchListening(options_);
   return Search(
       [&](Link& link, const ReplyObserver& observe) {
         return SearchForAdapters(link, clientTag_, listening, observe);
       },
-      options_.listenMs.value_or(0));
+      listening.listenMs);
 }
 
 ExitStatus Session::OpenAndSearch(FoundAdapters& found) {
@@ -253,7 +251,8 @@ void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
 }
 
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
-  Out(Rendered(AdaptersOutput(adapters), options_.json));
+  const bool cut = listFull_ && options_.json;
+  Out(Rendered(cut ? CutAdaptersOutput(adapters) : AdaptersOutput(adapters), options_.json));
   if (listFull_) Err(kPrefix + ListFullText() + "\n");
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");

@@ -23,9 +23,8 @@
 #include "net/local_interfaces.h"
 #include "net/real_time.h"
 
-// Whether the command's searches read every reply (--timeout, the sweeps and broadcasts,
-// doctor, watch), so that the endpoint asks for kListeningReceiveBufferBytes.
-bool ReadsEveryReply(const CliOptions& options);
+// How a search of the command listens: --timeout, else kListeningSearchMs, every reply read.
+Listening SearchListening(const CliOptions& options);
 
 // One search on a link: run(link, observe) sends and reads through the link and tells observe of
 // each reply, as SearchForAdapters does.
@@ -120,8 +119,8 @@ class Session {
   // up to kPortWaitMs for the runs that hold it, and saying so on a terminal) unless the session
   // holds it. kDone when it is ready; else says why and returns kEndpointFailed. A group that
   // cannot be joined is only a warning where the requests do not go to the group (--target,
-  // --broadcast, --sweep). With ReadsEveryReply, the receive buffer asked for is
-  // kListeningReceiveBufferBytes.
+  // --broadcast, --sweep). The receive buffer asked for is kListeningReceiveBufferBytes, since
+  // every search reads every reply.
   [[nodiscard]] ExitStatus Open(EndpointConfig config);
   // The same without a word but the wait's: the failed step, for a report of the caller's own.
   // A port held by others names them, as the system tells.
@@ -156,14 +155,16 @@ class Session {
   SearchOutcome Search(const SearchRun& run, int64_t lastingMs);
   // The same search, leaving the refused requests to the caller's report.
   SearchOutcome SearchQuietly(const SearchRun& run, int64_t lastingMs);
-  // The search the options ask for: the window's, or with --timeout the one that reads every
-  // reply.
+  // The search the options ask for, as SearchListening says.
   SearchOutcome Search();
   // Opens the endpoint with the options' --bind and --target, and searches as they ask.
   [[nodiscard]] ExitStatus OpenAndSearch(FoundAdapters& found);
 
   // Adds the adapters of one search to those of the searches before, as MergeFoundAdapters does.
   void Collect(FoundAdapters& found, const SearchOutcome& more);
+
+  // Whether a search so far heard more adapters than a list keeps.
+  bool ListCut() const { return listFull_; }
 
   // The adapters that the searches so far heard at one address.
   const SharedAddressLog& SharedAddresses() const { return sharedAddresses_; }

@@ -86,7 +86,7 @@ TEST_F(CliActionTest, StaticTakesEitherAddressOfA31) {
   for (const auto& c : cases) {
     ScriptedLink fresh;
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
-    fresh.QueueNothing(31);
+    QueueSearchEnd(fresh);
     fresh.QueueDatagram(LoginReply(1));
     fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(10, 77, 1, c.last)));
     out.Clear();
@@ -195,7 +195,7 @@ TEST_F(CliActionTest, ATypedPasswordIsAskedForUpToThreeTimes) {
   for (const int accepted : {3, 0}) {  // the third try accepted; none accepted
     ScriptedLink fresh;
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
-    fresh.QueueNothing(31);
+    QueueSearchEnd(fresh);
     for (int login = 0; login <= 3; ++login)
       fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter,
                                       {uint8_t(login == accepted && login > 0 ? 1 : 0)}));
@@ -297,7 +297,7 @@ TEST_F(CliActionTest, AllInterfacesSearchesFromEachAndLabelsWhatItFound) {
             c = DeviceTagFor(10, 9, 0, 22, 0xC0);
   link.QueueDatagram(SearchReply(OwnTagFor(first).bytes, a, "A"));
   link.QueueDatagram(SearchReply(OwnTagFor(first).bytes, b, "B"));
-  link.QueueNothing(30);
+  QueueSearchEnd(link);
   link.QueueDatagram(SearchReply(OwnTagFor(first).bytes, c, "for the first search"));
   link.QueueDatagram(SearchReply(OwnTagFor(second).bytes, b, "B seen again"));
   link.QueueDatagram(SearchReply(OwnTagFor(second).bytes, c, "C"));
@@ -349,28 +349,18 @@ TEST_F(CliActionTest, AllInterfacesWithNoneUpFails) {
   EXPECT_TRUE(link.sent.empty());
 }
 
-// Forty adapters answer before the one asked for: past the window's 32 polls, within a timeout.
-TEST_F(CliActionTest, TimeoutLetsACommandFindItsAdapterAmongMany) {
-  const struct {
-    std::optional<int> listenMs;
-    int status;
-    std::string out;
-  } cases[] = {{std::nullopt, 1, ""}, {1000, 0, "music\n"}};
-  for (const auto& c : cases) {
-    ScriptedLink fresh;
-    for (int i = 0; i < 40; ++i)
-      fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 1, uint8_t(i)), "other"));
-    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
-    fresh.QueueNothing(100);
-    fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter, Text("music")));
-    out.Clear();
-    CliOptions options;
-    options.command = CliCommand::kShares;
-    options.address = "192.168.0.10";
-    options.listenMs = c.listenMs;
-    EXPECT_EQ(Run(options), c.status);
-    EXPECT_EQ(out.Text(), c.out);
-  }
+// Forty adapters answer before the one asked for: past the window's 32 polls, which a search of
+// the CLI does not stop at.
+TEST_F(CliActionTest, ACommandFindsItsAdapterAmongMany) {
+  for (int i = 0; i < 40; ++i)
+    link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 1, uint8_t(i)), "other"));
+  AdapterAnswersTheSearch();
+  link.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter, Text("music")));
+  CliOptions options;
+  options.command = CliCommand::kShares;
+  options.address = "192.168.0.10";
+  EXPECT_EQ(Run(options), 0);
+  EXPECT_EQ(out.Text(), "music\n");
 }
 
 // A long listening search draws its progress in place on a terminal, and blanks it before the

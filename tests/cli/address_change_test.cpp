@@ -15,10 +15,10 @@ namespace {
 
 using namespace clitest;
 
-// Its search replies, then nothing for the rest of the window's 32 polls.
+// Its search replies, then nothing for the rest of the search's time.
 void SearchHears(ScriptedLink& link, const std::vector<Bytes>& replies) {
   for (const Bytes& reply : replies) link.QueueDatagram(reply);
-  link.QueueNothing(32 - int(replies.size()));
+  QueueSearchEnd(link);
 }
 
 Tag TagAt(const char* ip, uint8_t identity = 0xA0) {

@@ -12,6 +12,7 @@
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
 #include "tests/cli/captured_stream.h"
+#include "tests/cli/search_end.h"
 #include "tests/drives/fixed_version.h"
 #include "tests/net/link_fixture.h"
 #include "tests/support/seam_guard.h"
@@ -70,7 +71,7 @@ class DriveJobTest : public LinkTest {
 
   void AdapterAnswersTheSearch(const char* name = "NAS-STUDIO") {
     link.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 10), name));
-    link.QueueNothing(31);
+    QueueSearchEnd(link);
   }
 
   int Run(const std::vector<const char*>& arguments, bool hasNetworkDrives = true) {
@@ -491,7 +492,7 @@ TEST_F(DriveJobTest, OpenTakesNoReplyFromAnAddressThatNoHostHas) {
                              DeviceTagFor(224, 0, 0, 9), DeviceTagFor(255, 255, 255, 255)}) {
     ScriptedLink fresh;
     fresh.QueueDatagram(SearchReply(kOwnTag, claimed, "nas"));
-    fresh.QueueNothing(31);
+    QueueSearchEnd(fresh);
     err.Clear();
     EXPECT_EQ(Run({"open", "a0:a1:a2:a3:a4:a5"}), 1);
     EXPECT_EQ(err.Text(), "dunmere-cli: no adapter with identity a0:a1:a2:a3:a4:a5 answered\n");

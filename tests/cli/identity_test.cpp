@@ -169,7 +169,7 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
     SCOPED_TRACE(c.situation);
     ScriptedLink fresh;
     for (const Tag& tag : c.answers) fresh.QueueDatagram(SearchReply(kOwnTag, tag, "nas"));
-    fresh.QueueNothing(32 - int(c.answers.size()));
+    QueueSearchEnd(fresh);
     fresh.QueueDatagram(shareList);
     out.Clear();
     err.Clear();
@@ -264,7 +264,7 @@ TEST_F(CliIdentityTest, SharesWarnsWhenTheIdentityAtItsAddressSaidOtherwise) {
   const Tag copied = DeviceTagFor(10, 0, 0, 20);
   link.QueueDatagram(SearchReply(kOwnTag, copied, "Forged"));
   link.QueueDatagram(SearchReply(kOwnTag, copied, "Real"));
-  link.QueueNothing(30);
+  QueueSearchEnd(link);
   link.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, copied, Text("forged")));
   EXPECT_EQ(Run({"shares", "10.0.0.20"}), 0);
   EXPECT_EQ(out.Text(), "forged\n");

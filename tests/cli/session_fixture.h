@@ -11,6 +11,7 @@
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "tests/cli/captured_stream.h"
+#include "tests/cli/search_end.h"
 #include "tests/net/link_fixture.h"
 
 namespace clitest {
@@ -69,7 +70,7 @@ class CliActionTest : public LinkTest {
 
   void AdapterAnswersTheSearch() {
     link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
-    link.QueueNothing(31);
+    QueueSearchEnd(link);
   }
   Bytes LoginReply(uint8_t result) { return DeviceReply(kDeviceReply, kOwnTag, adapter, {result}); }
 

@@ -72,14 +72,15 @@ start_peer --flood
 listen=3
 [ "$MODE" = wine ] && listen=8
 started=$(date +%s%N)
-cli search --timeout "$listen"
+cli search --timeout "$listen" --json
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-lines=$(wc -l <"$work/out")
 expect_eq "the flooded search: status 0, the cap named on stderr, the flood's one identity" \
   "0|dunmere-cli: more than 4096 adapters answered: only the first 4096 are listed (a host that answers with ever new addresses poses as adapters)
 dunmere-cli: warning: the identity 02:ba:d0:00:00:01 answers at 16 addresses and more (10.0.0.1, 10.0.0.2, 10.0.0.3, 10.0.0.4, 10.0.0.5, 10.0.0.6, 10.0.0.7, 10.0.0.8, 10.0.0.9, 10.0.0.10, 10.0.0.11, 10.0.0.12, 10.0.0.13, 10.0.0.14, 10.0.0.15, 10.0.0.16): two adapters with one configuration, or a host posing as an adapter. Name the one meant by its address." \
   "$(cat "$work/status")|$(grep -v '^dunmere-cli: sending' "$work/err")"
-expect_eq "it lists exactly the cap" 4096 "$lines"
+expect_eq "its JSON lists exactly the cap, and says that the list is cut" \
+  "4096|false|more than 4096 adapters answered" \
+  "$(jq -r '"\(.adapters | length)|\(.complete)|\(.message)"' "$work/out" | cut -d: -f1)"
 # The listening time, with generous room for a start under Wine.
 expect_true "it ends within its listening time and a few seconds (${elapsed_ms} ms)" \
   test "$elapsed_ms" -lt $((listen * 1000 + 10000))

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # dunmere-cli's network options on a host with two links: 40 adapters on the first (more than
 # one window search reads), one on a second link that the group route does not reach.
-# --timeout finds all 40; --bind reaches the second link and carries its address in the tag;
-# --all-interfaces finds both links' adapters, each labelled; --target reaches an adapter by
-# unicast that the group request misses.
+# Every search finds all 40, by the group or by broadcast; --bind reaches the second link and
+# carries its address in the tag; --all-interfaces finds both links' adapters, each labelled;
+# --target reaches an adapter by unicast that the group request misses.
 # Usage: network_options_test.sh native|wine CLI SIM
 MODE=$1 CLI=$2 SIM=$3
 source "$(dirname "$0")/lan_fixture.sh"
@@ -19,10 +19,12 @@ far_requests() { grep -c '^recv op=1 ' "$work/far.log"; }
 near_requests() { grep -c '^recv op=1 ' "$work/sim.log"; }
 
 cli search
-listed=$(grep -c '^Near' "$work/out")
-expect_true "without options: the window's search, at most 32 of the 40 ($listed)" \
-  test "$(cat "$work/status")" -eq 0 -a "$listed" -ge 1 -a "$listed" -le 32
+expect_eq "without options: all 40, more than the window's 32 polls read, and nothing said" \
+  "0|40|" "$(cat "$work/status")|$(grep -c '^Near' "$work/out")|$(cat "$work/err")"
 expect_eq "without options the second link hears nothing" 0 "$(far_requests)"
+
+cli search --broadcast --bind 10.213.1.1
+expect_eq "--broadcast lists all 40 too" "0|40" "$(cat "$work/status")|$(grep -c '^Near' "$work/out")"
 
 cli search --timeout 1
 expect_eq "--timeout 1 lists all 40" "0|40" "$(cat "$work/status")|$(grep -c '^Near' "$work/out")"
@@ -40,7 +42,7 @@ cli search --bind 10.213.1.1 --timeout 1
 expect_eq "--bind 10.213.1.1 hears the group replies of the first link" \
   "0|40|0" "$(cat "$work/status")|$(grep -c '^Near' "$work/out")|$(grep -c '^Far' "$work/out")"
 
-cli search --all-interfaces --timeout 1 --json
+cli search --all-interfaces --json
 expect_eq "--all-interfaces: both links, each adapter with the local address that found it" \
   "0|40|1" \
   "$(cat "$work/status")|$(grep -c '"name": "Near[0-9]*".*"local": "10.213.1.1", "id": "02:00:5e:10:00:[0-9a-f]*"}' "$work/out")|$(grep -c '"name": "Far".*"local": "10.214.1.1", "id": "02:00:5e:10:00:01"}' "$work/out")"
