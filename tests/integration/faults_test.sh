@@ -63,7 +63,7 @@ expect_eq "refused login, then the accepted one and DHCP, each after its flood" 
   '0|{"message": "DHCP client enabled.", "ip": "10.213.1.20"}' "$(result)"
 cli static 10.213.1.20 --ip 10.213.1.30 --netmask 255.255.255.0 --gateway 10.213.1.1 --password pw
 expect_eq "static address taken after the flood" \
-  "0|Static address set. The adapter now answers at 10.213.1.30." "$(result)"
+  "0|Static address set. The adapter accepted the static address 10.213.1.30." "$(result)"
 
 say_case "a share-list request meets opcode-9 datagrams for 5 s before its reply"
 restart_sim --adapter name=Target,ip=10.213.1.10,shares=music,flood=5000,flood-opcode=9
@@ -117,7 +117,7 @@ say_case "an adapter accepts 'admin' with the empty password, 1.6 s late: after 
 restart_sim --adapter name=Slow,ip=10.213.1.10,lease=10.213.1.20,login-required=0,command-delay=1600
 cli dhcp 10.213.1.10 --password wrong
 expect_eq "the second login takes the late acceptance as its own (same opcode, tag, address)" \
-  "0|DHCP client enabled. The adapter now answers at 10.213.1.20." "$(result)"
+  "0|DHCP client enabled. The adapter reported 10.213.1.20 as its address from DHCP." "$(result)"
 refused_then_dhcp() {
   grep -q "note Slow: login refused" "$work/sim.log" && grep -q '^recv op=5 ' "$work/sim.log"
 }
