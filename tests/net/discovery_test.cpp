@@ -73,6 +73,7 @@ TEST_F(SearchTest, OnlyTheDhcpFlag1IsADhcpClient) {
     SearchAdapters();
     ASSERT_EQ(g_link.adapterList.count, 1u) << int(c.flag);
     EXPECT_EQ(IsDhcpClient(*g_link.adapterList.head), c.dhcpClient) << int(c.flag);
+    EXPECT_STREQ(g_link.adapterList.head->dhcpFlag, c.dhcpClient ? "1" : "0") << int(c.flag);
   }
 }
 
