@@ -26,6 +26,28 @@ CommandTarget TargetOf(const FoundAdapter& adapter);
 int32_t LogInToAdapter(Link& link, const ClientTagBytes& clientTag, const CommandTarget& target,
                        const Credentials& credentials);
 
+// One reply to a login that carries this instance's tag: the identity and address that its
+// bytes 11 to 20 claim, and its result byte (non-zero means accepted).
+struct LoginAnswer {
+  AdapterIdentity identity{};
+  std::string ip;
+  int32_t result = 0;
+};
+
+// Every reply to one login, whoever sent it: the first kLoginAnswersKept of them, and how many
+// came in all.
+constexpr size_t kLoginAnswersKept = 8;
+struct LoginAnswers {
+  std::vector<LoginAnswer> kept;
+  int heard = 0;
+};
+
+// Sends the login as LogInToAdapter does, then listens for all of the login's polls instead of
+// stopping at the first matching reply: a second answer means that another host answers in the
+// adapter's name, which only the caller can weigh.
+LoginAnswers LogInAndListen(Link& link, const ClientTagBytes& clientTag,
+                            const CommandTarget& target, const Credentials& credentials);
+
 // The share names of the reply, each once, in the reply's order; nothing when no matching reply
 // came.
 std::optional<std::vector<std::string>> ReadShareList(Link& link, const ClientTagBytes& clientTag,

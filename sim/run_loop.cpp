@@ -43,13 +43,21 @@ void Take(const SimOptions& options, Lan& lan, UdpEndpoint& endpoint, EventLog& 
   if (response.decoded.status != DecodeStatus::kRequest)
     log.Write("drop " + response.decoded.problem);
   for (const std::string& note : response.notes) log.Write("note " + note);
-  const uint32_t destination =
-      options.replyTo == ReplyTarget::kSender ? source : inet_addr(kGroupAddressText);
+  const bool toSender = options.replyTo == ReplyTarget::kSender;
+  const uint32_t destination = toSender ? source : inet_addr(kGroupAddressText);
+  const size_t replies = response.datagrams.size();
+  const size_t sendable = toSender ? senders.TakeReplies(replies, now) : replies;
+  if (sendable < replies)
+    log.Write("drop " + std::to_string(replies - sendable) + " of " + std::to_string(replies) +
+              " replies for this request: more than " +
+              std::to_string(kRepliesToSendersPerSecond) + " replies a second to senders");
   size_t dropped = 0;
-  for (LanOutgoing& datagram : response.datagrams)
+  for (size_t i = 0; i < sendable; ++i) {
+    LanOutgoing& datagram = response.datagrams[i];
     if (!queue.Add(now + datagram.delayMs, std::move(datagram.bytes), destination,
                    std::move(datagram.adapter)))
       ++dropped;
+  }
   if (dropped > 0)
     log.Write("drop " + std::to_string(dropped) + " of " +
               std::to_string(response.datagrams.size()) +

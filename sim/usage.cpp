@@ -74,8 +74,10 @@ Limits, which keep the simulator's memory bounded whatever clients send:
                        most 16777216 bytes (a whole 60000 ms flood fits); what does not fit is
                        not sent, with one drop line per request
   replies to sender    at most 16 requests a second from one source address are answered,
-                       and at most 256 sources in a second: a forged source address must not
-                       turn the simulator on a host that never asked
+                       at most 256 sources in a second, and at most 1024 replies a second go
+                       to all sources together (the rest of a request's are not sent, with a
+                       drop line): a forged source address must not turn the simulator on a
+                       host that never asked
   log                  at most 262144 bytes of lines a second; the rest are counted in one line
 
 The adapters' addresses need not belong to any interface: replies leave from the socket's own

@@ -67,6 +67,13 @@ std::string AnsweredLine(const FoundAdapter& adapter) {
          (adapter.dhcpClient ? ", a DHCP client.\n" : ", static.\n");
 }
 
+// What the adapter's reply said, not yet what a search finds: --wait may find it elsewhere.
+std::string AcceptedLine(const AddressChange& change) {
+  return std::string(change.message) +
+         (change.given ? " The adapter accepted the static address " + change.ip + ".\n"
+                       : " The adapter reported " + change.ip + " as its address from DHCP.\n");
+}
+
 std::string ChangeObject(const AddressChange& change, const FoundAdapter* answered = nullptr) {
   return Rendered(AddressChangeOutput(change.message, change.ip, answered), true);
 }
@@ -91,8 +98,7 @@ std::vector<std::string> ChangeDifferences(const FoundAdapter& answered,
 
 ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   const CliOptions& options = session.Options();
-  if (!options.json)
-    session.Out(std::string(change.message) + " The adapter now answers at " + change.ip + ".\n");
+  if (!options.json) session.Out(AcceptedLine(change));
   if (!options.waitMs) {
     if (options.json) session.Out(ChangeObject(change));
     return kDone;
@@ -117,10 +123,13 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   if (answers.size() > 1) {
     std::string ips;
     for (const FoundAdapter& answer : answers) ips += (ips.empty() ? "" : ", ") + answer.ip;
+    // Past the addresses kept, more may have answered.
+    const std::string count =
+        std::to_string(answers.size()) +
+        (answers.size() == kAnswersKept ? " addresses or more" : " addresses");
     return session.Fail(kFailed, "the change is not confirmed: the identity " +
                                      IdentityText(change.identity) + " answered one search at " +
-                                     std::to_string(answers.size()) + " addresses (" + ips +
-                                     "), so another host answers in its name");
+                                     count + " (" + ips + "), so another host answers in its name");
   }
   const FoundAdapter& answered = answers.front();
   const std::vector<std::string> differences = ChangeDifferences(answered, change.given);

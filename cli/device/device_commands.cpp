@@ -1,6 +1,6 @@
 #include "cli/device/device_commands.h"
 
-#include "cli/command_line/argument_values.h"
+#include "cli/device/administrator_login.h"
 #include "cli/device/change_confirmation.h"
 #include "cli/device/static_checks.h"
 #include "cli/output/records.h"
@@ -11,40 +11,6 @@
 #include "net/address_text.h"
 
 namespace {
-
-// Tries of a typed administrator password: a typing slip costs no new search.
-constexpr int kPasswordTries = 3;
-
-// "admin" with the empty password first, then with the given password, or with one typed at the
-// terminal, up to kPasswordTries times.
-ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
-  const CliOptions& options = session.Options();
-  const CommandTarget target = TargetOf(adapter);
-  Credentials credentials;
-  CopyText(credentials.userName, "admin");
-  if (LogInToAdapter(session.LinkStack(), session.ClientTag(), target, credentials) != 0)
-    return kDone;
-
-  const std::string refused = "Wrong administrator password input! (refused by " +
-                              QuotedText(adapter.name) + " at " + adapter.ip + ", " +
-                              IdentityText(adapter.identity) + ")";
-  for (int tries = 1;; ++tries) {
-    const std::optional<std::string> password =
-        options.password ? options.password
-                         : session.Platform().user.promptPassword("Administrator password: ");
-    if (!password && tries == 1)
-      return session.Fail(kFailed,
-                          "the adapter refused the empty administrator password; give its "
-                          "password with --password-file FILE, --password P, or at a terminal");
-    if (!password) return session.Fail(kFailed, refused);
-    if (const auto error = PasswordLengthError(*password)) return session.Fail(kFailed, *error);
-    CopyText(credentials.password, password->c_str());
-    if (LogInToAdapter(session.LinkStack(), session.ClientTag(), target, credentials) != 0)
-      return kDone;
-    if (options.password || tries == kPasswordTries) return session.Fail(kFailed, refused);
-    session.Err("dunmere-cli: " + refused + "\n");
-  }
-}
 
 // The range of addresses no host has (NonUnicastRange) that a reply's address lies in.
 std::optional<std::string> NoAdapterAddress(const std::string& ip) {

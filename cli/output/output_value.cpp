@@ -67,6 +67,11 @@ OutputValue Optional(OutputValue value) {
   return value;
 }
 
+OutputValue JsonOnly(OutputValue value) {
+  value.jsonOnly = true;
+  return value;
+}
+
 OutputValue NumberValue(int64_t number) {
   // Digit by digit: std::to_string of a 64-bit number is long inline code on 32-bit Windows.
   uint64_t magnitude = number < 0 ? 0 - uint64_t(number) : uint64_t(number);
@@ -148,8 +153,11 @@ void AppendText(std::string& text, const OutputValue& value) {
     return;
   }
   if (value.kind != OutputValue::Kind::kRecord) text += ColumnText(value);
+  bool first = true;
   for (const OutputField& field : value.members) {
-    if (&field != &value.members.front()) text += '\t';
+    if (field.value.jsonOnly) continue;
+    if (!first) text += '\t';
+    first = false;
     text += ColumnText(field.value);
   }
   text += '\n';

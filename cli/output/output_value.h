@@ -34,6 +34,7 @@ struct OutputValue {
   Kind kind = Kind::kNull;
   bool quoted = false;               // a name: prose shows it in quotes (QuotedText)
   bool omitEmpty = false;            // JSON leaves out the field of an empty string
+  bool jsonOnly = false;             // a field that text columns leave out
   bool block = false;                // a list or a record: one member a line, indented by depth
   bool addressField = false;         // text shows the string as AddressFieldText does
   const char* word = nullptr;        // a bool as text shows it
@@ -55,6 +56,8 @@ OutputValue NameValue(const std::string& bytes, size_t limit = std::string::npos
 OutputValue AddressFieldValue(const std::string& field);
 // A string that JSON leaves out when it is empty (text shows an empty column).
 OutputValue Optional(OutputValue value);
+// A field of JSON alone, which text columns leave out (they are fixed for scripts).
+OutputValue JsonOnly(OutputValue value);
 OutputValue NumberValue(int64_t number);
 // true or false in JSON; in text the word for each.
 OutputValue FlagValue(bool flag, const char* yes = "true", const char* no = "false");

@@ -17,9 +17,15 @@ OutputValue AddressValue(const AddressOctets& address) {
   return TextValue(AddressString(address));
 }
 
-OutputValue AdapterValues(const FoundAdapters& adapters) {
+OutputValue AdapterValues(const FoundAdapters& adapters,
+                          const std::vector<std::optional<std::string>>& warnings = {}) {
   OutputValue list = ListValue();
-  for (const FoundAdapter& adapter : adapters) list.Add(AdapterOutput(adapter));
+  for (size_t i = 0; i < adapters.size(); ++i) {
+    OutputValue record = AdapterOutput(adapters[i]);
+    if (i < warnings.size() && warnings[i])
+      record.Add("warning", JsonOnly(TextValue(*warnings[i])));
+    list.Add(std::move(record));
+  }
   return list;
 }
 
@@ -37,15 +43,17 @@ OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit) {
   return record;
 }
 
-OutputValue AdaptersOutput(const FoundAdapters& adapters) {
-  OutputValue list = AdapterValues(adapters);
+OutputValue AdaptersOutput(const FoundAdapters& adapters,
+                           const std::vector<std::optional<std::string>>& warnings) {
+  OutputValue list = AdapterValues(adapters, warnings);
   list.block = true;
   return list;
 }
 
-OutputValue CutAdaptersOutput(const FoundAdapters& adapters) {
+OutputValue CutAdaptersOutput(const FoundAdapters& adapters,
+                              const std::vector<std::optional<std::string>>& warnings) {
   OutputValue record = RecordValue(true);
-  record.Add("adapters", AdaptersOutput(adapters))
+  record.Add("adapters", AdaptersOutput(adapters, warnings))
       .AddFlag("complete", false)
       .AddText("message", ListFullText());
   return record;
@@ -337,11 +345,21 @@ std::string Named(const OutputValue& adapter) {
   return Shown(adapter, "name") + " at " + Shown(adapter, "ip") + " (" + Shown(adapter, "id") + ")";
 }
 
+// The DHCP flag as a person says it: "dhcp static -> dhcp" would read as a stutter.
+std::string FlagWords(const std::string& shown) {
+  return shown == "dhcp" ? "DHCP client" : "static address";
+}
+
+std::string ChangeText(const OutputField& change) {
+  const std::string old = Shown(change.value, "old"), now = Shown(change.value, "new");
+  if (std::string(change.key) == "dhcp") return FlagWords(old) + " -> " + FlagWords(now);
+  return std::string(change.key) + " " + old + " -> " + now;
+}
+
 std::string ChangesText(const OutputValue& changes) {
   std::string text;
   for (const OutputField& change : changes.members)
-    text += (text.empty() ? "" : ", ") + std::string(change.key) + " " +
-            Shown(change.value, "old") + " -> " + Shown(change.value, "new");
+    text += (text.empty() ? "" : ", ") + ChangeText(change);
   return text;
 }
 

@@ -2,6 +2,7 @@
 // Every record that dunmere-cli prints, as named fields (output_value.h renders them), and the
 // prose that reads them by name: the one place where the fields of its JSON are named.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,15 @@
 // name, ip, netmask, gateway, dhcp ("dhcp" or "static" in text), local (left out of JSON when
 // not told, an empty column in text) and id; a name longer than nameLimit bytes is cut.
 OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);
-// A line per adapter, or a JSON array with an object a line.
-OutputValue AdaptersOutput(const FoundAdapters& adapters);
+// A line per adapter, or a JSON array with an object a line. `warnings` (one per adapter, or
+// none) adds "warning" to the objects of those that have one; text keeps its seven columns and
+// leaves the warnings to stderr.
+OutputValue AdaptersOutput(const FoundAdapters& adapters,
+                           const std::vector<std::optional<std::string>>& warnings = {});
 // The JSON of a search that heard more adapters than a list keeps: {"adapters": [...],
 // "complete": false, "message": TEXT}, so that a script never takes the list for all of them.
-OutputValue CutAdaptersOutput(const FoundAdapters& adapters);
+OutputValue CutAdaptersOutput(const FoundAdapters& adapters,
+                              const std::vector<std::optional<std::string>>& warnings = {});
 // A line per share name, or a JSON array of names.
 OutputValue SharesOutput(const std::vector<std::string>& shares);
 // {"drive": "E:", "server": "...", "share": "..."} for each letter that MappedDriveTable holds

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cli/adapters/address_claims.h"
 #include "cli/command_line/command_table.h"
 #include "cli/output/records.h"
 #include "cli/session/claimed_address_filter.h"
@@ -251,9 +252,18 @@ void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
 }
 
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
+  std::vector<std::optional<std::string>> claims;
+  if (platform_.host.interfaces) {
+    const std::vector<LocalInterface> locals = platform_.host.interfaces();
+    for (const FoundAdapter& adapter : adapters)
+      claims.push_back(ClaimedAddressWarning(adapter, locals));
+  }
   const bool cut = listFull_ && options_.json;
-  Out(Rendered(cut ? CutAdaptersOutput(adapters) : AdaptersOutput(adapters), options_.json));
+  Out(Rendered(cut ? CutAdaptersOutput(adapters, claims) : AdaptersOutput(adapters, claims),
+               options_.json));
   if (listFull_) Err(kPrefix + ListFullText() + "\n");
+  for (const std::string& line : ClaimWarningLines(claims))
+    Err(kPrefix + std::string("warning: ") + line + "\n");
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");
   if (!adapters.empty()) return kDone;

@@ -24,25 +24,6 @@ std::string Now() {
   return UtcTimeText(int64_t(std::time(nullptr)));
 }
 
-// The warnings of one search (shared_addresses.h) that the search before did not give, at most
-// kEventLinesPerSearch of them and then their count: a state that lasts is told once.
-void WarnOfNew(const Session& session, const std::vector<std::string>& warnings,
-               std::set<std::string>& told) {
-  std::set<std::string> now(warnings.begin(), warnings.end());
-  size_t shown = 0, left = 0;
-  for (const std::string& warning : warnings) {
-    if (told.count(warning)) continue;
-    if (shown++ < kEventLinesPerSearch)
-      session.Err("dunmere-cli: warning: " + warning + "\n");
-    else
-      ++left;
-  }
-  if (left > 0)
-    session.Err("dunmere-cli: warning: and " + std::to_string(left) +
-                " more warnings of this search\n");
-  told.swap(now);
-}
-
 }  // namespace
 
 ExitStatus RunWatch(Session& session) {
@@ -84,7 +65,7 @@ ExitStatus RunWatch(Session& session) {
       ++searches;
       session.Out(WatchLines(watched.Take(outcome.adapters, outcome.full), Now(), options.json));
       session.Flush();
-      WarnOfNew(session, heard.Warnings(), warned);
+      session.Err(NewWarningLines(heard.Warnings(), warned));
     }
     session.Close();
     for (int64_t left = start + intervalMs - link.NowMilliseconds(); left > 0;

@@ -68,6 +68,24 @@ std::string WatchLines(const std::vector<WatchEvent>& events, const std::string&
   return lines;
 }
 
+std::string NewWarningLines(const std::vector<std::string>& warnings, std::set<std::string>& told) {
+  std::set<std::string> now(warnings.begin(), warnings.end());
+  std::string lines;
+  size_t shown = 0, left = 0;
+  for (const std::string& warning : warnings) {
+    if (told.count(warning)) continue;
+    if (shown++ < kEventLinesPerSearch)
+      lines += "dunmere-cli: warning: " + warning + "\n";
+    else
+      ++left;
+  }
+  if (left > 0)
+    lines +=
+        "dunmere-cli: warning: and " + std::to_string(left) + " more warnings of this search\n";
+  told.swap(now);
+  return lines;
+}
+
 std::string WatchEndLine(int searches, const std::string& time, bool json) {
   return json ? Rendered(WatchEndOutput(searches, time), true)
               : TextWithTime(time, "ended     after " + SearchesText(searches));

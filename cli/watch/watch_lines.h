@@ -2,6 +2,7 @@
 // The lines of dunmere-cli watch: text for a person, or one JSON object a line (JSON Lines).
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ std::string WatchLine(const WatchEvent& event, const std::string& time, bool jso
 // The lines of one search's events: those of adapters up to kEventLinesPerSearch, then one line
 // ("more", with the count of the rest), then the search's own (silent, full).
 std::string WatchLines(const std::vector<WatchEvent>& events, const std::string& time, bool json);
+
+// The warnings of one search (shared_addresses.h) that the search before did not give, as
+// lines for stderr: at most kEventLinesPerSearch of them, then one with the count of the rest. A
+// state that lasts is told once: `told` becomes this search's warnings.
+std::string NewWarningLines(const std::vector<std::string>& warnings, std::set<std::string>& told);
 
 // The last line: watch ended after so many searches.
 std::string WatchEndLine(int searches, const std::string& time, bool json);

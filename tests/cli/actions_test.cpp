@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/command_line/command_line_parser.h"
@@ -61,6 +62,15 @@ TEST_F(CliActionTest, StaticRefusesEachBadFieldSayingWhich) {
        "gateway 10.77.1.255 is the broadcast address of 10.77.1.0/24, no host's"},
       {"10.77.1.5", "0.0.0.0", "10.77.1.1",
        "netmask 0.0.0.0 is no subnet's: every address would be on the adapter's own link"},
+      // A gateway in a range no host has, inside the new subnet (a /1 holds those ranges).
+      {"100.0.0.5", "128.0.0.0", "127.0.0.1",
+       "gateway 127.0.0.1 is no host address: it lies in 127.0.0.0/8 (loopback)"},
+      {"100.0.0.5", "128.0.0.0", "0.0.0.1",
+       "gateway 0.0.0.1 is no host address: it lies in 0.0.0.0/8 (this network)"},
+      {"200.0.0.5", "128.0.0.0", "224.0.0.9",
+       "gateway 224.0.0.9 is no host address: it lies in 224.0.0.0/4 (multicast)"},
+      {"200.0.0.5", "128.0.0.0", "240.0.0.1",
+       "gateway 240.0.0.1 is no host address: it lies in 240.0.0.0/4 (reserved)"},
   };
   for (const auto& c : cases) {
     err.Clear();
@@ -87,7 +97,7 @@ TEST_F(CliActionTest, StaticTakesEitherAddressOfA31) {
     ScriptedLink fresh;
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
     QueueSearchEnd(fresh);
-    fresh.QueueDatagram(LoginReply(1));
+    QueueLoginAnswer(fresh, LoginReply(1));
     fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(10, 77, 1, c.last)));
     out.Clear();
     err.Clear();
@@ -99,8 +109,8 @@ TEST_F(CliActionTest, StaticTakesEitherAddressOfA31) {
     options.newGateway = c.gateway;
     EXPECT_EQ(Run(options), 0) << c.ip;
     EXPECT_EQ(err.Text(), "") << c.ip;
-    EXPECT_EQ(out.Text(),
-              "Static address set. The adapter now answers at " + std::string(c.ip) + ".\n");
+    EXPECT_EQ(out.Text(), "Static address set. The adapter accepted the static address " +
+                              std::string(c.ip) + ".\n");
     ASSERT_EQ(fresh.sent.size(), 5u) << c.ip;  // three searches, the login, the new address
     EXPECT_EQ(Bytes(fresh.sent[4].begin() + kTextOffset, fresh.sent[4].end()), Text(c.ip));
   }
@@ -135,13 +145,15 @@ TEST_F(CliActionTest, RefusedTwiceReportsTheWrongPassword) {
   options.address = "192.168.0.10";
   options.password = "guess";
   AdapterAnswersTheSearch();
-  link.QueueDatagram(LoginReply(0));
-  link.QueueDatagram(LoginReply(0));
+  QueueLoginAnswer(link, LoginReply(0));
+  QueueLoginAnswer(link, LoginReply(0));
 
   EXPECT_EQ(Run(options), 1);
   EXPECT_EQ(err.Text(),
             "dunmere-cli: Wrong administrator password input! (refused by \"nas\" at "
-            "192.168.0.10, a0:a1:a2:a3:a4:a5)\n");
+            "192.168.0.10, a0:a1:a2:a3:a4:a5)\n"
+            "dunmere-cli: check the adapter's administrator password and try again; if it is "
+            "lost, reset the adapter to its factory settings\n");
   ASSERT_EQ(link.sent.size(), 5u);  // three searches, two logins, no DHCP request
   const Bytes& second = link.sent.back();
   EXPECT_EQ(Bytes(second.begin() + 24, second.end()),
@@ -154,7 +166,7 @@ TEST_F(CliActionTest, TheEmptyPasswordRefusedWithoutATerminalSaysHowToGiveOne) {
   options.command = CliCommand::kDhcp;
   options.address = "192.168.0.10";
   AdapterAnswersTheSearch();
-  link.QueueDatagram(LoginReply(0));
+  QueueLoginAnswer(link, LoginReply(0));
   EXPECT_EQ(Run(options), 1);
   EXPECT_EQ(err.Text(),
             "dunmere-cli: the adapter refused the empty administrator password; give its password "
@@ -168,8 +180,8 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
   options.address = "192.168.0.10";
   options.json = true;
   AdapterAnswersTheSearch();
-  link.QueueDatagram(LoginReply(0));
-  link.QueueDatagram(LoginReply(1));
+  QueueLoginAnswer(link, LoginReply(0));
+  QueueLoginAnswer(link, LoginReply(1));
   link.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
 
   EXPECT_EQ(Run(options, [](const char*) { return std::optional<std::string>("typed"); }), 0);
@@ -185,20 +197,25 @@ TEST_F(CliActionTest, TypedPasswordIsUsedForTheSecondLogin) {
 // given on the command line is tried once.
 TEST_F(CliActionTest, ATypedPasswordIsAskedForUpToThreeTimes) {
   static int prompts;
-  const auto typed = [](const char*) {
+  static std::string lastPrompt;
+  const auto typed = [](const char* prompt) {
     ++prompts;
+    lastPrompt = prompt;
     return std::optional<std::string>("try" + std::to_string(prompts));
   };
   const std::string refused =
       "dunmere-cli: Wrong administrator password input! (refused by \"nas\" at 192.168.0.10, "
       "a0:a1:a2:a3:a4:a5)\n";
+  const std::string whatNext =
+      "dunmere-cli: check the adapter's administrator password and try again; if it is lost, "
+      "reset the adapter to its factory settings\n";
   for (const int accepted : {3, 0}) {  // the third try accepted; none accepted
     ScriptedLink fresh;
     fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
     QueueSearchEnd(fresh);
     for (int login = 0; login <= 3; ++login)
-      fresh.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapter,
-                                      {uint8_t(login == accepted && login > 0 ? 1 : 0)}));
+      QueueLoginAnswer(fresh, DeviceReply(kDeviceReply, kOwnTag, adapter,
+                                          {uint8_t(login == accepted && login > 0 ? 1 : 0)}));
     fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
     prompts = 0;
     err.Clear();
@@ -207,10 +224,82 @@ TEST_F(CliActionTest, ATypedPasswordIsAskedForUpToThreeTimes) {
     options.address = "192.168.0.10";
     EXPECT_EQ(Run(options, typed), accepted ? 0 : 1) << accepted;
     EXPECT_EQ(prompts, 3) << accepted;
-    EXPECT_EQ(err.Text(), accepted ? refused + refused : refused + refused + refused) << accepted;
+    EXPECT_EQ(err.Text(), accepted ? refused + refused : refused + refused + refused + whatNext)
+        << accepted;
+    EXPECT_EQ(lastPrompt, "Administrator password for \"nas\" at 192.168.0.10: ") << accepted;
     ASSERT_GE(fresh.sent.size(), 7u);  // three searches, the empty password and three tries
     EXPECT_EQ(Bytes(fresh.sent[6].begin() + 24, fresh.sent[6].end()),
               Concat({11, 0, 0, 0}, Text("admin\x55\xAAtry3")));
+  }
+}
+
+// Another password is asked for, and sent in clear, only after a refusal that is the one answer
+// to the login, from the adapter's address and identity. Answers that disagree, several
+// refusals or an answer claiming another adapter stop the command: nothing more is sent.
+TEST_F(CliActionTest, OnlyAnUnambiguousRefusalAsksForAnotherPassword) {
+  const std::string disputed =
+      "dunmere-cli: the answers to the login to \"nas\" at 192.168.0.10 disagree (";
+  const std::string forging =
+      "): a host on the LAN may be forging them, so nothing more is sent\n"
+      "dunmere-cli: the password travels in clear to every host on the LAN: use the adapter on a "
+      "LAN you trust, or --target 192.168.0.10 where the switch keeps unicast to one port\n";
+  const std::string mine = " at 192.168.0.10 (a0:a1:a2:a3:a4:a5)";
+  const struct {
+    const char* what;
+    int typedBefore;  // passwords typed and refused alone before the disputed login
+    std::vector<Bytes> answers;
+    std::string error;
+  } cases[] = {
+      {"a forged refusal before the adapter's acceptance",
+       0,
+       {LoginReply(0), LoginReply(1)},
+       disputed + "refused" + mine + "; accepted" + mine + forging},
+      {"two refusals",
+       0,
+       {LoginReply(0), LoginReply(0)},
+       disputed + "refused" + mine + "; refused" + mine + forging},
+      {"a refusal from another identity",
+       0,
+       {DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(192, 168, 0, 10, 0xB0), {0})},
+       disputed + "refused at 192.168.0.10 (b0:b1:b2:b3:b4:b5)" + forging},
+      {"a refusal from another address",
+       0,
+       {DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(192, 168, 0, 99), {0})},
+       disputed + "refused at 192.168.0.99 (a0:a1:a2:a3:a4:a5)" + forging},
+      {"an acceptance and a forged one from elsewhere",
+       0,
+       {LoginReply(1), DeviceReply(kDeviceReply, kOwnTag, DeviceTagFor(192, 168, 0, 99), {1})},
+       disputed + "accepted" + mine + "; accepted at 192.168.0.99 (a0:a1:a2:a3:a4:a5)" + forging},
+      {"no answer", 0, {}, "dunmere-cli: no answer to the login from \"nas\" at 192.168.0.10\n"},
+      {"a typed password's login disputed",
+       1,
+       {LoginReply(0), LoginReply(1)},
+       disputed + "refused" + mine + "; accepted" + mine + forging},
+  };
+  static int prompts;
+  const auto typed = [](const char*) {
+    ++prompts;
+    return std::optional<std::string>("typed");
+  };
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    QueueSearchEnd(fresh);
+    for (int refusal = 0; refusal < c.typedBefore; ++refusal)
+      QueueLoginAnswer(fresh, LoginReply(0));
+    for (const Bytes& answer : c.answers) fresh.QueueDatagram(answer);
+    fresh.QueueNothing(kShortCommandPollLimit);
+    fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, DeviceTagFor(192, 168, 0, 77)));
+    prompts = 0;
+    err.Clear();
+    CliOptions options;
+    options.command = CliCommand::kDhcp;
+    options.address = "192.168.0.10";
+    EXPECT_EQ(Run(options, typed), 1) << c.what;
+    EXPECT_EQ(err.Text(), c.error) << c.what;
+    EXPECT_EQ(prompts, c.typedBefore) << c.what;
+    // Three searches, the empty password's login and the typed ones: no DHCP request.
+    EXPECT_EQ(fresh.sent.size(), size_t(4 + c.typedBefore)) << c.what;
   }
 }
 
@@ -227,11 +316,58 @@ TEST_F(CliActionTest, APasswordLongerThanALoginCarriesIsRefused) {
   options.command = CliCommand::kDhcp;
   options.address = "192.168.0.10";
   AdapterAnswersTheSearch();
-  link.QueueDatagram(LoginReply(0));
+  QueueLoginAnswer(link, LoginReply(0));
   EXPECT_EQ(
       Run(options, [](const char*) { return std::optional<std::string>("0123456789abcdefg"); }), 1);
   EXPECT_EQ(err.Text(), "dunmere-cli: the password has more than 16 characters\n");
   EXPECT_EQ(link.sent.size(), 4u);  // three searches and the login with the empty password
+}
+
+// Replies that claim a public address on no subnet of this host, or a link-local one, are
+// listed (a real adapter may be there) and warned of, on stderr and in the JSON; text keeps its
+// seven columns.
+TEST_F(CliActionTest, AdaptersAtPublicOrLinkLocalAddressesAreListedAndWarnedOf) {
+  const std::string warnings =
+      "dunmere-cli: warning: \"far\" (b0:b1:b2:b3:b4:b5) answers at 8.8.8.8, on no subnet of this "
+      "host and in no private range (10.0.0.0/8, 172.16.0.0/12, 192.168.0.0/16): adapters are on "
+      "the LAN, so likely a host posing as one; open does not go to its page\n"
+      "dunmere-cli: warning: \"auto\" (c0:c1:c2:c3:c4:c5) answers at 169.254.3.4, a link-local "
+      "address (169.254.0.0/16): an adapter that found no DHCP server, or a host posing as one; "
+      "open does not go to its page\n";
+  interfaces = {{10, 0, 0, 5}};  // 10.0.0.0/8 here
+  for (const bool json : {false, true}) {
+    ScriptedLink fresh;
+    fresh.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(8, 8, 8, 8, 0xB0), "far"));
+    fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(169, 254, 3, 4, 0xC0), "auto"));
+    fresh.QueueDatagram(SearchReply(kOwnTag, DeviceTagFor(10, 9, 9, 9, 0xD0), "near"));
+    fresh.QueueNothing(28);
+    out.Clear();
+    err.Clear();
+    CliOptions options;
+    options.command = CliCommand::kSearch;
+    options.json = json;
+    EXPECT_EQ(Run(options), 0) << json;
+    EXPECT_EQ(err.Text(), warnings) << json;
+    const std::string text = out.Text();
+    if (!json) {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 4 * 6) << text;
+      EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+      continue;
+    }
+    EXPECT_NE(
+        text.find("\"id\": \"b0:b1:b2:b3:b4:b5\", \"warning\": \"\\\"far\\\" (b0:b1:b2:b3:b4:b5) "
+                  "answers at 8.8.8.8, on no subnet"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"id\": \"c0:c1:c2:c3:c4:c5\", \"warning\": \"\\\"auto\\\" "),
+              std::string::npos)
+        << text;
+    size_t keys = 0;
+    for (size_t at = 0; (at = text.find("\"warning\": ", at)) != std::string::npos; ++at) ++keys;
+    EXPECT_EQ(keys, 2u) << "two warnings, none for the others";
+  }
 }
 
 TEST_F(CliActionTest, NetworkOptionsReachTheEndpointOnce) {

@@ -47,7 +47,7 @@ class AddressChangeTest : public CliActionTest {
     std::vector<Bytes> replies = {SearchReply(kOwnTag, adapter, "nas")};
     replies.insert(replies.end(), othersAnswering.begin(), othersAnswering.end());
     SearchHears(on, replies);
-    on.QueueDatagram(LoginReply(1));
+    QueueLoginAnswer(on, LoginReply(1));
     on.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, TagAt(ip)));
   }
 
@@ -107,9 +107,10 @@ TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
                                                " (--force sets it all the same)\n"
                                          : ""))
         << what;
-    EXPECT_EQ(out.Text(), c.refusal ? ""
-                                    : "Static address set. The adapter now answers at " +
-                                          std::string(c.ip) + ".\n")
+    EXPECT_EQ(out.Text(), c.refusal
+                              ? ""
+                              : "Static address set. The adapter accepted the static address " +
+                                    std::string(c.ip) + ".\n")
         << what;
     EXPECT_EQ(fresh.sent.size(), c.sent) << what;
     EXPECT_EQ(fresh.QueuedSteps(), 0u) << what;
@@ -135,7 +136,7 @@ TEST_F(AddressChangeTest, WaitSearchesUntilTheSameAdapterAnswers) {
 
     EXPECT_EQ(Run(options), 0);
     EXPECT_EQ(out.Text(),
-              "Static address set. The adapter now answers at 192.168.0.20.\n"
+              "Static address set. The adapter accepted the static address 192.168.0.20.\n"
               "A search finds " +
                   identity +
                   " at 192.168.0.20, netmask 255.255.255.0, gateway "
@@ -250,6 +251,26 @@ TEST_F(AddressChangeTest, WaitConfirmsOnlyAnIdentityThatAnswersAtOneAddress) {
   }
 }
 
+// A host answering in the identity's name at ever more addresses: the wait keeps 16 of them, and
+// says that there may be more.
+TEST_F(AddressChangeTest, WaitKeepsSixteenAddressesOfTheIdentityAndSaysThereMayBeMore) {
+  AdapterMoves(link, "192.168.0.20");
+  std::vector<Bytes> replies;
+  std::string ips;
+  for (int i = 0; i < 17; ++i) {
+    const std::string ip = "192.168.0." + std::to_string(20 + i);
+    replies.push_back(SearchReply(kOwnTag, TagAt(ip.c_str()), "nas"));
+    if (i < 16) ips += (ips.empty() ? "" : ", ") + ip;
+  }
+  SearchHears(link, replies);
+  CliOptions options = StaticTo("192.168.0.20");
+  options.waitMs = 5000;
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(err.Text(), "dunmere-cli: the change is not confirmed: the identity " + identity +
+                            " answered one search at 16 addresses or more (" + ips +
+                            "), so another host answers in its name\n");
+}
+
 // With --target the requests went to the old address: the wait sends to the new one, where the
 // adapter now answers.
 TEST_F(AddressChangeTest, WaitWithTargetSearchesAtTheNewAddress) {
@@ -268,7 +289,7 @@ TEST_F(AddressChangeTest, WaitWithTargetSearchesAtTheNewAddress) {
 // An address reply after DHCP that names an address no host has is no success.
 TEST_F(AddressChangeTest, DhcpReplyNamingAnAddressNoHostHasIsAFailure) {
   SearchHears(link, {SearchReply(kOwnTag, adapter, "nas")});
-  link.QueueDatagram(LoginReply(1));
+  QueueLoginAnswer(link, LoginReply(1));
   link.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, TagAt("127.0.0.1")));
   CliOptions options;
   options.command = CliCommand::kDhcp;
@@ -302,7 +323,7 @@ TEST_F(AddressChangeTest, TheOutputComesBeforeTheErrorOnAStreamTheyShare) {
   for (int c = std::getc(shared); c != EOF; c = std::getc(shared)) text += char(c);
   std::fclose(shared);
   EXPECT_EQ(text,
-            "Static address set. The adapter now answers at 192.168.0.20.\n"
+            "Static address set. The adapter accepted the static address 192.168.0.20.\n"
             "A search finds " +
                 identity +
                 " at 192.168.0.20, netmask 255.255.0.0, gateway 192.168.0.1, static.\n"

@@ -87,6 +87,18 @@ TEST(CommandTable, HelpsSynopsisHasALineForEachCommand) {
             "[NETWORK OPTIONS] [--json]");
 }
 
+// What the protocol does with a password, and when the CLI asks for another.
+TEST(CommandTable, HelpSaysThePasswordTravelsInClearToTheGroup) {
+  std::string help = UsageText();
+  for (char& c : help)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(help.find("sends the password in clear text to the group 224.0.0.1: any host on the "
+                      "LAN can read it"),
+            std::string::npos);
+  EXPECT_NE(help.find("only after a refusal that is the one answer to the login"),
+            std::string::npos);
+}
+
 std::string Words(const std::vector<const char*>& arguments) {
   return CompletionWords(int(arguments.size()), arguments.data());
 }

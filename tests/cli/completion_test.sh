@@ -12,7 +12,9 @@ words_for() { # the command line up to the word being completed
   COMPREPLY=()
   # As bash calls it: the program, the word completed and the one before.
   _dunmere_cli "$CLI" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd"${JOIN:- }"
+  # One word a line, a newline inside a word shown as \n.
+  printf '%s\0' "${COMPREPLY[@]}" | LC_ALL=C sort -z | sed -z 's/\n/\\n/g' | tr '\0' '\n' |
+    paste -sd"${JOIN:- }"
 }
 expect() { # what, expected, command line...
   local what=$1 expected=$2; shift 2
@@ -50,6 +52,16 @@ JOIN='|' expect "file names with a space or a '*' are offered whole and as they 
 JOIN='|' expect "every name of the current folder, each once" \
   "*|other|pass word|pass*|pw.txt" dhcp 10.0.0.2 --password-file ""
 JOIN='|' expect "a '*' typed is no pattern either" "*" dhcp 10.0.0.2 --password-file '*'
+# A name that holds a newline is one candidate, not two (joined by '/' here, which no name holds).
+touch "two
+lines" .hidden
+JOIN='/' expect "a name with a newline is offered whole" 'two\nlines' dhcp 10.0.0.2 --password-file tw
+JOIN='/' expect "and counted once among every name, hidden ones too" \
+  '*/.hidden/other/pass word/pass*/pw.txt/two\nlines' dhcp 10.0.0.2 --password-file ""
+home=$HOME
+HOME=$dir
+JOIN='/' expect "a name under ~/ keeps the ~/" "~/pw.txt" dhcp 10.0.0.2 --password-file "~/pw"
+HOME=$home
 cd - >/dev/null || exit 1
 rm -rf "$dir"
 

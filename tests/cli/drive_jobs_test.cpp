@@ -45,6 +45,11 @@ EndpointOpening RefuseEndpoint(const EndpointConfig& config) {
 std::vector<LocalInterface> NoInterfaces() {
   return {};
 }
+// The subnets that open's tests give this host.
+std::vector<LocalInterface> localSubnets;
+std::vector<LocalInterface> LocalSubnets() {
+  return localSubnets;
+}
 std::optional<AddressOctets> NoRoute(const AddressOctets&) {
   return std::nullopt;
 }
@@ -498,6 +503,54 @@ TEST_F(DriveJobTest, OpenTakesNoReplyFromAnAddressThatNoHostHas) {
     EXPECT_EQ(err.Text(), "dunmere-cli: no adapter with identity a0:a1:a2:a3:a4:a5 answered\n");
   }
   EXPECT_TRUE(openedPages.empty());
+}
+
+// A page at an address where no adapter of the LAN should be, link-local or public, is opened
+// only when the address is on a subnet of this host; typed or found by a search alike. A
+// private address on another subnet is an adapter behind a router of the LAN.
+TEST_F(DriveJobTest, OpenGoesToAPublicOrLinkLocalAddressOnlyOnALocalSubnet) {
+  const std::string publicRange =
+      " is on no subnet of this host and in no private range (10.0.0.0/8, 172.16.0.0/12, "
+      "192.168.0.0/16): adapters are on the LAN, so likely a host posing as one; the page is "
+      "opened only from a subnet of the adapter's\n";
+  const std::string linkLocal =
+      " is a link-local address (169.254.0.0/16): an adapter that found no DHCP server, or a "
+      "host posing as one; the page is opened only from a subnet of the adapter's\n";
+  const struct {
+    const char* operand;
+    Tag answering;  // when the operand is an identity
+    std::vector<LocalInterface> subnets;
+    std::string refusal;  // empty: opened
+  } cases[] = {
+      {"8.8.8.8", {}, {}, "dunmere-cli: not opening http://8.8.8.8: 8.8.8.8" + publicRange},
+      {"a0:a1:a2:a3:a4:a5",
+       DeviceTagFor(8, 8, 8, 8),
+       {},
+       "dunmere-cli: not opening http://8.8.8.8: 8.8.8.8" + publicRange},
+      {"169.254.3.4",
+       {},
+       {{"eth", {192, 168, 0, 5}, {255, 255, 255, 0}}},
+       "dunmere-cli: not opening http://169.254.3.4: 169.254.3.4" + linkLocal},
+      {"169.254.3.4", {}, {{"eth", {169, 254, 1, 1}, {255, 255, 0, 0}}}, ""},
+      {"a0:a1:a2:a3:a4:a5",
+       DeviceTagFor(8, 8, 8, 8),
+       {{"eth", {8, 8, 8, 1}, {255, 255, 255, 0}}},
+       ""},
+      {"172.20.0.5", {}, {}, ""},
+  };
+  platform.host.interfaces = LocalSubnets;
+  for (const auto& c : cases) {
+    localSubnets = c.subnets;
+    ScriptedLink fresh;
+    fresh.QueueDatagram(SearchReply(kOwnTag, c.answering, "nas"));
+    QueueSearchEnd(fresh);
+    openedPages.clear();
+    err.Clear();
+    EXPECT_EQ(Run({"open", c.operand}), c.refusal.empty() ? 0 : 1) << c.operand;
+    EXPECT_EQ(err.Text(), c.refusal) << c.operand;
+    EXPECT_EQ(openedPages.size(), c.refusal.empty() ? 1u : 0u) << c.operand;
+  }
+  localSubnets.clear();
 }
 
 }  // namespace

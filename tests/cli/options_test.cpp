@@ -175,6 +175,11 @@ TEST(CliOptions, TakeEachValueAfterAnEqualsSign) {
   EXPECT_EQ(o.password, std::optional<std::string>("--x=y"));
   ASSERT_FALSE(Parse({"dhcp", "10.0.0.9", "--password", "-secret"}, o));  // one dash: a value
   EXPECT_EQ(o.password, std::optional<std::string>("-secret"));
+  // An '=' in an operand, or in a value after its option, is part of it.
+  CliOptions mapped;
+  ASSERT_FALSE(Parse({"map", "Q:", "10.0.0.9", "a=b", "--user", "x=y"}, mapped));
+  EXPECT_EQ(mapped.share, "a=b");
+  EXPECT_EQ(mapped.user, "x=y");
 }
 
 // Seconds are rounded to the nearest millisecond: 1.005 is 1,005 ms although its double is a
@@ -376,6 +381,11 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"dcootr"}, "unknown command 'dcootr': did you mean 'doctor'?"},
       {{"search", "--jsno=x"}, "unexpected argument '--jsno': did you mean '--json'?"},
       {{"search", "--tiemuot", "2"}, "unexpected argument '--tiemuot': did you mean '--timeout'?"},
+      // Three edits from --timeout: too far to be its near miss.
+      {{"search", "--times", "2"}, "unexpected argument '--times'"},
+      // The last option of the table is a suggestion too.
+      {{"map", "Q:", "10.0.0.9", "music", "--by-adress"},
+       "unexpected argument '--by-adress': did you mean '--by-address'?"},
       {{"dhcp", "10.0.0.9", "--password", "x", "--password-file", "f"},
        "--password and --password-file exclude each other: give one of them"},
       {{"map", "Q:", "10.0.0.9", "music", "--password=x", "--password-file=f"},

@@ -66,6 +66,7 @@ std::string Refusal(const std::string& path, const char* reason) {
 TEST_F(PasswordFileTest, OwnFilesAreReadAndEverythingElseIsRefusedWithItsReason) {
   const std::string own = File("own", "s3cret\r\nsecond line\n", 0600);
   const std::string shared = File("shared", "s3cret\n", 0644);
+  const std::string group = File("group", "s3cret\n", 0640);  // the group's members read it too
   const std::string link = Link("link", own);
   const std::string dangling = Link("dangling", "/nonexistent/password");
   const char* const kSymbolicLink =
@@ -79,6 +80,9 @@ TEST_F(PasswordFileTest, OwnFilesAreReadAndEverythingElseIsRefusedWithItsReason)
       {own, std::nullopt, "s3cret", ""},
       {shared, std::nullopt, "s3cret",
        "other users of this machine can read the password file '" + shared +
+           "' (chmod 600 keeps it to its owner)"},
+      {group, std::nullopt, "s3cret",
+       "other users of this machine can read the password file '" + group +
            "' (chmod 600 keeps it to its owner)"},
       {link, Refusal(link, kSymbolicLink), "", ""},
       {dangling, Refusal(dangling, kSymbolicLink), "", ""},

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/run_command.h"
 #include "cli/session/session.h"
+#include "net/exchange_limits.h"
 #include "tests/cli/captured_stream.h"
 #include "tests/cli/search_end.h"
 #include "tests/net/link_fixture.h"
@@ -27,6 +29,13 @@ inline void PauseOnLan(int milliseconds) {
 }
 inline int64_t NowOnLan() {
   return ScriptedLink::Latest().NowMilliseconds();
+}
+
+// One answer to a login, then the rest of the login's listening without another: dunmere-cli
+// hears a login out before it weighs the answers.
+inline void QueueLoginAnswer(ScriptedLink& on, Bytes reply) {
+  on.QueueDatagram(std::move(reply));
+  on.QueueNothing(kShortCommandPollLimit);
 }
 
 inline EndpointOpening RecordOpening(const EndpointConfig& config) {

@@ -2,6 +2,8 @@
 // on a scripted LAN until a stop is asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,8 +175,9 @@ TEST(WatchLines, EachEventIsOneLineOfTextOrJson) {
        "{\"time\": \"" + t + "\", \"event\": \"appeared\", \"adapter\": " + object + "}\n"},
       {{WatchEventKind::kChanged, hostile, before, 0},
        t + "  changed   " + named +
-           ": ip 10.0.0.9 -> 10.0.0.10, name \"Old\" -> \"Evil\\x1b]0;x\\x07\\x22\", dhcp dhcp -> "
-           "static\n",
+           ": ip 10.0.0.9 -> 10.0.0.10, name \"Old\" -> \"Evil\\x1b]0;x\\x07\\x22\", DHCP client "
+           "-> "
+           "static address\n",
        "{\"time\": \"" + t + "\", \"event\": \"changed\", \"adapter\": " + object +
            ", \"changes\": {\"ip\": {\"old\": \"10.0.0.9\", \"new\": \"10.0.0.10\"}, \"name\": "
            "{\"old\": \"Old\", \"new\": \"Evil\\u001b]0;x\\u0007\\\"\"}, \"dhcp\": {\"old\": true, "
@@ -243,6 +246,38 @@ TEST(WatchLines, ASearchGivesAtMost100AdapterLinesOfShortNames) {
     for (const std::string& line : lines) EXPECT_LT(line.size(), 1000u);
   }
   EXPECT_EQ(WatchLines({events.back()}, t, false), WatchLine(events.back(), t, false));
+}
+
+// A search's new warnings: exactly 100 lines, then one with the count of the rest; a warning
+// the search before gave is not told again.
+TEST(WatchLines, ASearchWarnsInAtMost100LinesThenCountsTheRest) {
+  const auto warningsOf = [](int count) {
+    std::vector<std::string> warnings;
+    for (int i = 0; i < count; ++i) warnings.push_back("w" + std::to_string(i));
+    return warnings;
+  };
+  const auto lineCount = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  for (const int count : {99, 100, 101, 250}) {
+    std::set<std::string> told;
+    const std::string lines = NewWarningLines(warningsOf(count), told);
+    EXPECT_EQ(lineCount(lines), std::min(count, 100) + (count > 100 ? 1 : 0)) << count;
+    EXPECT_EQ(lines.find("dunmere-cli: warning: w0\n"), 0u) << count;
+    const std::string more = "dunmere-cli: warning: and " + std::to_string(count - 100) +
+                             " more warnings of this search\n";
+    if (count > 100) {
+      EXPECT_EQ(lines.substr(lines.size() - more.size()), more) << count;
+      EXPECT_NE(lines.find("warning: w99\n"), std::string::npos) << count;
+      EXPECT_EQ(lines.find("warning: w100\n"), std::string::npos) << count;
+    } else {
+      EXPECT_EQ(lines.find(" more warnings"), std::string::npos) << count;
+    }
+    EXPECT_EQ(told.size(), size_t(count));
+  }
+  std::set<std::string> told = {"w0", "gone"};
+  EXPECT_EQ(NewWarningLines({"w0", "w1"}, told), "dunmere-cli: warning: w1\n");
+  EXPECT_EQ(told, (std::set<std::string>{"w0", "w1"}));
 }
 
 using WatchLoop = LinkTest;

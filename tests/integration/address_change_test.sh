@@ -30,7 +30,7 @@ received() { grep -c '^recv ' "$work/sim.log"; }
 
 cli static 10.213.1.10 --ip 10.213.1.30 --netmask 255.255.255.0 --gateway 10.213.1.1 --wait 20
 expect_eq "--wait confirms the static change once the adapter has restarted" \
-  "0|Static address set. The adapter now answers at 10.213.1.30.
+  "0|Static address set. The adapter accepted the static address 10.213.1.30.
 A search finds 02:00:5e:10:00:01 at 10.213.1.30, netmask 255.255.255.0, gateway 10.213.1.1, static." \
   "$(result)"
 expect_true "the adapter was silent to a search of the wait before it answered" \
@@ -44,14 +44,14 @@ dunmere-cli: the adapter 02:00:5e:10:00:02 accepted the change but answered no s
 
 cli dhcp 10.213.1.12 --wait 5
 expect_eq "--wait catches an adapter that acknowledged DHCP but stays static" \
-  "1|DHCP client enabled. The adapter now answers at 10.213.1.12.
+  "1|DHCP client enabled. The adapter reported 10.213.1.12 as its address from DHCP.
 A search finds 02:00:5e:10:00:03 at 10.213.1.12, netmask 255.255.255.0, gateway 10.213.1.1, static.
 dunmere-cli: the adapter answers with other settings than asked: static, not a DHCP client" \
   "$(result)"
 
 cli static 10.213.1.13 --ip 10.213.1.40 --netmask 255.255.255.0 --gateway 10.213.1.1 --wait 10
 expect_eq "--wait catches the identity answering with another netmask and gateway" \
-  "1|Static address set. The adapter now answers at 10.213.1.40.
+  "1|Static address set. The adapter accepted the static address 10.213.1.40.
 A search finds 02:00:5e:10:00:aa at 10.213.1.40, netmask 255.255.0.0, gateway 10.213.0.1, static.
 dunmere-cli: warning: the identity 02:00:5e:10:00:aa answers at 2 addresses (10.213.1.13, 10.213.1.40): two adapters with one configuration, or a host posing as an adapter. Name the one meant by its address.
 dunmere-cli: the adapter answers with other settings than asked: netmask 255.255.0.0, not 255.255.255.0; gateway 10.213.0.1, not 10.213.1.1" \
@@ -88,7 +88,7 @@ expect_true "  one JSON object with the change and what the adapter answered" \
 
 cli static 10.213.1.1 --ip 10.213.1.15 --netmask 255.255.255.0 --gateway 10.213.1.1 --force
 expect_eq "--force moves it onto the other adapter's address, and says how to reach both" \
-  "0|Static address set. The adapter now answers at 10.213.1.15.
+  "0|Static address set. The adapter accepted the static address 10.213.1.15.
 dunmere-cli: warning: address 10.213.1.15 is taken: the adapter 02:00:5e:10:00:07 answers at it. Afterwards both answer at 10.213.1.15 and may not be reached by it: name each by its identity, and move one of them away first (dunmere-cli static IDENTITY --ip FREE --netmask 255.255.255.0 --gateway 10.213.1.1)" \
   "$(result)"
 

@@ -33,7 +33,7 @@ expect_true "the login request carried admin, 0x55 0xAA and the password" \
 
 cli static 10.213.1.10 --ip 10.213.2.30 --netmask 255.255.255.0 --gateway 10.213.2.1
 expect_eq "static address confirmed" \
-  "0|Static address set. The adapter now answers at 10.213.2.30." "$(cat "$work/status")|$(cat "$work/out")"
+  "0|Static address set. The adapter accepted the static address 10.213.2.30." "$(cat "$work/status")|$(cat "$work/out")"
 
 cli shares 10.213.2.30 --json
 expect_eq "the moved adapter answers at its new address" \

@@ -19,7 +19,7 @@ requests() { grep -c '^recv ' "$work/sim.log"; }
 printf 's3cret\r\nnot this line\n' >"$work/password"
 cli dhcp 10.213.1.11 --password-file "$work/password"
 expect_eq "DHCP after a login with the file's first line" \
-  "0|DHCP client enabled. The adapter now answers at 10.213.1.21." \
+  "0|DHCP client enabled. The adapter reported 10.213.1.21 as its address from DHCP." \
   "$(cat "$work/status")|$(cat "$work/out")"
 expect_true "the login carried the password without its line end" \
   grep -q "recv op=3 len=41 .*$(printf 'admin' | od -An -tx1 | tr -d ' \n')55aa$(printf 's3cret' | od -An -tx1 | tr -d ' \n') t=" "$work/sim.log"

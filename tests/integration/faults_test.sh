@@ -63,7 +63,7 @@ expect_eq "refused login, then the accepted one and DHCP, each after its flood" 
   '0|{"message": "DHCP client enabled.", "ip": "10.213.1.20"}' "$(result)"
 cli static 10.213.1.20 --ip 10.213.1.30 --netmask 255.255.255.0 --gateway 10.213.1.1 --password pw
 expect_eq "static address taken after the flood" \
-  "0|Static address set. The adapter now answers at 10.213.1.30." "$(result)"
+  "0|Static address set. The adapter accepted the static address 10.213.1.30." "$(result)"
 
 say_case "a share-list request meets opcode-9 datagrams for 5 s before its reply"
 restart_sim --adapter name=Target,ip=10.213.1.10,shares=music,flood=5000,flood-opcode=9
@@ -112,16 +112,14 @@ restart_sim --adapter name=Target,ip=10.213.1.10,shares=music,command-delay=400 
 cli shares 10.213.1.10
 expect_eq "the late search replies are dropped and the share list taken" "0|music" "$(result)"
 
-say_case "an adapter accepts 'admin' with the empty password, 1.6 s late: after the first login" \
-  "gave up, its acceptance meets the second login (password 'wrong', which the adapter refuses)"
+say_case "an adapter accepts 'admin' with the empty password, 1.6 s late: past the login's" \
+  "listening, where its acceptance would have met a second login (password 'wrong')"
 restart_sim --adapter name=Slow,ip=10.213.1.10,lease=10.213.1.20,login-required=0,command-delay=1600
 cli dhcp 10.213.1.10 --password wrong
-expect_eq "the second login takes the late acceptance as its own (same opcode, tag, address)" \
-  "0|DHCP client enabled. The adapter now answers at 10.213.1.20." "$(result)"
-refused_then_dhcp() {
-  grep -q "note Slow: login refused" "$work/sim.log" && grep -q '^recv op=5 ' "$work/sim.log"
-}
-expect_true "the adapter refused the second login, yet the DHCP request went out" refused_then_dhcp
+expect_eq "an unanswered login ends the command, which takes no late answer as another's" \
+  '1|dunmere-cli: no answer to the login from "Slow" at 10.213.1.10' "$(result)"
+expect_eq "one login went out, without the password, and no DHCP request" "1|0" \
+  "$(grep -c '^recv op=3 ' "$work/sim.log")|$(grep -c '^recv op=5 ' "$work/sim.log")"
 
 say_case "two dunmere-cli on one host ask two adapters for their shares at once (replies 300 ms late)"
 restart_sim --adapter name=A,ip=10.213.1.10,shares=alpha,command-delay=300 \

@@ -131,7 +131,7 @@ start_sim --reply-to sender --adapter name=Mover,ip=10.213.1.10,restart-silence=
 ) &
 cli static 10.213.1.10 --target 10.213.1.10 --ip 10.213.1.12 --netmask 255.255.255.0 --gateway 10.213.1.1 --wait 5
 expect_eq "static --target OLD --wait: confirmed at the new address" \
-  "0|Static address set. The adapter now answers at 10.213.1.12.
+  "0|Static address set. The adapter accepted the static address 10.213.1.12.
 A search finds 02:00:5e:10:00:01 at 10.213.1.12, netmask 255.255.255.0, gateway 10.213.1.1, static.|" \
   "$(cat "$work/status")|$(cat "$work/out")|$(cat "$work/err")"
 

@@ -3,18 +3,23 @@
 // command in an adapter's name, and can flood the asker with replies from ever new addresses.
 // Replies go to the request's source address at the port.
 //
-// Usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--flood] [--burst N]
+// Usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] [--refuse-logins] [--flood]
+//                         [--burst N]
 //   FILE: one reply a line, five or six TAB-separated fields: the address (dotted), the netmask
 //   field, the gateway field, the name, the DHCP flag byte, and the identity (six hex bytes with
 //   colons; default 02:ba:d0:00:00:01); the three texts take \xNN for any byte (the fields are
 //   zero-padded to 16 bytes, so a field of 16 bytes has no zero byte).
 //   --accept-commands: answers each login request (opcode 3) as accepted, with the request's
 //   DeviceTag, and each address command (opcode 5) as done at ADDR, with the request's identity.
+//   --refuse-logins: answers each login request (opcode 3, sub-command 4) at once as refused,
+//   with the request's DeviceTag, as a host that would make the asker type and send password
+//   after password.
 //   --flood: from the first search request on, replies with a new address each, as fast as the
 //   socket takes them, to the latest asker, until ended by a signal.
 //   --burst: 1.3 s after a search's requests have stopped (past its listening time of 1.2 s),
 //   N such replies at once, which wait in the asker's socket until its next search.
-// Writes "ready" on standard output once listening, then "search" for each search request.
+// Writes "ready" on standard output once listening, then "search" for each search request and
+// "login" for each login request it hears.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -100,14 +105,15 @@ Bytes SearchReply(const unsigned char* clientTag, const Reply& reply) {
 }
 
 // The reply to a command request in an adapter's name: opcode, the asker's client tag, the
-// request's identity, then `address` (or the request's own), and for a login the result 1.
-Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_addr* address) {
+// request's identity, then `address` (or the request's own), and for a login `result`.
+Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_addr* address,
+                   unsigned char result = 1) {
   Bytes datagram(29, 0);
   datagram[0] = opcode;
   std::memcpy(&datagram[1], request + 1, 16);
   std::memcpy(&datagram[17], address ? reinterpret_cast<const unsigned char*>(address)
                                      : request + 17, 4);
-  if (opcode == 4) datagram[28] = 1;
+  if (opcode == 4) datagram[28] = result;
   return datagram;
 }
 
@@ -116,18 +122,19 @@ Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_
 int main(int argc, char* argv[]) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] "
-                         "[--flood] [--burst N]\n");
+                         "[--refuse-logins] [--flood] [--burst N]\n");
     return 2;
   }
   const uint16_t port = uint16_t(std::atoi(argv[1]));
   std::vector<Reply> replies;
-  bool flood = false, acceptCommands = false;
+  bool flood = false, acceptCommands = false, refuseLogins = false;
   int burst = 0;
   in_addr commandAddress = {};
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--replies") == 0 && i + 1 < argc) replies = ReadReplies(argv[++i]);
     if (std::strcmp(argv[i], "--accept-commands") == 0 && i + 1 < argc)
       acceptCommands = inet_pton(AF_INET, argv[++i], &commandAddress) == 1;
+    if (std::strcmp(argv[i], "--refuse-logins") == 0) refuseLogins = true;
     if (std::strcmp(argv[i], "--flood") == 0) flood = true;
     if (std::strcmp(argv[i], "--burst") == 0 && i + 1 < argc) burst = std::atoi(argv[++i]);
   }
@@ -178,14 +185,22 @@ int main(int argc, char* argv[]) {
     socklen_t fromLength = sizeof from;
     const ssize_t length =
         recvfrom(peer, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (acceptCommands && length >= 21 && (request[0] == 3 || request[0] == 5)) {
+    const bool login = length >= 22 && request[0] == 3 && request[21] == 4;
+    if (login) {
+      std::printf("login\n");
+      std::fflush(stdout);
+    }
+    // A command's reply goes to the asker's address at the port.
+    const auto answer = [&](const Bytes& datagram) {
       sockaddr_in to = from;
       to.sin_port = htons(port);
-      const Bytes datagram =
-          CommandReply(request, request[0] == 3 ? 4 : 6, request[0] == 5 ? &commandAddress : nullptr);
       sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to),
              sizeof to);
-    }
+    };
+    if (refuseLogins && login) answer(CommandReply(request, 4, nullptr, 0));
+    if (acceptCommands && length >= 21 && (request[0] == 3 || request[0] == 5))
+      answer(CommandReply(request, request[0] == 3 ? 4 : 6,
+                          request[0] == 5 ? &commandAddress : nullptr));
     if (length >= 11 && request[0] == 1) {
       std::printf("search\n");
       std::fflush(stdout);

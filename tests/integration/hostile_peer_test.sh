@@ -93,21 +93,51 @@ expect_true "doctor's text: advice for ten adapters outside the subnet, then a c
 stop_peer
 
 # A host that copies the identity of a real adapter (dunmere-sim, slower to answer) and answers
-# first in its name. Real wants a password that is not given; the host accepts every login and
-# address command, answering them at the address asked for.
-start_sim --adapter name=Real,ip=10.213.1.10,password=secret,search-delay=300,command-delay=300
+# first in its name. Both accept the login (answers that agree); the host accepts every address
+# command, answering it at the address asked for, while Real ignores it and stays where it is.
+start_sim --adapter name=Real,ip=10.213.1.10,old-address=1,search-delay=300,command-delay=300
 real_id=02:00:5e:10:00:01
 printf '10.213.1.50\t255.255.255.0\t10.213.1.1\tReal\t0\t%s\n' "$real_id" >"$work/moved"
 start_peer --replies "$work/moved" --accept-commands 10.213.1.50
 moved_err="dunmere-cli: the change is not confirmed: the identity $real_id answered one search at 2 addresses (10.213.1.50, 10.213.1.10), so another host answers in its name"
-cli static 10.213.1.10 --ip 10.213.1.50 --netmask 255.255.255.0 --gateway 10.213.1.1 --password wrong --wait 3
+cli static 10.213.1.10 --ip 10.213.1.50 --netmask 255.255.255.0 --gateway 10.213.1.1 --wait 3
 expect_eq "static --wait: the identity at the new address and still at the old one is no success" \
   "1|$moved_err" "$(cat "$work/status")|$(tail -n 1 "$work/err")"
 expect_true "  and the search before the change warned of the identity at two addresses" \
   grep -q "^dunmere-cli: warning: the identity $real_id answers at 2 addresses (10.213.1.50, 10.213.1.10)" "$work/err"
-cli dhcp 10.213.1.10 --password wrong --wait 3
+cli dhcp 10.213.1.10 --wait 3
 expect_eq "dhcp --wait: the same" "1|$moved_err" "$(cat "$work/status")|$(tail -n 1 "$work/err")"
 stop_peer
+
+# A host that answers every login at once as refused, in the adapter's name: a refusal that is
+# not the one answer asks for no other password, and nothing more is sent.
+start_peer --refuse-logins
+logins() { grep -c '^login' "$work/peer.log"; }
+forged="dunmere-cli: the answers to the login to \"Real\" at 10.213.1.10 disagree (refused at 10.213.1.10 ($real_id); accepted at 10.213.1.10 ($real_id)): a host on the LAN may be forging them, so nothing more is sent"
+cli dhcp 10.213.1.10 --password typed
+expect_eq "a forged refusal beside the adapter's acceptance: stopped, one login sent" \
+  "1|$forged|1" "$(cat "$work/status")|$(head -n 1 "$work/err")|$(logins)"
+if [ "$MODE" = native ]; then
+  # At a terminal, where a refusal would have the password asked for again.
+  printf 'typed\ntyped\ntyped\n' | "$vlan" exec "$lan" host script -qec "$CLI dhcp 10.213.1.10" /dev/null >"$work/tty" 2>&1
+  echo $? >"$work/status"
+  sed -i 's/\r$//' "$work/tty"
+  expect_eq "at a terminal: no password asked for, none sent" \
+    "1|$forged|0|2" \
+    "$(cat "$work/status")|$(grep -m 1 '^dunmere-cli: the answers' "$work/tty")|$(grep -c 'Administrator password' "$work/tty")|$(logins)"
+fi
+stop_peer
+stop_sim
+start_sim --adapter name=Real,ip=10.213.1.10,password=secret,command-delay=300
+start_peer --refuse-logins
+cli dhcp 10.213.1.10 --password secret
+expect_eq "the adapter's refusal and a forged one: no second login" \
+  "1|1" "$(cat "$work/status")|$(logins)"
+expect_true "  and the answers are named" \
+  grep -q "^dunmere-cli: the answers to the login to \"Real\" at 10.213.1.10 disagree (refused at 10.213.1.10 ($real_id); refused at 10.213.1.10 ($real_id)): a host on the LAN may be forging them" "$work/err"
+stop_peer
+stop_sim
+start_sim --adapter name=Real,ip=10.213.1.10,search-delay=300,command-delay=300
 
 # The same host answering at the adapter's own address: what search lists is its claim, and the
 # warning says that the identity there said otherwise.

@@ -38,7 +38,7 @@ expect_eq "a command on the shared address warns that it reaches the listed adap
 
 cli static 02:00:5e:10:00:01 --ip 10.213.2.40 --netmask 255.255.255.0 --gateway 10.213.2.1
 expect_eq "static by identity" \
-  "0|Static address set. The adapter now answers at 10.213.2.40." "$(cat "$work/status")|$(cat "$work/out")"
+  "0|Static address set. The adapter accepted the static address 10.213.2.40." "$(cat "$work/status")|$(cat "$work/out")"
 
 cli shares 02:00:5E:10:00:01 --json
 expect_eq "by identity the moved adapter is found at its new address" \

@@ -86,7 +86,7 @@ expect_eq "watch: status 0 after SIG$term" "0|" "$(cat "$work/textstatus")|$(cat
 expect_eq "watch: the same in text, after the time" \
   "appeared  \"Alpha\" at 10.213.1.10 (02:00:5e:10:00:01): netmask 255.255.255.0, gateway 10.213.1.1, static
 appeared  \"Beta\" at 10.213.1.11 (02:00:5e:10:00:02): netmask 255.255.255.0, gateway 10.213.1.1, static
-changed   \"Alpha-2\" at 10.213.1.10 (02:00:5e:10:00:01): name \"Alpha\" -> \"Alpha-2\", dhcp static -> dhcp
+changed   \"Alpha-2\" at 10.213.1.10 (02:00:5e:10:00:01): name \"Alpha\" -> \"Alpha-2\", static address -> DHCP client
 appeared  \"Gamma\" at 10.213.1.12 (02:00:5e:10:00:03): netmask 255.255.255.0, gateway 10.213.1.1, static
 gone      \"Beta\" at 10.213.1.11 (02:00:5e:10:00:02): missed 3 searches in a row
 ended     after N searches" \

@@ -1,8 +1,11 @@
 #include "net/commands.h"
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/adapter_commands.h"
 #include "net/discovery.h"
 #include "tests/net/window_link_fixture.h"
 
@@ -212,6 +215,36 @@ TEST_F(CommandTest, StaticAddressIgnoresTheOldAddressAndThenFollowsTheAdapter) {
   EXPECT_EQ(Bytes(link.sent.back().begin() + 17, link.sent.back().begin() + 21),
             (Bytes{10, 0, 0, 2}));
   EXPECT_EQ(NamesIn(g_link.shareList), std::vector<std::string>{"new"});
+}
+
+// An address reply cut inside the new address is refused like one that fails its tests (a
+// counted poll), never completed by the bytes that an earlier datagram left after its end; the
+// whole one after it is taken.
+TEST_F(CommandTest, AnAddressReplyTooShortForTheNewAddressIsRefused) {
+  CommandTarget target;
+  std::memcpy(target.deviceTag.data(), adapter.bytes, kTagSize);
+  target.ip = "192.168.0.10";
+  PendingSettings settings;
+  CopyText(settings.newIp, "10.0.0.2");
+  const Tag leased = DeviceTagFor(192, 168, 0, 77), other = DeviceTagFor(192, 168, 0, 99);
+  for (const bool dhcp : {true, false}) {
+    for (int length = 1; length < kDeviceAddressOffset + 4; ++length) {
+      ScriptedLink fresh;
+      // Another opcode, not counted, leaves the asked-for address in the receive area.
+      fresh.QueueDatagram(DeviceReply(kSearchReply, kOwnTag, dhcp ? leased : moved));
+      Bytes cut = DeviceReply(kAddressReply, kOwnTag, dhcp ? other : moved);
+      cut.resize(size_t(length));
+      fresh.QueueDatagram(cut);
+      fresh.QueueDatagram(DeviceReply(kAddressReply, kOwnTag, dhcp ? leased : moved));
+      if (dhcp)
+        EXPECT_EQ(RequestDhcp(fresh, OwnTag(), target), std::optional<std::string>("192.168.0.77"))
+            << length;
+      else
+        EXPECT_TRUE(RequestStaticAddress(fresh, OwnTag(), target, settings)) << length;
+      EXPECT_EQ(fresh.polls, 3) << dhcp << " " << length;
+      EXPECT_EQ(fresh.pauses.size(), 1u) << dhcp << " " << length;  // the cut one counted
+    }
+  }
 }
 
 TEST_F(CommandTest, UnconfirmedStaticAddressChangesNothing) {

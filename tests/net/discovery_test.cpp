@@ -43,12 +43,38 @@ TEST_F(SearchTest, FailedReceivesAreNeitherCountedNorFollowedByAPause) {
 TEST_F(SearchTest, OnlySearchRepliesWithTheOwnTagAreListedAndEveryDatagramCounts) {
   link.QueueDatagram(DeviceReply(kDeviceReply, kOwnTag, adapterA));          // other opcode
   link.QueueDatagram(SearchReply(kForeignTag, adapterA, "other instance"));  // foreign tag
+  // Whole search replies with this run's tag under every other opcode: no adapter either.
+  const int otherOpcodes[] = {
+      kSearchRequest, kDeviceRequest, kDeviceReply, kAddressRequest, kAddressReply, 0, 0xFF};
+  for (const int opcode : otherOpcodes) {
+    Bytes other = SearchReply(kOwnTag, DeviceTagFor(192, 168, 0, 30), "not a reply");
+    other[0] = uint8_t(opcode);
+    link.QueueDatagram(other);
+  }
   link.QueueDatagram(SearchReply(kOwnTag, adapterB, "beta"));
 
   SearchAdapters();
 
   EXPECT_EQ(NamesIn(g_link.adapterList), std::vector<std::string>{"beta"});
   EXPECT_EQ(link.polls, 32);
+}
+
+// The DHCP flag '1' alone is a DHCP client; any other byte, '0', a zero or '2', is a static
+// address, which the window's address panel shows as such.
+TEST_F(SearchTest, OnlyTheDhcpFlag1IsADhcpClient) {
+  const struct {
+    char flag;
+    bool dhcpClient;
+  } cases[] = {{'1', true}, {'0', false}, {'\0', false}, {'2', false}};
+  for (const auto& c : cases) {
+    ScriptedLink fresh;
+    fresh.QueueDatagram(
+        SearchReply(kOwnTag, adapterA, "nas", "255.255.255.0", "192.168.0.1", c.flag));
+    SearchAdapters();
+    ASSERT_EQ(g_link.adapterList.count, 1u) << int(c.flag);
+    EXPECT_EQ(IsDhcpClient(*g_link.adapterList.head), c.dhcpClient) << int(c.flag);
+    EXPECT_STREQ(g_link.adapterList.head->dhcpFlag, c.dhcpClient ? "1" : "0") << int(c.flag);
+  }
 }
 
 TEST_F(SearchTest, FirstReplyForAnAddressWinsAndOrderIsFirstArrival) {

@@ -78,4 +78,21 @@ TEST_F(ListenSearchTest, ATimeoutShorterThanTheSendingStillSendsThreeTimes) {
   EXPECT_EQ(link.NowMilliseconds(), 160);
 }
 
+// What the socket held before a search is dropped until a poll gives nothing, and no longer
+// than its time under a flood that never stops.
+TEST_F(ListenSearchTest, DroppingQueuedDatagramsEndsWhenTheyDoOrWhenItsTimeIsUp) {
+  const Bytes queued = SearchReply(kOwnTag, DeviceTagFor(10, 1, 0, 1), "early");
+  for (int i = 0; i < 3; ++i) link.QueueDatagram(queued);
+  link.QueueNothing();
+  link.QueueDatagram(queued);  // after the gap: the next search's to read
+  EXPECT_EQ(DropQueuedDatagrams(link, 500), 3);
+  EXPECT_EQ(link.QueuedSteps(), 1u);
+
+  ScriptedLink flooded;
+  flooded.WhenScriptRunsOut(PollOutcome::kDatagram, 1, queued);
+  const int dropped = DropQueuedDatagrams(flooded, 500);
+  EXPECT_EQ(flooded.NowMilliseconds(), 500);
+  EXPECT_EQ(dropped, 500);
+}
+
 }  // namespace

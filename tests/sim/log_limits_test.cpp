@@ -53,4 +53,20 @@ TEST(SenderLimit, ASecondKeepsCountOfABoundedNumberOfSources) {
   EXPECT_TRUE(limit.Allow(kSendersPerSecond + 1, 1000)) << "a new second, a new table";
 }
 
+// Many sources, each within its own count, together draw no more replies a second than the
+// bound: what is left of the second's replies, then none until the next second.
+TEST(SenderLimit, TheRepliesOfASecondToAllSourcesAreBounded) {
+  SenderLimit limit;
+  size_t sent = 0;
+  for (uint32_t source = 1; source <= kSendersPerSecond; ++source) {
+    ASSERT_TRUE(limit.Allow(source, 0)) << source;
+    sent += limit.TakeReplies(10, 0);
+  }
+  EXPECT_EQ(sent, kRepliesToSendersPerSecond);
+  EXPECT_EQ(limit.TakeReplies(1, 999), 0u);
+  EXPECT_EQ(limit.TakeReplies(3, 1000), 3u) << "a new second";
+  EXPECT_EQ(limit.TakeReplies(kRepliesToSendersPerSecond, 1500), kRepliesToSendersPerSecond - 3)
+      << "the rest of the second's, not more";
+}
+
 }  // namespace

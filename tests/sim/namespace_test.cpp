@@ -160,6 +160,31 @@ TEST_F(SimulatorOnLan, ReplyToSenderAnswersASourceAtMostSoOftenASecond) {
                               1000));
 }
 
+// A source's requests within its count still draw a reply from every adapter: the replies of a
+// second to senders are bounded together, however many adapters answer (here 200, 16 searches:
+// 3,200 replies without the bound).
+TEST_F(SimulatorOnLan, ReplyToSenderBoundsTheRepliesOfASecondToAllSources) {
+  std::vector<std::string> arguments = {"--reply-to", "sender"};
+  for (int i = 0; i < 200; ++i) {
+    arguments.push_back("--adapter");
+    arguments.push_back("name=NAS" + std::to_string(i) + ",ip=10.213." + std::to_string(2 + i / 100) +
+                        "." + std::to_string(10 + i % 100));
+  }
+  Start(arguments);
+  simtest::ProbeClient client("10.213.1.1");
+  ASSERT_TRUE(client.ok());
+  for (int i = 0; i < kRequestsPerSenderPerSecond; ++i)
+    client.Send(simtest::SearchRequest(kClient));
+  const size_t replies = client.Collect(2500).size();
+  // The requests may fall into two seconds of the simulator's, hardly more.
+  EXPECT_GE(replies, 1u);
+  EXPECT_LE(replies, 2 * kRepliesToSendersPerSecond);
+  EXPECT_TRUE(sim_.WaitForLog(" replies for this request: more than " +
+                                  std::to_string(kRepliesToSendersPerSecond) +
+                                  " replies a second to senders",
+                              1000));
+}
+
 // Junk logged in full (--hex) as fast as it comes: the log takes its bytes a second, and says
 // how many lines it dropped.
 TEST_F(SimulatorOnLan, AFloodOfDatagramsWritesABoundedLog) {
