@@ -45,8 +45,9 @@ restart_sim \
   --adapter name=Flooder,ip=10.213.1.11,search-flood=700,flood-opcode=9 \
   --adapter name=Noise,ip=10.213.1.12,wrong-tag=1,search-flood=700,flood-opcode=2
 timed_cli search
-expect_eq "lists the calm adapter only, whose replies came before the floods" \
-  "0|Calm	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1	02:00:5e:10:00:01" "$(result)"
+expect_eq "lists the calm adapter and the flooder, whose reply came within the search's time" \
+  "0|Calm	10.213.1.10	255.255.255.0	10.213.1.1	static	10.213.1.1	02:00:5e:10:00:01
+Flooder	10.213.1.11	255.255.255.0	10.213.1.1	static	10.213.1.1	02:00:5e:10:00:02" "$(result)"
 expect_true "the floods were sent ($(sent_count 9) of opcode 9)" test "$(sent_count 9)" -ge 300
 expect_true "ends within the search's deadline (${elapsed_ms} ms)" \
   within $((search_deadline_ms + slack_ms))
