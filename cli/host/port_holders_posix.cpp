@@ -118,14 +118,11 @@ bool ProcessHoldsPort(long pid) {
   const PortSockets sockets = SocketsAtPort();
   if (sockets.empty()) return false;
   bool holds = false;
-  switch (ForEachPortSocket(pid, sockets, Clock::now() + kLookLimit,
-                            [&](uint64_t) { holds = true; })) {
-    case DescriptorLook::kRead:
-      return holds;
-    case DescriptorLook::kOutOfTime:
-      return true;
-    case DescriptorLook::kClosed:
-      break;
+  switch (
+      ForEachPortSocket(pid, sockets, Clock::now() + kLookLimit, [&](uint64_t) { holds = true; })) {
+    case DescriptorLook::kRead: return holds;
+    case DescriptorLook::kOutOfTime: return true;
+    case DescriptorLook::kClosed: break;
   }
   const std::optional<uint32_t> uid = ProcessUser(pid);
   if (!uid) return false;  // it has ended

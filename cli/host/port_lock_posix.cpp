@@ -1,9 +1,10 @@
-// The port lock on Linux: flock on a file in /tmp that every user's runs share (shared_file_posix.h).
-// A file that cannot be used makes the runs go without turns, with a warning, rather than wait
-// for a lock that nobody can take. The holder removes the file as it gives the lock back (no
-// file per namespace is left behind), so a lock is good only on the file that the path names
-// still. Who holds it is read from the kernel's table of locks. The runs that wait hold a shared
-// lock on a second file, the queue, which a run that takes turn after turn looks at first.
+// The port lock on Linux: flock on a file in /tmp that every user's runs share
+// (shared_file_posix.h). A file that cannot be used makes the runs go without turns, with a
+// warning, rather than wait for a lock that nobody can take. The holder removes the file as it
+// gives the lock back (no file per namespace is left behind), so a lock is good only on the file
+// that the path names still. Who holds it is read from the kernel's table of locks. The runs that
+// wait hold a shared lock on a second file, the queue, which a run that takes turn after turn looks
+// at first.
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -88,8 +89,12 @@ void JoinQueue() {
   }
 }
 
+// The last run to leave removes the queue, as the lock's last holder removes the lock file.
 void LeaveQueue() {
-  if (queueFile >= 0) close(queueFile);
+  if (queueFile < 0) return;
+  if (flock(queueFile, LOCK_EX | LOCK_NB) == 0)
+    RemoveSharedFile(SharedFilePath(kQueueSuffix), queueFile);
+  close(queueFile);
   queueFile = -1;
 }
 

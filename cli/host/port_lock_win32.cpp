@@ -30,12 +30,17 @@ std::string ObjectName(const char* what) {
 
 std::string SystemText(DWORD code) {
   char text[256] = "";
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                 text, sizeof text, nullptr);
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                 sizeof text, nullptr);
   std::string line = text;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
     line.pop_back();
   return line + " (error " + std::to_string(code) + ")";
+}
+
+PortLockAttempt MutexFailed(const std::string& name) {
+  const std::string why = "the mutex " + name + ": " + SystemText(GetLastError());
+  return {PortLockAttempt::kUnusable, {}, true, why};
 }
 
 // Takes the mutex without waiting; one that its holder abandoned is taken as well.
@@ -70,17 +75,13 @@ PortLockAttempt TryLockPort() {
   if (held) return {PortLockAttempt::kTaken, {}, true, {}};
   const std::string name = ObjectName("lock");
   if (!lockMutex) lockMutex = CreateMutexA(nullptr, FALSE, name.c_str());
-  if (!lockMutex)
-    return {PortLockAttempt::kUnusable, {}, true,
-            "the mutex " + name + ": " + SystemText(GetLastError())};
+  if (!lockMutex) return MutexFailed(name);
   const DWORD waited = WaitForSingleObject(lockMutex, 0);
   if (waited == WAIT_TIMEOUT) {
     if (!queued && QueueMutex()) queued = TakeNow(queueMutex);
     return {PortLockAttempt::kHeld, {}, !PortFreeToBind(), {}};
   }
-  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
-    return {PortLockAttempt::kUnusable, {}, true,
-            "the mutex " + name + ": " + SystemText(GetLastError())};
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return MutexFailed(name);
   held = true;
   if (queued) ReleaseMutex(queueMutex);
   queued = false;

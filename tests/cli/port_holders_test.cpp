@@ -75,7 +75,8 @@ TEST(PortHolderList, AtMostTwoNamesAndTheCountOfTheRest) {
   EXPECT_EQ(PortHolderList({}), "");
   EXPECT_EQ(PortHolderList({"a (pid 1)"}), "a (pid 1)");
   EXPECT_EQ(PortHolderList({"a (pid 1)", "b (pid 2)"}), "a (pid 1), b (pid 2)");
-  EXPECT_EQ(PortHolderList({"a (pid 1)", "b (pid 2)", "c", "d"}), "a (pid 1), b (pid 2) and 2 more");
+  EXPECT_EQ(PortHolderList({"a (pid 1)", "b (pid 2)", "c", "d"}),
+            "a (pid 1), b (pid 2) and 2 more");
 }
 
 }  // namespace

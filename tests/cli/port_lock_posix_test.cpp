@@ -159,6 +159,7 @@ TEST_F(PortLockFile, RunsTakeTurnsAndTheWaitingOneIsQueued) {
   other.GiveBack();
   EXPECT_NE(access(path_.c_str(), F_OK), 0) << "the file goes with its holder";
   EXPECT_TRUE(TakeLock());
+  EXPECT_NE(access(queue_.c_str(), F_OK), 0) << "the queue goes with its last run";
   EXPECT_FALSE(OthersWaitForPort()) << "a run that took the lock waits no more";
 }
 

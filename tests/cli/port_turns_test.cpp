@@ -160,8 +160,7 @@ TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
     EXPECT_EQ(firstSentAt, 20 * kPortLookMs) << "the search starts when the lock is taken";
     EXPECT_EQ(std::vector<int>(lan.pauses.begin(), lan.pauses.begin() + 20),
               std::vector<int>(20, kPortLookMs));
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"lock", "open", "close", "unlock"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"lock", "open", "close", "unlock"}));
   }
 }
 
@@ -214,8 +213,7 @@ TEST_F(PortTurns, EachOpeningClosesTheEndpointBeforeIt) {
 
   EXPECT_EQ(RunWithLock(options), 0);
 
-  EXPECT_EQ(steps,
-            (std::vector<std::string>{"lock", "open", "close", "open", "close", "unlock"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"lock", "open", "close", "open", "close", "unlock"}));
 }
 
 // A refused bind names the programs that hold the port, as the system tells them (escaped); so
