@@ -116,15 +116,14 @@ void Session::TellWait(const std::string& holder, int64_t waitedMs, std::string&
   told = holder;
 }
 
-bool Session::PassLockWithoutPort(const std::string& holder, int64_t withoutPortMs) {
+bool Session::PassLockWithoutPort(const PortLockAttempt& attempt, int64_t withoutPortMs) {
   // One already passed is passed at once: it costs a watch no wait a search.
-  const bool passedBefore = !holder.empty() && holder == passedHolder_;
+  const bool passedBefore = !attempt.holder.empty() && attempt.holder == passedHolder_;
   if (!passedBefore && withoutPortMs < kLockWithoutPortMs) return false;
   if (!passedBefore)
-    Err(kPrefix + std::string("warning: ") +
-        (holder.empty() ? "another program" : EscapedText(holder)) + " holds the lock of " +
+    Err(kPrefix + std::string("warning: ") + HolderText(attempt) + " holds the lock of " +
         kPortText + " but not the port: going on without waiting for it\n");
-  passedHolder_ = holder;
+  passedHolder_ = attempt.holder;
   return true;
 }
 
@@ -156,7 +155,7 @@ EndpointFailure Session::TakePort() {
       withoutPortSince = now;
     const std::string holder = HolderText(attempt);
     EndpointFailure failure;
-    if (withoutPortSince >= 0 && PassLockWithoutPort(attempt.holder, now - withoutPortSince)) {
+    if (withoutPortSince >= 0 && PassLockWithoutPort(attempt, now - withoutPortSince)) {
       // goes on without the lock
     } else if (Stopped()) {
       failure = {EndpointStep::kBindPort, 0, "stopped while waiting for " + holder};

@@ -206,7 +206,7 @@ class Session {
   // Says, where it should, whom the run waits for after `waitedMs`; `told` is what it said last.
   void TellWait(const std::string& holder, int64_t waitedMs, std::string& told) const;
   // Whether to pass a lock held this long by a holder without the port, saying so once.
-  bool PassLockWithoutPort(const std::string& holder, int64_t withoutPortMs);
+  bool PassLockWithoutPort(const PortLockAttempt& attempt, int64_t withoutPortMs);
   // Whether to say a failure or warning line: not after SayFailuresOnce when it is the one said
   // last.
   bool IsNewLine(const std::string& line);
