@@ -15,7 +15,8 @@ std::string OtherPortHolders();
 
 // Whether the process has a socket at the port (Linux). Where its descriptors are closed to this
 // run (another user's, and this run is not root), a socket at the port of the process's user
-// counts as its; so does any socket once the look runs out of time.
+// counts as its; so does any socket once the look runs out of time, and a process hidden from
+// this run.
 bool ProcessHoldsPort(long pid);
 
 // A user who binds thousands of sockets at the port must not make a refused bind's line long.

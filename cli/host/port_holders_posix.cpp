@@ -5,8 +5,10 @@
 // that. The descriptors of another user's processes are closed to us unless we are root: such a
 // socket is named by its owner's user.
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -125,7 +127,8 @@ bool ProcessHoldsPort(long pid) {
     case DescriptorLook::kClosed: break;
   }
   const std::optional<uint32_t> uid = ProcessUser(pid);
-  if (!uid) return false;  // it has ended
+  // Hidden from this run (/proc mounted with hidepid) it may hold the port; ended, it does not.
+  if (!uid) return kill(pid_t(pid), 0) == 0 || errno == EPERM;
   for (const auto& socket : sockets)
     if (socket.second == *uid) return true;
   return false;
