@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
   platform.endpoint.open = OpenSocketEndpoint;
   platform.endpoint.tryLockPort = TryLockPort;
   platform.endpoint.unlockPort = UnlockPort;
+  platform.endpoint.othersWaitForPort = OthersWaitForPort;
   platform.endpoint.portHolders = OtherPortHolders;
   platform.host.interfaces = LocalInterfaces;
   platform.host.routeSource = RouteSourceFor;

@@ -30,7 +30,9 @@ const char kDescription[] =
     "every adapter as appeared; a search that hears nobody counts against nobody. Each line\n"
     "starts with the time (UTC); with --json, each is one JSON object (JSON Lines) with\n"
     "\"time\" and \"event\". Each search listens as --timeout says (default 1.2 s) and\n"
-    "reads every reply. Ctrl-C (or SIGTERM) ends it with a last line and status 0.\n"
+    "reads every reply. Ctrl-C (or SIGTERM) ends it with a last line and status 0, or 3\n"
+    "when searches were missed: the UDP endpoint could not be set up for them (such as port\n"
+    "13579 taken by another program), which stderr says once, and once when it can again.\n"
     "\n"
     "static refuses (status 2, nothing changed) an address or gateway that is no host's:\n"
     "the subnet's network or broadcast address, 0.0.0.0/8, loopback, multicast or\n"
@@ -124,7 +126,8 @@ const char kDescription[] =
     "Exit status: 0 done (search, doctor: an adapter answered); 1 failed (no adapter\n"
     "answered, or it refused; a request the system would not send is named on stderr; or the\n"
     "system's drive or opener call failed, with the system's error code); 2 bad input;\n"
-    "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program).\n";
+    "3 the UDP endpoint could not be set up (e.g. port 13579 held by another program;\n"
+    "watch: for some of its searches).\n";
 
 // Adds " [--password P | --password-file FILE]", " --ip I" or " [NETWORK OPTIONS]".
 void AddItem(const SynopsisItem& item, std::string& line) {

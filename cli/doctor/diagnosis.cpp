@@ -129,11 +129,12 @@ bool AnyAdapterAnswered(const DoctorFindings& findings) {
 }
 
 std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
+  const std::string port = "UDP port " + std::to_string(kAdapterPort);
+  if (!findings.portFailure.empty() && !findings.portSharers.empty())
+    return {{port + " is held by " + EscapedText(findings.portSharers) +
+             ": close it, then run doctor again."}};
   if (!findings.portFailure.empty())
-    return {{"UDP port " + std::to_string(kAdapterPort) + " cannot be bound (" +
-             findings.portFailure +
-             "): another program holds it, such as a Dunmere window or another dunmere-cli. No "
-             "search hears the adapters' replies while it does: close it and run doctor again."}};
+    return {{port + " cannot be bound: close the program that holds it, then run doctor again."}};
   if (findings.interfaces.empty())
     return {
         {"No IPv4 interface is up apart from loopback: connect this host to the adapters' "

@@ -39,8 +39,8 @@ struct DoctorFindings {
   FirewallFinding firewall{};
   // The receive buffer that the system granted the searches, as it tells it; 0: not told.
   int receiveBufferBytes = 0;
-  // The programs besides doctor that hold the port where it could be bound, as the system names
-  // them (local bytes); empty when none or not told.
+  // The programs besides doctor that hold the port (that refused the bind, or share it), as the
+  // system names them (local bytes); empty when none or not told.
   std::string portSharers{};
   // The first adapters' names and SMB ports, and this host's SMB client.
   ShareFindings shares{};

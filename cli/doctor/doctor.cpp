@@ -42,10 +42,12 @@ DoctorFindings Examine(Session& session) {
 
   // The window's own endpoint: its bind is the one that another program's socket would block.
   const EndpointFailure failure = session.OpenQuietly({});
-  if (failure.step == EndpointStep::kBindPort)
+  if (failure.step == EndpointStep::kBindPort) {
     findings.portFailure = failure.text;
-  else if (platform.endpoint.portHolders)
+    findings.portSharers = session.PortHolders();
+  } else if (platform.endpoint.portHolders) {
     findings.portSharers = platform.endpoint.portHolders();
+  }
   findings.receiveBufferBytes = session.ReceiveBufferBytes();
 
   for (const LocalInterface& local : platform.host.interfaces()) {

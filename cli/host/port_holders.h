@@ -7,10 +7,23 @@
 #include <string>
 #include <vector>
 
-// The holders other than this process, such as "dunmere.exe (pid 42), a program of user 1001",
-// as the system names them (local bytes, not yet escaped for output); empty when there are none
-// or the system does not tell.
+// The holders other than this process, such as "dunmere.exe (pid 42), python3 (pid 7, user
+// nobody)", as the system names them (local bytes, not yet escaped for output), at most
+// kNamedPortHolders of them and then how many more; empty when there are none or the system
+// does not tell.
 std::string OtherPortHolders();
+
+// Whether the process has a socket at the port (Linux). Where its descriptors are closed to this
+// run (another user's, and this run is not root), a socket at the port of the process's user
+// counts as its; so does any socket once the look runs out of time, and a process hidden from
+// this run.
+bool ProcessHoldsPort(long pid);
+
+// A user who binds thousands of sockets at the port must not make a refused bind's line long.
+constexpr size_t kNamedPortHolders = 2;
+
+// "A", "A, B", "A, B and 3 more": the first kNamedPortHolders names and the count of the rest.
+std::string PortHolderList(const std::vector<std::string>& names);
 
 // One socket of /proc/net/udp: its inode and its owner's user id.
 struct UdpSocketEntry {

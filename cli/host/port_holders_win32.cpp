@@ -7,6 +7,7 @@
 #include <tlhelp32.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cli/host/port_holders.h"
@@ -64,7 +65,7 @@ std::string OtherPortHolders() {
   const std::set<DWORD> owners = OwnersOfPort();
   if (owners.empty()) return {};
   std::set<DWORD> unnamed = owners;
-  std::string holders;
+  std::vector<std::string> names;
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   const auto snapshot = Entry<SnapshotFunction>(kernel, "CreateToolhelp32Snapshot");
   const auto first = Entry<ProcessWalkFunction>(kernel, "Process32First");
@@ -76,13 +77,11 @@ std::string OtherPortHolders() {
     entry.dwSize = sizeof entry;
     for (BOOL more = first(processes, &entry); more; more = next(processes, &entry)) {
       if (!unnamed.erase(entry.th32ProcessID)) continue;
-      holders += (holders.empty() ? "" : ", ") + std::string(entry.szExeFile) + " (pid " +
-                 std::to_string(entry.th32ProcessID) + ")";
+      names.push_back(std::string(entry.szExeFile) + " (pid " +
+                      std::to_string(entry.th32ProcessID) + ")");
     }
     CloseHandle(processes);
   }
-  for (const DWORD pid : unnamed)
-    holders +=
-        (holders.empty() ? "" : ", ") + std::string("a program (pid ") + std::to_string(pid) + ")";
-  return holders;
+  for (const DWORD pid : unnamed) names.push_back("a program (pid " + std::to_string(pid) + ")");
+  return PortHolderList(names);
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "cli/adapters/address_claims.h"
-#include "cli/command_line/command_table.h"
 #include "cli/output/records.h"
 #include "cli/session/claimed_address_filter.h"
 #include "cli/ipv4/ipv4_networks.h"
@@ -18,15 +17,8 @@ namespace {
 
 constexpr const char kPrefix[] = "dunmere-cli: ";
 
-// What the port's lock records of this run, for the runs that wait for it.
-std::string CommandText(CliCommand command) {
-  std::string text = "dunmere-cli";
-  if (const CommandEntry* entry = FindCommand(command)) (text += " ") += entry->name;
-  return text;
-}
-
 std::string HolderText(const PortLockAttempt& attempt) {
-  return attempt.holder.empty() ? "another run of dunmere-cli" : EscapedText(attempt.holder);
+  return attempt.holder.empty() ? "another program" : EscapedText(attempt.holder);
 }
 
 const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
@@ -102,16 +94,51 @@ Listening SearchListening(const CliOptions& options) {
   return Listening::For(options.listenMs.value_or(kListeningSearchMs));
 }
 
-EndpointFailure Session::TakePort() {
-  if (portTaken_ || !platform_.endpoint.tryLockPort) return {};
+void Session::YieldToWaitingRuns() {
+  if (turns_ == 0 || !platform_.endpoint.othersWaitForPort) return;
   Link& link = LinkStack();
   const int64_t start = link.NowMilliseconds();
-  std::string told;  // the holder that the terminal was told of last
+  while (!Stopped() && link.NowMilliseconds() - start < kYieldMs &&
+         platform_.endpoint.othersWaitForPort())
+    link.Pause(kPortLookMs);
+}
+
+void Session::TellWait(const std::string& holder, int64_t waitedMs, std::string& told) const {
+  if (holder == told) return;
+  const std::string line = "waiting for " + holder + ", which holds " + kPortText + "\n";
+  // A person at a terminal hears of any wait; a watch's log only of a search that is late.
+  if (errors_.IsTerminal())
+    Err(kPrefix + line);
+  else if (stopRequested_ && waitedMs >= kLateTurnMs)
+    Err(kPrefix + std::string("this search is late: ") + line);
+  else
+    return;
+  told = holder;
+}
+
+bool Session::PassLockWithoutPort(const PortLockAttempt& attempt, int64_t withoutPortMs) {
+  // One already passed is passed at once: it costs a watch no wait a search.
+  const bool passedBefore = !attempt.holder.empty() && attempt.holder == passedHolder_;
+  if (!passedBefore && withoutPortMs < kLockWithoutPortMs) return false;
+  if (!passedBefore)
+    Err(kPrefix + std::string("warning: ") + HolderText(attempt) + " holds the lock of " +
+        kPortText + " but not the port: going on without waiting for it\n");
+  passedHolder_ = attempt.holder;
+  return true;
+}
+
+EndpointFailure Session::TakePort() {
+  if (portTaken_ || !platform_.endpoint.tryLockPort) return {};
+  YieldToWaitingRuns();
+  Link& link = LinkStack();
+  const int64_t start = link.NowMilliseconds();
+  int64_t withoutPortSince = -1;
+  std::string told;  // the holder that standard error was told of last
   for (;;) {
-    const PortLockAttempt attempt =
-        platform_.endpoint.tryLockPort(CommandText(options_.command).c_str());
+    const PortLockAttempt attempt = platform_.endpoint.tryLockPort();
     if (attempt.outcome == PortLockAttempt::kTaken) {
       portTaken_ = true;
+      ++turns_;
       return {};
     }
     if (attempt.outcome == PortLockAttempt::kUnusable) {
@@ -121,17 +148,29 @@ EndpointFailure Session::TakePort() {
       lockWarned_ = true;
       return {};
     }
+    const int64_t now = link.NowMilliseconds();
+    if (attempt.holderHasPort)
+      withoutPortSince = -1;
+    else if (withoutPortSince < 0)
+      withoutPortSince = now;
     const std::string holder = HolderText(attempt);
-    if (Stopped()) return {EndpointStep::kBindPort, 0, "stopped while waiting for " + holder};
-    if (!stopRequested_ && link.NowMilliseconds() - start >= kPortWaitMs)
-      return {EndpointStep::kBindPort, 0,
-              holder + " has held " + kPortText + " for all of " +
-                  std::to_string(kPortWaitMs / 1000) +
-                  " s that this run waits (runs of dunmere-cli take turns at it)"};
-    if (errors_.IsTerminal() && holder != told)
-      Err(kPrefix + std::string("waiting for ") + holder + ", which holds " + kPortText + "\n");
-    told = holder;
-    link.Pause(kPortLookMs);
+    EndpointFailure failure;
+    if (withoutPortSince >= 0 && PassLockWithoutPort(attempt, now - withoutPortSince)) {
+      // goes on without the lock
+    } else if (Stopped()) {
+      failure = {EndpointStep::kBindPort, 0, "stopped while waiting for " + holder};
+    } else if (!stopRequested_ && now - start >= kPortWaitMs) {
+      failure = {EndpointStep::kBindPort, 0,
+                 holder + " has held " + kPortText + " for all of " +
+                     std::to_string(kPortWaitMs / 1000) +
+                     " s that this run waits (runs of dunmere-cli take turns at it)"};
+    } else {
+      TellWait(holder, now - start, told);
+      link.Pause(kPortLookMs);
+      continue;
+    }
+    if (platform_.endpoint.unlockPort) platform_.endpoint.unlockPort();  // leaves the queue
+    return failure;
   }
 }
 
@@ -147,9 +186,10 @@ EndpointFailure Session::OpenQuietly(EndpointConfig config) {
     localAddress_ = endpoint_->LocalAddressText();
   }
   EndpointFailure& failure = opening.failure;
+  portHolders_.clear();
   if (failure.step == EndpointStep::kBindPort && platform_.endpoint.portHolders) {
-    const std::string holders = platform_.endpoint.portHolders();
-    if (!holders.empty()) failure.text += " (held by " + EscapedText(holders) + ")";
+    portHolders_ = platform_.endpoint.portHolders();
+    if (!portHolders_.empty()) failure.text += " (held by " + EscapedText(portHolders_) + ")";
   }
   return failure;
 }
@@ -162,14 +202,18 @@ void Session::Close() {
 
 ExitStatus Session::Open(EndpointConfig config) {
   const EndpointFailure failure = OpenQuietly(config);
-  if (!failure.Failed()) return kDone;
+  if (!failure.Failed()) {
+    saidLast_.clear();
+    return kDone;
+  }
   if (Stopped()) return kFailed;  // the run ends as its stop says
   // Without the group the replies to this host's address are still heard, and where the
   // requests do not go to the group they are all there are.
   if (failure.step == EndpointStep::kJoinGroup &&
       (config.targetAddress || options_.searchMode == SearchMode::kSweep)) {
-    Err(kPrefix + std::string("warning: ") + failure.text +
-        "; only the replies sent to this host's address are heard\n");
+    const std::string warning = kPrefix + std::string("warning: ") + failure.text +
+                                "; only the replies sent to this host's address are heard\n";
+    if (IsNewLine(warning)) Err(warning);
     return kDone;
   }
   std::string why = failure.text;
@@ -183,7 +227,14 @@ ExitStatus Session::Open(EndpointConfig config) {
             " is not the address of an up interface of this host";
   }
   // Without its sockets a search would only report that no adapter answered.
-  return Fail(kEndpointFailed, "cannot set up the UDP endpoint: " + why);
+  const std::string line = "cannot set up the UDP endpoint: " + why;
+  return IsNewLine(line) ? Fail(kEndpointFailed, line) : kEndpointFailed;
+}
+
+bool Session::IsNewLine(const std::string& line) {
+  if (sayOnce_ && line == saidLast_) return false;
+  saidLast_ = line;
+  return true;
 }
 
 SendRefusals& Session::Refusals() {

@@ -37,6 +37,14 @@ constexpr int64_t kProgressFromMs = 2000;
 // stopped), and how often it looks again.
 constexpr int64_t kPortWaitMs = 60000;
 constexpr int kPortLookMs = 50;
+// A holder of the lock that has not bound the port for this long is taking no turn: the run goes
+// on without it. Longer than the gap between two endpoints of one run.
+constexpr int64_t kLockWithoutPortMs = 1500;
+// A run that takes turn after turn (watch) first lets the runs that wait go, for at most this
+// long (a run that only says it waits gets no more).
+constexpr int64_t kYieldMs = 1000;
+// A watch's search that waits this long for its turn is late, and says so on standard error.
+constexpr int64_t kLateTurnMs = 3000;
 
 // The process exit status of every command.
 enum ExitStatus : int {
@@ -58,8 +66,9 @@ struct EndpointAccess {
   int64_t (*now)() = MonotonicMilliseconds;
   // The host-wide lock under which runs take turns at the port (port_lock.h); without it a run
   // takes no turns.
-  PortLockAttempt (*tryLockPort)(const char* command) = nullptr;
+  PortLockAttempt (*tryLockPort)() = nullptr;
   void (*unlockPort)() = nullptr;
+  bool (*othersWaitForPort)() = nullptr;
   // The programs besides this one that hold the port, as the system names them (port_holders.h);
   // empty, or without it, when not told.
   std::string (*portHolders)() = nullptr;
@@ -116,15 +125,21 @@ class Session {
   const ErrorStream& Errors() const { return errors_; }
 
   // (Re)opens the endpoint, closing the one open first, and first taking the port's lock (waiting
-  // up to kPortWaitMs for the runs that hold it, and saying so on a terminal) unless the session
-  // holds it. kDone when it is ready; else says why and returns kEndpointFailed. A group that
-  // cannot be joined is only a warning where the requests do not go to the group (--target,
-  // --broadcast, --sweep). The receive buffer asked for is kListeningReceiveBufferBytes, since
-  // every search reads every reply.
+  // up to kPortWaitMs for the runs that hold it, and saying so on a terminal; a holder without
+  // the port is passed after kLockWithoutPortMs, with a warning) unless the session holds it.
+  // kDone when it is ready; else says why and returns kEndpointFailed. A group that cannot be
+  // joined is only a warning where the requests do not go to the group (--target, --broadcast,
+  // --sweep). The receive buffer asked for is kListeningReceiveBufferBytes, since every search
+  // reads every reply. After SayFailuresOnce, a failure or warning the same as the one before is
+  // not said again.
   [[nodiscard]] ExitStatus Open(EndpointConfig config);
   // The same without a word but the wait's: the failed step, for a report of the caller's own.
-  // A port held by others names them, as the system tells.
+  // A refused bind of the port names its other holders, as the system tells.
   EndpointFailure OpenQuietly(EndpointConfig config);
+  // For a run that opens the endpoint again and again (watch).
+  void SayFailuresOnce() { sayOnce_ = true; }
+  // The other holders of the port that the system named at the last refused bind, or empty.
+  const std::string& PortHolders() const { return portHolders_; }
   // Closes the endpoint and gives back the port's lock, for the other runs' turns; the session
   // does so at its end.
   void Close();
@@ -187,6 +202,15 @@ class Session {
 
   // Takes the port's lock for this run unless it holds it; the failure of a wait that ran out.
   EndpointFailure TakePort();
+  // Waits while other runs wait for the port (kYieldMs at most), when this session had a turn.
+  void YieldToWaitingRuns();
+  // Says, where it should, whom the run waits for after `waitedMs`; `told` is what it said last.
+  void TellWait(const std::string& holder, int64_t waitedMs, std::string& told) const;
+  // Whether to pass a lock held this long by a holder without the port, saying so once.
+  bool PassLockWithoutPort(const PortLockAttempt& attempt, int64_t withoutPortMs);
+  // Whether to say a failure or warning line: not after SayFailuresOnce when it is the one said
+  // last.
+  bool IsNewLine(const std::string& line);
   bool Stopped() const { return stopRequested_ && stopRequested_(); }
 
   const CliOptions& options_;
@@ -200,7 +224,12 @@ class Session {
   SendRefusals closedRefusals_;  // what Refusals gives while no endpoint is open
   bool (*stopRequested_)() = nullptr;
   bool portTaken_ = false;
+  int turns_ = 0;  // the turns this session had
   bool lockWarned_ = false;
+  std::string passedHolder_;  // the holder without the port that this session last passed
+  std::string portHolders_;
+  bool sayOnce_ = false;
+  std::string saidLast_;
   bool listFull_ = false;  // a search heard more adapters than a list keeps
   SharedAddressLog sharedAddresses_;
 };

@@ -32,19 +32,27 @@ ExitStatus RunWatch(Session& session) {
   const int searchMs = options.listenMs.value_or(kListeningSearchMs);
   const int intervalMs = options.intervalMs.value_or(std::max(kWatchIntervalMs, searchMs));
   session.StopWhenAsked(StopRequested);
+  session.SayFailuresOnce();
   Link& link = session.LinkStack();
   WatchedAdapters watched;
   std::set<std::string> warned;
   int searches = 0;
+  int missed = 0;  // searches that could not run
+  bool missing = false;
   while (!StopRequested()) {
     // The port is held for each search only, so that other runs take their turns between; a
     // search whose turn has to wait is late, not skipped. An endpoint that cannot be set up
-    // ends the watch at its first search; later (an interface gone for a while) it costs that
-    // search, said as the failure is.
+    // ends the watch at its first search; later (an interface gone for a while, the port taken
+    // by another program) it costs the searches until it can be again, said when it starts and
+    // when it ends.
     const ExitStatus opened = session.Open({options.bindAddress, options.targetAddress});
     const int64_t start = link.NowMilliseconds();  // a late search sets the pace from then
     if (StopRequested()) break;
     if (opened && searches == 0) return opened;
+    missed += opened != kDone;
+    if (missing && !opened)
+      session.Err("dunmere-cli: the UDP endpoint is set up again: the searches go on\n");
+    missing = opened != kDone;
     if (!opened) {
       // What each search heard at each address, apart from the session's log of all searches:
       // an adapter renamed between two searches is no other host answering in its name.
@@ -73,5 +81,6 @@ ExitStatus RunWatch(Session& session) {
       link.Pause(int(std::min<int64_t>(left, kStopCheckMs)));
   }
   session.Out(WatchEndLine(searches, Now(), options.json));
-  return kDone;
+  // A script learns that the watch was blind for a while.
+  return missed > 0 ? kEndpointFailed : kDone;
 }

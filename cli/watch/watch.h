@@ -4,5 +4,6 @@
 
 #include "cli/session/session.h"
 
-// Runs until SIGINT or SIGTERM; kDone then, or the endpoint's failure.
+// Runs until SIGINT or SIGTERM; kDone then, kEndpointFailed when the endpoint could not be set up
+// at the first search or for any later one.
 ExitStatus RunWatch(Session& session);

@@ -102,8 +102,8 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
       {"the port held",
        {{Checked(kNear, {}, {})}, kNear.address, "bind to port 13579 failed: Address in use", {}},
        false,
-       {"UDP port 13579 cannot be bound (bind to port 13579 failed: Address in use): another "
-        "program holds it"}},
+       {"UDP port 13579 cannot be bound: close the program that holds it, then run doctor "
+        "again."}},
   };
   for (const auto& c : cases) {
     const std::string said = AllOf(Diagnosis(c.findings));
@@ -183,6 +183,22 @@ TEST(Diagnosis, NoGroupRouteGivesTheCommandAndNoFindingOfTheWindows) {
       EXPECT_NE(said.find(c.bound), std::string::npos) << c.where << ": " << said;
     }
   }
+}
+
+// A port that another program holds: the diagnosis is one short line that names it as the system
+// told (escaped), and nothing of programs that were not found.
+TEST(Diagnosis, ARefusedPortNamesItsHolderShortly) {
+  DoctorFindings findings{{Checked(kNear, {}, {})}, kNear.address,
+                          "bind to port 13579 failed: Address already in use", {}};
+  findings.portSharers = "python3\x1b (pid 7, user nobody)";
+  const std::vector<Paragraph> diagnosis = Diagnosis(findings);
+  ASSERT_EQ(diagnosis.size(), 1u);
+  ASSERT_EQ(diagnosis.front().size(), 1u);
+  const std::string& line = diagnosis.front().front();
+  EXPECT_EQ(line,
+            "UDP port 13579 is held by python3\\x1b (pid 7, user nobody): close it, then run "
+            "doctor again.");
+  EXPECT_LE(line.size(), 100u);
 }
 
 // Another program beside doctor at the port: the port line, the JSON and the first paragraph

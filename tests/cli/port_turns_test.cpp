@@ -1,9 +1,12 @@
 // Runs of dunmere-cli take turns at port 13579: a command waits for the run that holds the port's
-// lock (and says so on a terminal), within its deadline; a watch holds it for each search only;
-// the programs outside the lock are named where the port is shared or refused; and a group that
-// cannot be joined stops only the searches that go to the group.
+// lock (and says so on a terminal), within its deadline, unless the holder has not bound the
+// port; a watch holds it for each search only, lets the runs that wait go first, and says once
+// when its searches cannot run; the programs outside the lock are named where the port is
+// refused or shared; and a group that cannot be joined stops only the searches that go to the
+// group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,28 +25,38 @@ using namespace clitest;
 struct ScriptedLock {
   std::vector<int> heldBeforeTurn;
   std::string holder;
+  // The attempts of a turn at which the holder has not bound the port: those before this one.
+  int withoutPortBefore = 0;
   std::string unusable;  // the reason, when the lock is unusable
   // Called at each attempt that finds the lock held, with the attempt's number in its turn.
   void (*onHeld)(int attempt) = nullptr;
+  // The looks at the queue that find other runs waiting (for good when negative).
+  int othersWaitFor = 0;
 };
 ScriptedLock lock;
 size_t turn = 0;
 int attempts = 0;
+int queueLooks = 0;
 std::vector<std::string> steps;
 std::string holders;  // what the system tells of the port's other holders
 
-PortLockAttempt TryLock(const char* command) {
-  if (!lock.unusable.empty()) return {PortLockAttempt::kUnusable, {}, lock.unusable};
+PortLockAttempt TryLock() {
+  if (!lock.unusable.empty()) return {PortLockAttempt::kUnusable, {}, true, lock.unusable};
   const int held = turn < lock.heldBeforeTurn.size() ? lock.heldBeforeTurn[turn] : 0;
   if (held < 0 || attempts < held) {
+    const bool hasPort = attempts >= lock.withoutPortBefore;
     ++attempts;
     if (lock.onHeld) lock.onHeld(attempts);
-    return {PortLockAttempt::kHeld, lock.holder, {}};
+    return {PortLockAttempt::kHeld, lock.holder, hasPort, {}};
   }
-  steps.push_back(std::string("lock ") + command);
+  steps.push_back("lock");
   attempts = 0;
   ++turn;
-  return {PortLockAttempt::kTaken, {}, {}};
+  return {PortLockAttempt::kTaken, {}, true, {}};
+}
+bool OthersWait() {
+  ++queueLooks;
+  return lock.othersWaitFor < 0 || queueLooks <= lock.othersWaitFor;
 }
 void Unlock() {
   steps.push_back("unlock");
@@ -51,11 +64,18 @@ void Unlock() {
 void Close() {
   steps.push_back("close");
 }
+// The openings (counted from 1) whose bind another program refuses.
+std::vector<size_t> refusedOpenings;
+const EndpointFailure kRefusedBind = {EndpointStep::kBindPort, 98,
+                                      "bind to port 13579 failed: Address already in use"};
+
 // An opening as RecordOpening's, whose endpoint notes its closing.
 EndpointOpening Open(const EndpointConfig& config) {
   steps.push_back("open");
   EndpointOpening opening = RecordOpening(config);
   opening.endpoint = LinkTest::EndpointFor(config, Close);
+  if (std::count(refusedOpenings.begin(), refusedOpenings.end(), openings.size()))
+    opening.failure = kRefusedBind;
   return opening;
 }
 std::string Holders() {
@@ -70,6 +90,7 @@ class PortTurns : public CliActionTest {
     platform.endpoint.open = Open;
     platform.endpoint.tryLockPort = TryLock;
     platform.endpoint.unlockPort = Unlock;
+    platform.endpoint.othersWaitForPort = OthersWait;
     platform.endpoint.portHolders = Holders;
     platform.host.errorIsTerminal = errorIsTerminal;
     platform.user.promptPassword = NoTerminal;
@@ -81,8 +102,10 @@ class PortTurns : public CliActionTest {
     lock = {};
     turn = 0;
     attempts = 0;
+    queueLooks = 0;
     steps.clear();
     holders.clear();
+    refusedOpenings.clear();
   }
 
   int RunWithLock(CliOptions options) {
@@ -100,8 +123,9 @@ const char kListed[] =
     "nas\t192.168.0.10\t255.255.255.0\t192.168.0.1\tstatic\t10.0.0.5\ta0:a1:a2:a3:a4:a5\n";
 
 // The command waits, looking again every kPortLookMs, and on a terminal says for whom: the
-// holder's record escaped as network bytes are (any user may have written it), or no name when
-// there is none. Its endpoint opens only under the lock, and closes before the lock is given back.
+// holder as the system names it, escaped as network bytes are (a process names itself), or "another
+// program" where the system does not tell. Its endpoint opens only under the lock, and closes
+// before the lock is given back.
 TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
   const struct {
     bool terminal;
@@ -112,8 +136,7 @@ TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
        "dunmere-cli: waiting for dunmere-cli watch (pid 42), which holds UDP port 13579\n"},
       {true, "x\x1b]0;owned\x07 (pid 1)",
        "dunmere-cli: waiting for x\\x1b]0;owned\\x07 (pid 1), which holds UDP port 13579\n"},
-      {true, "",
-       "dunmere-cli: waiting for another run of dunmere-cli, which holds UDP port 13579\n"},
+      {true, "", "dunmere-cli: waiting for another program, which holds UDP port 13579\n"},
       {false, "dunmere-cli watch (pid 42)", ""},
   };
   for (const auto& c : cases) {
@@ -137,8 +160,7 @@ TEST_F(PortTurns, ACommandWaitsForTheHolderAndSaysSoOnATerminal) {
     EXPECT_EQ(firstSentAt, 20 * kPortLookMs) << "the search starts when the lock is taken";
     EXPECT_EQ(std::vector<int>(lan.pauses.begin(), lan.pauses.begin() + 20),
               std::vector<int>(20, kPortLookMs));
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "unlock"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"lock", "open", "close", "unlock"}));
   }
 }
 
@@ -158,7 +180,7 @@ TEST_F(PortTurns, AHolderThatKeepsThePortPastTheDeadlineFailsTheCommand) {
   EXPECT_EQ(err.Text(), line + "\n");
   EXPECT_EQ(out.Text(), "{\"error\": \"" + line + "\", \"status\": 3}\n");
   EXPECT_TRUE(link.sent.empty());
-  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(steps, std::vector<std::string>{"unlock"}) << "it leaves the runs that wait";
   EXPECT_GE(link.NowMilliseconds(), kPortWaitMs);
   EXPECT_LT(link.NowMilliseconds(), kPortWaitMs + 2 * kPortLookMs);
 }
@@ -191,8 +213,7 @@ TEST_F(PortTurns, EachOpeningClosesTheEndpointBeforeIt) {
 
   EXPECT_EQ(RunWithLock(options), 0);
 
-  EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli search", "open", "close", "open",
-                                             "close", "unlock"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"lock", "open", "close", "open", "close", "unlock"}));
 }
 
 // A refused bind names the programs that hold the port, as the system tells them (escaped); so
@@ -238,6 +259,7 @@ TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
       {"--broadcast", false, true, 0, warning},
   };
   interfaces = {{10, 0, 0, 5}};
+  holders = "udp_port_holder (pid 9, user root)";  // a failed join is no refused port
   for (const auto& c : cases) {
     out.Clear();
     err.Clear();
@@ -280,16 +302,18 @@ TEST_F(PortTurns, WatchTakesATurnForEachSearch) {
   EXPECT_EQ(sentAt,
             (std::vector<int64_t>{drain, drain + 80, drain + 160, drain + 2000 + late,
                                   drain + 2080 + late, drain + 2160 + late, drain + 4000 + late}));
-  const std::vector<std::string> turn = {"lock dunmere-cli watch", "open", "close", "unlock"};
+  const std::vector<std::string> turn = {"lock", "open", "close", "unlock"};
   std::vector<std::string> three;
   for (int i = 0; i < 3; ++i) three.insert(three.end(), turn.begin(), turn.end());
   EXPECT_EQ(steps, three);
-  EXPECT_EQ(err.Text(), "");
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: this search is late: waiting for another program, which holds UDP port "
+            "13579\n");
   EXPECT_NE(out.Text().find("ended     after 2 searches"), std::string::npos) << out.Text();
 }
 
 // A stop while the watch waits for its second turn ends it as any stop does: the last line,
-// status 0, without a word of the wait.
+// status 0, after the word that the search is late.
 TEST_F(PortTurns, AStopWhileWatchWaitsEndsIt) {
   lock.heldBeforeTurn = {0, -1};
   lock.holder = "dunmere-cli search (pid 8)";
@@ -301,10 +325,138 @@ TEST_F(PortTurns, AStopWhileWatchWaitsEndsIt) {
 
   EXPECT_EQ(RunWithLock(options), 0);
 
-  EXPECT_EQ(err.Text(), "");
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: this search is late: waiting for dunmere-cli search (pid 8), which "
+            "holds UDP port 13579\n");
   EXPECT_NE(out.Text().find("ended     after 1 search\n"), std::string::npos) << out.Text();
-  EXPECT_EQ(steps, (std::vector<std::string>{"lock dunmere-cli watch", "open", "close", "unlock"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"lock", "open", "close", "unlock", "unlock"}));
   EXPECT_EQ(link.sent.size(), 3u);
+}
+
+// A holder of the lock that has not bound the port is taking no turn: after kLockWithoutPortMs
+// of it the command goes on, saying who holds the lock (escaped); a holder that binds the port
+// within that time is waited for.
+TEST_F(PortTurns, AHolderWithoutThePortIsPassedAfterAShortWait) {
+  const struct {
+    const char* what;
+    int withoutPortBefore;
+    int status;
+    int64_t searchFrom;  // -1: no search
+    std::string said;
+  } cases[] = {
+      {"never bound", 1 << 30, 0, kLockWithoutPortMs,
+       "dunmere-cli: warning: sleep\\x1b (pid 9, user nobody) holds the lock of UDP port 13579 "
+       "but not the port: going on without waiting for it\n"},
+      {"bound after 1 s", 20, 3, -1,
+       "dunmere-cli: cannot set up the UDP endpoint: sleep\\x1b (pid 9, user nobody) has held UDP "
+       "port 13579 for all of 60 s that this run waits (runs of dunmere-cli take turns at it)\n"},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    err.Clear();
+    out.Clear();
+    ScriptedLink lan;
+    lan.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    int64_t firstSentAt = -1;
+    lan.onSend = [&] {
+      if (firstSentAt < 0) firstSentAt = lan.NowMilliseconds();
+    };
+    lock.heldBeforeTurn = {-1};
+    lock.holder = "sleep\x1b (pid 9, user nobody)";
+    lock.withoutPortBefore = c.withoutPortBefore;
+
+    EXPECT_EQ(RunWithLock(Search()), c.status) << c.what;
+
+    EXPECT_EQ(err.Text(), c.said) << c.what;
+    if (c.searchFrom < 0) {
+      EXPECT_TRUE(lan.sent.empty()) << c.what;
+    } else {
+      EXPECT_GE(firstSentAt, c.searchFrom) << c.what;
+      EXPECT_LT(firstSentAt, c.searchFrom + 3 * kPortLookMs) << c.what;
+      EXPECT_EQ(out.Text(), kListed) << c.what;
+      EXPECT_EQ(steps, (std::vector<std::string>{"unlock", "open", "close"})) << c.what;
+    }
+  }
+}
+
+// A watch passes a holder without the port that it passed before at once, and says so once.
+TEST_F(PortTurns, WatchPassesTheSameHolderWithoutThePortAtOnce) {
+  std::vector<int64_t> sentAt;
+  link.onSend = [&] {
+    sentAt.push_back(link.NowMilliseconds());
+    if (sentAt.size() == 7) RequestStop();
+  };
+  lock.heldBeforeTurn = {-1};
+  lock.holder = "flock (pid 9, user nobody)";
+  lock.withoutPortBefore = 1 << 30;
+  CliOptions options;
+  options.command = CliCommand::kWatch;
+  options.intervalMs = 2000;
+
+  EXPECT_EQ(RunWithLock(options), 0);
+
+  ASSERT_EQ(sentAt.size(), 7u);
+  EXPECT_GE(sentAt[0], kLockWithoutPortMs);
+  EXPECT_EQ(sentAt[3] - sentAt[0], 2000);
+  EXPECT_EQ(sentAt[6] - sentAt[3], 2000);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: warning: flock (pid 9, user nobody) holds the lock of UDP port 13579 "
+            "but not the port: going on without waiting for it\n");
+}
+
+// Fair turns: before each search but the first, a watch lets the runs that wait for the port go
+// first, for at most kYieldMs (a run that only says it waits gets no more).
+TEST_F(PortTurns, WatchLetsTheRunsThatWaitGoFirst) {
+  const struct {
+    int othersWaitFor;
+    int64_t yielded;
+  } cases[] = {{0, 0}, {10, 10 * kPortLookMs}, {-1, kYieldMs}};
+  for (const auto& c : cases) {
+    Reset();
+    out.Clear();
+    ScriptedLink lan;
+    lan.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+    std::vector<int64_t> sentAt;
+    lan.onSend = [&] {
+      sentAt.push_back(lan.NowMilliseconds());
+      if (sentAt.size() == 4) RequestStop();
+    };
+    lock.othersWaitFor = c.othersWaitFor;
+    CliOptions options;
+    options.command = CliCommand::kWatch;
+    options.intervalMs = 2000;
+
+    EXPECT_EQ(RunWithLock(options), 0) << c.othersWaitFor;
+
+    ASSERT_EQ(sentAt.size(), 4u) << c.othersWaitFor;
+    EXPECT_EQ(sentAt[0], 10) << "the first search yields to none";
+    EXPECT_EQ(sentAt[3] - sentAt[0], 2000 + c.yielded) << c.othersWaitFor;
+  }
+}
+
+// A program that takes the port between two searches of a watch: the refused bind is said once,
+// and once that the searches go on; the watch keeps searching and ends with status 3, for the
+// searches that it missed.
+TEST_F(PortTurns, AWatchSaysOnceThatThePortIsTakenAndEndsWithStatus3) {
+  refusedOpenings = {2, 3, 4};
+  holders = "python3 (pid 77, user nobody)";
+  int searched = 0;
+  link.onSend = [&] {
+    if (++searched == 7) RequestStop();  // the first request of the third search
+  };
+  link.QueueDatagram(SearchReply(kOwnTag, adapter, "nas"));
+  CliOptions options;
+  options.command = CliCommand::kWatch;
+  options.intervalMs = 2000;
+
+  EXPECT_EQ(RunWithLock(options), 3);
+
+  EXPECT_EQ(openings.size(), 6u);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address "
+            "already in use (held by python3 (pid 77, user nobody))\n"
+            "dunmere-cli: the UDP endpoint is set up again: the searches go on\n");
+  EXPECT_NE(out.Text().find("ended     after 2 searches"), std::string::npos) << out.Text();
 }
 
 }  // namespace

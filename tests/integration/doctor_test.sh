@@ -70,8 +70,13 @@ cli doctor --json
 expect_eq "doctor with the port held: status 1" 1 "$(cat "$work/status")"
 expect_true "doctor --json: the port cannot be bound, with the failed step" \
   grep -q '"port": {"canBind": false, "failure": "bind to port 13579 failed: ' "$work/out"
-expect_true "doctor --json: another program holds it" \
-  grep -q 'another program holds it' "$work/out"
+if [ "$MODE" = native ]; then
+  expect_true "doctor --json: the program that holds it, in one short line" \
+    grep -qF "\"UDP port 13579 is held by udp_port_holder (pid $holder, user root): close it, then run doctor again.\"" "$work/out"
+else
+  expect_true "doctor --json: a program holds it" \
+    grep -qE '"UDP port 13579 (is held by .*: close it|cannot be bound: close the program that holds it), then run doctor again\."' "$work/out"
+fi
 expect_eq "and no search was sent" "$before" "$(grep -c '^recv op=1 ' "$work/far.log")"
 release_port
 

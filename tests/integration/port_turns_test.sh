@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # One port, many runs: adapters that answer to the searching host's address, a watch running,
 # and searches beside it; each lists every adapter, as the runs take turns at port 13579 (on a
-# terminal a search says whom it waits for). Natively also: another program that shares the port
-# named by doctor, and a host without a route for the group, where the searches that do not go to
-# the group warn and still hear the adapters, and doctor gives the command that adds the route.
+# terminal a search says whom it waits for). Natively also: fair turns beside a watch that
+# searches back to back; another user who holds the lock but not the port, passed after a short
+# wait and named; a program that takes the port between a watch's searches, said once, and the
+# watch's status 3; another program that shares the port named by doctor; and a host without a
+# route for the group, where the searches that do not go to the group warn and still hear the
+# adapters, and doctor gives the command that adds the route.
 # Usage: port_turns_test.sh native|wine CLI SIM HOLDER
 MODE=$1 CLI=$2 SIM=$3 HOLDER=$4
 source "$(dirname "$0")/lan_fixture.sh"
@@ -59,14 +62,80 @@ if [ "$MODE" = native ]; then
   sed -i 's/\r$//' "$work/tty"
   stop_watch "$slow_job"
   expect_true "on a terminal the search says whom it waits for ($(head -1 "$work/tty"))" \
-    grep -qE "^dunmere-cli: waiting for dunmere-cli watch \(pid [0-9]+\), which holds UDP port 13579$" "$work/tty"
+    grep -qE "^dunmere-cli: waiting for dunmere-cli \(pid [0-9]+, user root\), which holds UDP port 13579$" "$work/tty"
   expect_eq "and then lists both" 2 "$(grep -cE '^(Alpha|Beta)	' "$work/tty")"
+
+  # Fair turns: a watch that searches back to back lets each search beside it go first.
+  cli_as fast watch --interval 1 &
+  fast_job=$!
+  wait_for_line "$work/fastout" Beta || exit 1
+  turns=""
+  for i in 1 2 3 4 5; do
+    started=$(date +%s)
+    cli search
+    turns+="$(cat "$work/status") $(cut -f1 "$work/out" | sort | paste -sd,) $(( $(date +%s) - started < 10 ));"
+  done
+  stop_watch "$fast_job"
+  expect_eq "five searches beside watch --interval 1: each lists both, in well under 10 s" \
+    "0 Alpha,Beta 1;0 Alpha,Beta 1;0 Alpha,Beta 1;0 Alpha,Beta 1;0 Alpha,Beta 1;" "$turns"
+
+  # Another user holds the lock, not the port: the runs go on after a short wait, naming it.
+  netns=$("$vlan" exec "$lan" host stat -L -c %i /proc/self/ns/net)
+  lockfile=/tmp/dunmere-cli-13579-net$netns.lock
+  "$vlan" exec "$lan" host setpriv --reuid=65534 --regid=65534 --clear-groups \
+    flock -o "$lockfile" sleep 600 &
+  squatter=$!
+  for i in $(seq 100); do flock -n "$lockfile" true || break; sleep 0.05; done
+  started=$(date +%s)
+  cli search
+  took=$(( $(date +%s) - started ))
+  expect_eq "beside a lock held without the port a search lists both" \
+    "0|Alpha,Beta" "$(cat "$work/status")|$(cut -f1 "$work/out" | sort | paste -sd,)"
+  expect_true "after a short wait ($took s)" test "$took" -lt 10
+  squatted='dunmere-cli: warning: flock \(pid [0-9]+, user nobody\) holds the lock of UDP port 13579 but not the port: going on without waiting for it'
+  expect_true "naming the lock's holder, its user and process: $(cat "$work/err")" \
+    grep -qxE "$squatted" "$work/err"
+  cli_as squat watch --json --interval 1 &
+  squat_job=$!
+  for i in $(seq 100); do [ "$(grep -c '"appeared"' "$work/squatout")" -ge 2 ] && break; sleep 0.1; done
+  sleep 2
+  stop_watch "$squat_job"
+  searches=$(grep -o '"searches": [0-9]*' "$work/squatout" | grep -o '[0-9]*$')
+  expect_true "watch --json beside it searches ($searches searches)" test "${searches:-0}" -ge 2
+  expect_eq "and says so once, on stderr" "1|1" \
+    "$(grep -cE "^$squatted\$" "$work/squaterr")|$(grep -c 'holds the lock' "$work/squaterr")"
+  kill $(cat "/proc/$squatter/task/$squatter/children") "$squatter"
+  wait "$squatter" 2>/dev/null
+
+  # A program takes the port between two searches of a watch, for a while.
+  cli_as gap watch --interval 3 &
+  gap_job=$!
+  wait_for_line "$work/gapout" Beta || exit 1
+  for i in $(seq 100); do
+    "$vlan" exec "$lan" host "$HOLDER" 13579 >"$work/holder.log" 2>&1 &
+    holder=$!
+    for j in $(seq 10); do
+      grep -q '^ready' "$work/holder.log" && break 2
+      kill -0 "$holder" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+  done
+  sleep 7
+  release_port
+  wait_for_line "$work/gaperr" 'set up again' || exit 1
+  stop_watch "$gap_job"
+  expect_eq "the watch says once that the port is taken, by whom, and once that it is free" \
+    "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already in use (held by udp_port_holder (pid $holder, user root))
+dunmere-cli: the UDP endpoint is set up again: the searches go on" "$(cat "$work/gaperr")"
+  expect_eq "and ends with status 3, for the searches it missed" 3 "$(cat "$work/gapstatus")"
 
   # Another program of the same user shares the port: doctor names it.
   hold_port --reuse
   cli doctor
   expect_true "doctor names the other holder of the port" \
-    grep -qx "UDP port 13579: also held by udp_port_holder (pid $holder): replies to this host's address reach only one of them" "$work/out"
+    grep -qx "UDP port 13579: also held by udp_port_holder (pid $holder, user root): replies to this host's address reach only one of them" "$work/out"
   release_port
 
   # No route for the group (nor a default route that would carry it).
