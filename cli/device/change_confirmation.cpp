@@ -109,7 +109,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   }
   const std::vector<FoundAdapter> answers = SearchUntilItAnswers(session, change.identity);
   if (answers.empty())
-    return session.Fail(kFailed, "the adapter " + IdentityText(change.identity) +
+    return session.Fail(FailureKind::kNetwork, "the adapter " + IdentityText(change.identity) +
                                      " accepted the change but answered no search within " +
                                      SecondsText(*options.waitMs) +
                                      " s (it may still be restarting, or be out of reach)");
@@ -118,7 +118,7 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   if (answers.size() > 1) {
     std::string ips;
     for (const FoundAdapter& answer : answers) ips += (ips.empty() ? "" : ", ") + answer.ip;
-    return session.Fail(kFailed, "the change is not confirmed: the identity " +
+    return session.Fail(FailureKind::kRefused, "the change is not confirmed: the identity " +
                                      IdentityText(change.identity) + " answered one search at " +
                                      std::to_string(answers.size()) + " addresses (" + ips +
                                      "), so another host answers in its name");
@@ -133,5 +133,5 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   std::string line = "the adapter answers with other settings than asked: ";
   for (const std::string& difference : differences)
     line += (&difference == &differences.front() ? "" : "; ") + difference;
-  return session.Fail(kFailed, line);
+  return session.Fail(FailureKind::kRefused, line);
 }

@@ -29,7 +29,7 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
                               const std::string& shownRemote) {
   const CliOptions& options = session.Options();
   if (result != kNoError)
-    return session.Fail(kFailed,
+    return session.Fail(FailureKind::kSystem,
                         std::string(failed) + " (system error " + std::to_string(result) + ")");
   if (options.json)
     session.Out(Rendered(DriveOutcomeOutput(done, options.drive, remote), true));
@@ -53,7 +53,7 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
   failure.systemText = EscapedText(systemText);
   const MapFailureAdvice shown = AdviceOnMapFailure(failure);
   const std::string number = std::to_string(code);
-  return session.Fail(kFailed,
+  return session.Fail(FailureKind::kSystem,
                       "Failed to map drive. (system error " + number + "): " + shown.reason,
                       shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint));
 }
@@ -61,7 +61,7 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
 // map, unmap and drives work on Windows networking: a failure where there is none.
 std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, const char* command) {
   if (session.Platform().host.hasNetworkDrives) return std::nullopt;
-  return session.Fail(kBadInput, std::string(command) + " needs Windows");
+  return session.Fail(FailureKind::kUsage, std::string(command) + " needs Windows");
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ ExitStatus RunMap(Session& session) {
   if (const auto refused = RefuseWithoutNetworkDrives(session, "map")) return *refused;
   if (!IsNetworkDriveLetter(options.drive[0]))
     return session.Fail(
-        kBadInput,
+        FailureKind::kUsage,
         options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
@@ -85,9 +85,9 @@ ExitStatus RunMap(Session& session) {
   const std::string shownName = ShownRemoteName(server, share);
   // The name came from a reply: it must not lead the connection, or the password, elsewhere.
   if (const auto refusal = ShareNameRefusal(share))
-    return session.Fail(kFailed, "not mapped: " + *refusal + ": " + shownName);
+    return session.Fail(FailureKind::kRefused, "not mapped: " + *refusal + ": " + shownName);
   if (const auto refusal = options.byAddress ? std::nullopt : RemoteNameRefusal(server, share))
-    return session.Fail(kFailed,
+    return session.Fail(FailureKind::kRefused,
                         "not mapped: " + *refusal + ": " + shownName + " (--by-address maps " +
                             ShownRemoteName(selected.adapter.ip.c_str(), share) + " instead)");
   const std::string remoteName = RemoteNameOf(server, share);

@@ -30,6 +30,15 @@ std::string HolderText(const PortLockAttempt& attempt) {
 
 const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 
+// Where no route leads to the group: the searches that join it on an interface of their own, or
+// send to an address, still work.
+std::string JoinAdvice(const CliOptions& options) {
+  const CliCommand command = options.command;
+  const bool broadcasts = command == CliCommand::kSearch || command == CliCommand::kWatch;
+  return std::string("try ") + (broadcasts ? "--broadcast, " : "") +
+         "--target ADDR or --bind ADDR; dunmere-cli doctor tells why";
+}
+
 }  // namespace
 
 // The bottom of the link stack: the endpoint while one is open; else nothing leaves, nothing is
@@ -183,7 +192,8 @@ ExitStatus Session::Open(EndpointConfig config) {
             " is not the address of an up interface of this host";
   }
   // Without its sockets a search would only report that no adapter answered.
-  return Fail(kEndpointFailed, "cannot set up the UDP endpoint: " + why);
+  return Fail(FailureKind::kEndpoint, "cannot set up the UDP endpoint: " + why,
+              failure.step == EndpointStep::kJoinGroup ? JoinAdvice(options_) : "", RecordValue());
 }
 
 SendRefusals& Session::Refusals() {
@@ -268,15 +278,15 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   return kFailed;
 }
 
-ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
-  return Fail(status, line, "", RecordValue());
+ExitStatus Session::Fail(FailureKind kind, const std::string& line) const {
+  return Fail(kind, line, "", RecordValue());
 }
 
-ExitStatus Session::Fail(ExitStatus status, const std::string& line, const std::string& advice,
+ExitStatus Session::Fail(FailureKind kind, const std::string& line, const std::string& advice,
                          OutputValue jsonFields) const {
   const std::string message = kPrefix + line;
   Err(message + "\n");
   if (!advice.empty()) Err(kPrefix + advice + "\n");
-  if (options_.json) Out(Rendered(ErrorOutput(message, status, std::move(jsonFields)), true));
-  return status;
+  if (options_.json) Out(Rendered(ErrorOutput(message, kind, std::move(jsonFields)), true));
+  return ExitStatus(ExitStatusOf(kind));
 }

@@ -35,7 +35,7 @@ expect "static's options" \
   static 10.0.0.2 --
 expect "map's options" "--bind --by-address --json --password --password-file --target --timeout --user" \
   map Q: 10.0.0.2 music --
-expect "watch's options" "--bind --interval --json --target --timeout" watch --
+expect "watch's options" "--bind --broadcast --interval --json --sweep --target --timeout" watch --
 expect "unmap takes --json only" "--json" unmap Q: --
 expect "nothing offered for an address" "" search --bind ""
 dir=$(mktemp -d)

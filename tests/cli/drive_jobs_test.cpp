@@ -299,8 +299,9 @@ TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
     EXPECT_EQ(caseErr.Text().substr(0, errorLine.size() + 1), errorLine + "\n");
     const std::string json = caseOut.Text();
     EXPECT_EQ(json.rfind("{\"error\": \"", 0), 0u) << json;
-    EXPECT_NE(json.find(", \"status\": 1, \"code\": " + std::to_string(c.code) +
-                        ", \"reason\": \"" + c.jsonReason + "\", \"hint\": \""),
+    EXPECT_NE(json.find(", \"status\": 1, \"kind\": \"system\", \"code\": " +
+                        std::to_string(c.code) + ", \"reason\": \"" + c.jsonReason +
+                        "\", \"hint\": \""),
               std::string::npos)
         << json;
   }
@@ -460,7 +461,7 @@ TEST_F(DriveJobTest, AnOpenerFailureWithAWindowsPathIsValidJson) {
   EXPECT_EQ(out.Text(),
             "{\"error\": \"dunmere-cli: cannot open http://10.213.1.10: \\\"C:\\\\Program "
             "Files\\\\Web\\\\"
-            "explorer.exe\\\" did not start\", \"status\": 1}\n");
+            "explorer.exe\\\" did not start\", \"status\": 1, \"kind\": \"system\"}\n");
   EXPECT_EQ(err.Text(), "dunmere-cli: cannot open http://10.213.1.10: " + openFailure + "\n");
 }
 

@@ -156,7 +156,7 @@ TEST_F(PortTurns, AHolderThatKeepsThePortPastTheDeadlineFailsTheCommand) {
       "dunmere-cli: cannot set up the UDP endpoint: dunmere-cli search (pid 7) has held UDP port "
       "13579 for all of 60 s that this run waits (runs of dunmere-cli take turns at it)";
   EXPECT_EQ(err.Text(), line + "\n");
-  EXPECT_EQ(out.Text(), "{\"error\": \"" + line + "\", \"status\": 3}\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"" + line + "\", \"status\": 3, \"kind\": \"endpoint\"}\n");
   EXPECT_TRUE(link.sent.empty());
   EXPECT_TRUE(steps.empty());
   EXPECT_GE(link.NowMilliseconds(), kPortWaitMs);
@@ -233,7 +233,9 @@ TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
     std::string said;
   } cases[] = {
       {"by the group", false, false, 3,
-       "dunmere-cli: cannot set up the UDP endpoint: " + join + "\n"},
+       "dunmere-cli: cannot set up the UDP endpoint: " + join +
+           "\ndunmere-cli: try --broadcast, --target ADDR or --bind ADDR; dunmere-cli doctor "
+           "tells why\n"},
       {"--target", true, false, 0, warning},
       {"--broadcast", false, true, 0, warning},
   };

@@ -36,7 +36,7 @@ if [ "$MODE" = native ]; then
     cli $job
     json=
     [ "$job" = "drives --json" ] &&
-      json='{"error": "dunmere-cli: drives needs Windows", "status": 2}'
+      json='{"error": "dunmere-cli: drives needs Windows", "status": 2, "kind": "usage"}'
     expect_eq "$job needs Windows" "2|dunmere-cli: ${job%% *} needs Windows|$json" \
       "$(cat "$work/status")|$(cat "$work/err")|$(cat "$work/out")"
   done
