@@ -20,12 +20,33 @@ std::string CountOf(size_t count) {
   return count == 1 ? "1 adapter" : std::to_string(count) + " adapters";
 }
 
-std::string FoundText(const SearchFinding& search) {
-  if (search.found.empty()) return "no adapter";
-  std::string text = CountOf(search.found.size()) + ":";
-  for (const FoundAdapter& adapter : search.found)
-    text += " " + QuotedText(adapter.name) + " " + adapter.ip + " (" +
-            IdentityText(adapter.identity) + ")";
+// The adapters a search lists a line each, at most; the count of the rest follows.
+constexpr size_t kListedPerSearch = 10;
+// The bytes of a name in a search's list, so that its line stays short.
+constexpr size_t kListedNameLimit = 40;
+
+bool SameAdapters(const FoundAdapters& a, const FoundAdapters& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const FoundAdapter& x, const FoundAdapter& y) {
+                      return x.ip == y.ip && x.identity == y.identity && x.name == y.name;
+                    });
+}
+
+// A search's line with the count of what it found, then the adapters a line each: the same
+// adapters as the search before (`previous`) are counted only.
+std::string FoundText(const SearchFinding& search, const SearchFinding* previous) {
+  if (search.found.empty()) return "no adapter\n";
+  if (previous && SameAdapters(search.found, previous->found))
+    return "the same " + CountOf(search.found.size()) + "\n";
+  std::string text = CountOf(search.found.size()) + "\n";
+  for (size_t i = 0; i < search.found.size() && i < kListedPerSearch; ++i) {
+    const FoundAdapter& adapter = search.found[i];
+    text += Joined({"    ", QuotedText(adapter.name, kListedNameLimit), " ", adapter.ip, " (",
+                    IdentityText(adapter.identity), ")\n"});
+  }
+  if (search.found.size() > kListedPerSearch)
+    text += "    and " + std::to_string(search.found.size() - kListedPerSearch) +
+            " more (doctor --json lists them all)\n";
   return text;
 }
 
@@ -229,10 +250,12 @@ std::string DoctorText(const DoctorFindings& findings) {
   text += FirewallLine(findings.firewall);
   if (findings.portFailure.empty() && !findings.interfaces.empty()) {
     text += "Searches:\n";
-    for (const InterfaceFindings& checked : findings.interfaces)
-      for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
-        text += "  from " + Describe(checked.local) + " to " + search->target + ": " +
-                FoundText(*search) + "\n";
+    for (const InterfaceFindings& checked : findings.interfaces) {
+      text += "  from " + Describe(checked.local) + " to " + checked.byGroup.target + ": " +
+              FoundText(checked.byGroup, nullptr);
+      text += "  from " + Describe(checked.local) + " to " + checked.byBroadcast.target + ": " +
+              FoundText(checked.byBroadcast, &checked.byGroup);
+    }
   }
   text += ShareCheckText(findings.shares);
   text += "Diagnosis:\n";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -219,8 +220,8 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
             "Firewall: not examined\n"
             "Searches:\n"
             "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
-            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: \"Alpha\" 10.213.1.10 "
-            "(02:00:5e:10:00:01)\n"
+            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter\n"
+            "    \"Alpha\" 10.213.1.10 (02:00:5e:10:00:01)\n"
             "  from vlan1 (10.214.1.1) to 224.0.0.1: no adapter\n"
             "  from vlan1 (10.214.1.1) to 10.214.1.255: no adapter\n");
   const std::string json = DoctorJson(findings);
@@ -246,12 +247,38 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
   names.interfaces[1].byGroup.found = {Adapter("NAS 1", "10.214.1.20", "10.214.1.1"),
                                        Adapter("", "10.214.1.21", "10.214.1.1"),
                                        Adapter("a\" b", "10.214.1.22", "10.214.1.1")};
-  EXPECT_NE(DoctorText(names).find(
-                "  from vlan1 (10.214.1.1) to 224.0.0.1: 3 adapters: \"NAS 1\" 10.214.1.20 "
-                "(02:00:5e:10:00:01) \"\" 10.214.1.21 (02:00:5e:10:00:01) \"a\\x22 b\" "
-                "10.214.1.22 (02:00:5e:10:00:01)\n"),
+  EXPECT_NE(DoctorText(names).find("  from vlan1 (10.214.1.1) to 224.0.0.1: 3 adapters\n"
+                                   "    \"NAS 1\" 10.214.1.20 (02:00:5e:10:00:01)\n"
+                                   "    \"\" 10.214.1.21 (02:00:5e:10:00:01)\n"
+                                   "    \"a\\x22 b\" 10.214.1.22 (02:00:5e:10:00:01)\n"),
             std::string::npos)
       << DoctorText(names);
+
+  // Many adapters: a line each for the first ten, long names cut, then the count of the rest;
+  // a search that heard the same ones says so. No line of the searches is long.
+  DoctorFindings many = findings;
+  FoundAdapters forty;
+  for (int i = 0; i < 40; ++i)
+    forty.push_back(Adapter(std::string(70, 'n') + std::to_string(i),
+                            "10.213.1." + std::to_string(100 + i), "10.213.1.1"));
+  many.interfaces[0].byGroup.found = forty;
+  many.interfaces[0].byBroadcast.found = forty;
+  const std::string text = DoctorText(many);
+  const std::string searches =
+      text.substr(text.find("Searches:"), text.find("  from vlan1") - text.find("Searches:"));
+  EXPECT_EQ(std::count(searches.begin(), searches.end(), '\n'), 1 + 1 + 10 + 1 + 1) << searches;
+  EXPECT_NE(searches.find("  from vlan0 (10.213.1.1) to 224.0.0.1: 40 adapters\n    \"" +
+                          std::string(40, 'n') + "\"... 10.213.1.100 (02:00:5e:10:00:01)\n"),
+            std::string::npos)
+      << searches;
+  EXPECT_NE(searches.find("\n    and 30 more (doctor --json lists them all)\n  from vlan0 "
+                          "(10.213.1.1) to 10.213.1.255: the same 40 adapters\n"),
+            std::string::npos)
+      << searches;
+  for (size_t start = 0, end; (end = searches.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LT(end - start, 100u) << searches.substr(start, end - start);
+  EXPECT_NE(DoctorJson(many).find(std::string(70, 'n') + "39"), std::string::npos);
 
   const std::string alone = DoctorText(DoctorFindings{});
   EXPECT_EQ(alone.find("Searches:"), std::string::npos) << "no heading over no search: " << alone;

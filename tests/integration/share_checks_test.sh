@@ -52,15 +52,13 @@ expect_true "doctor: no computer name, not given to the resolver" \
   grep -qx '  "evil\.example\.com" at 10\.213\.1\.23: not mapped by name: the adapter.s name is no NetBIOS name .*; TCP 445 refuses, 139 refuses' "$work/out"
 expect_true "doctor: the other host would get the password; map by address" \
   followed_by 'The name "OLDBOX" resolves here to 10\.213\.1\.99, not to the adapter at 10\.213\.1\.21: mapping by name would connect to that host' \
-  '^    Map it by its address: dunmere-cli map DRIVE 10\.213\.1\.21 SHARE --by-address; '
+  '^    Map it by its address, on Windows: dunmere-cli map DRIVE 10\.213\.1\.21 SHARE --by-address; '
 expect_true "doctor: an unresolved name, with map by address" \
   followed_by 'The name "LOST" of the adapter at 10\.213\.1\.22 does not resolve here .*system error 53\.$' \
-  '^    Map it by its address: dunmere-cli map DRIVE 10\.213\.1\.22 SHARE --by-address (the window maps by name only)\.$'
-expect_true "doctor: no SMB port reached, with where to look" \
-  followed_by 'Neither SMB port of "LOST" at 10\.213\.1\.22 accepts a connection from here (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)' \
-  '^    Look for a firewall between here and the adapter'
-expect_true "doctor: the SMB ports refused" \
-  grep -q 'Neither SMB port of "evil\.example\.com" at 10\.213\.1\.23 accepts a connection from here (TCP 445 refuses, 139 refuses)' "$work/out"
+  '^    Map it by its address, on Windows: dunmere-cli map DRIVE 10\.213\.1\.22 SHARE --by-address (the window maps by name only)\.$'
+expect_eq "doctor: no SMB port reached, silent or refused: told once, an adapter a line, where to look" \
+  '    "LOST" at 10.213.1.22 (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)|    "evil.example.com" at 10.213.1.23 (TCP 445 refuses, 139 refuses)|    Look for a firewall between here and the adapters, and check that they share their disks.' \
+  "$(lines_after "$work/out" '^  - Neither SMB port of 2 adapters accepts a connection from here: none of their shares can be mapped from this host:$' 3)"
 expect_eq "doctor: the adapter that answers both ports needs no advice" 0 \
   "$(grep -c -e '- .*"NAS"' "$work/out")"
 

@@ -1,5 +1,8 @@
 #include "cli/doctor/shares/share_report.h"
 
+#include <optional>
+#include <string_view>
+
 #include "cli/ipv4/ipv4_networks.h"
 #include "cli/output/report.h"
 
@@ -44,9 +47,10 @@ std::string Shown(const FoundAdapter& adapter) {
   return Joined({QuotedText(adapter.name), " at ", adapter.ip});
 }
 
+// map runs on Windows only, wherever doctor runs.
 std::string MapByAddress(const FoundAdapter& adapter) {
-  return Joined(
-      {"Map it by its address: dunmere-cli map DRIVE ", adapter.ip, " SHARE --by-address"});
+  return Joined({"Map it by its address, on Windows: dunmere-cli map DRIVE ", adapter.ip,
+                 " SHARE --by-address"});
 }
 
 constexpr char kOnly139[] =
@@ -57,56 +61,107 @@ bool SmbOneMissing(const ShareFindings& findings) {
                              findings.client->smb1 == Smb1Client::kNotInstalled);
 }
 
-std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
-                                        const ShareFindings& findings) {
-  std::vector<Paragraph> diagnosis;
+// What the name tells of one adapter, where it stands in the way of mapping by name.
+std::optional<Paragraph> NameDiagnosis(const AdapterShareFinding& finding) {
   const FoundAdapter& adapter = finding.adapter;
-  const std::string quoted = QuotedText(adapter.name);
   const std::string byAddress = MapByAddress(adapter);
   switch (AnswerFor(finding)) {
     case NameAnswer::kNotAComputerName:
-      diagnosis.push_back({Joined({Shown(adapter), ": ", finding.nameRefusal,
-                                   "; the window's Connect does not map it by name."}),
-                           byAddress + "."});
-      break;
+      return Paragraph{Joined({Shown(adapter), ": ", finding.nameRefusal,
+                               "; the window's Connect does not map it by name."}),
+                       byAddress + "."};
     case NameAnswer::kUnresolved:
-      diagnosis.push_back(
-          {Joined({"The name ", quoted, " of the adapter at ", adapter.ip,
-                   " does not resolve here (another subnet, or NetBIOS over TCP/IP off): "
-                   "Connect and dunmere-cli map by name fail with system error 53."}),
-           byAddress + " (the window maps by name only)."});
-      break;
+      return Paragraph{
+          Joined({"The name ", QuotedText(adapter.name), " of the adapter at ", adapter.ip,
+                  " does not resolve here (another subnet, or NetBIOS over TCP/IP off): "
+                  "Connect and dunmere-cli map by name fail with system error 53."}),
+          byAddress + " (the window maps by name only)."};
     case NameAnswer::kElsewhere:
-      diagnosis.push_back(
-          {Joined({"The name ", quoted, " resolves here to ", AddressesText(finding.resolved),
-                   ", not to the adapter at ", adapter.ip,
-                   ": mapping by name would connect to that host and give it the share's "
-                   "password."}),
-           byAddress + "; the other address comes from the hosts file, WINS or DNS."});
-      break;
+      return Paragraph{
+          Joined({"The name ", QuotedText(adapter.name), " resolves here to ",
+                  AddressesText(finding.resolved), ", not to the adapter at ", adapter.ip,
+                  ": mapping by name would connect to that host and give it the share's "
+                  "password."}),
+          byAddress + "; the other address comes from the hosts file, WINS or DNS."};
     case NameAnswer::kAdapter: break;
   }
-  const bool direct = finding.smbDirect == PortAnswer::kAccepts;
-  const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
-  if (!direct && !overNetbios) {
-    diagnosis.push_back(
-        {Joined({"Neither SMB port of ", Shown(adapter),
-                 " accepts a connection from here (TCP 445 ", PortText(finding.smbDirect), ", 139 ",
-                 PortText(finding.smbOverNetbios),
-                 "): none of its shares can be mapped from this host."}),
-         "Look for a firewall between here and the adapter, and check that it shares its disks."});
-  } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
-    const std::string_view smb1 =
-        findings.client ? std::string_view(findings.client->smb1Text.value) : "";
-    diagnosis.push_back(
-        {findings.client
-             ? Joined({Shown(adapter), kOnly139, "this host's SMB 1.0 client is ", smb1,
-                       ", so Windows cannot map its shares (below: what enables it)."})
-             : Joined({Shown(adapter), kOnly139,
-                       "Windows maps its shares only with its SMB 1.0 client, which Windows 10 "
-                       "and 11 do not install by default."})});
+  return std::nullopt;
+}
+
+std::string PortsText(const AdapterShareFinding& finding) {
+  return Joined(
+      {"TCP 445 ", PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios)});
+}
+
+// The adapters that one trouble applies to, told once: a paragraph of its own for one adapter,
+// else the trouble, an adapter a line, and what to do.
+struct Trouble {
+  std::vector<const AdapterShareFinding*> adapters;
+  Paragraph (*one)(const AdapterShareFinding& finding, const ShareFindings& findings);
+  std::string (*many)(size_t count);
+  std::string (*line)(const AdapterShareFinding& finding);
+  std::string advice;  // after the lines of many
+};
+
+void Tell(const Trouble& trouble, const ShareFindings& findings,
+          std::vector<Paragraph>& diagnosis) {
+  if (trouble.adapters.size() == 1) {
+    diagnosis.push_back(trouble.one(*trouble.adapters.front(), findings));
+    return;
   }
-  return diagnosis;
+  if (trouble.adapters.empty()) return;
+  Paragraph paragraph = {trouble.many(trouble.adapters.size())};
+  for (const AdapterShareFinding* finding : trouble.adapters)
+    paragraph.push_back(trouble.line(*finding));
+  paragraph.push_back(trouble.advice);
+  diagnosis.push_back(paragraph);
+}
+
+Paragraph Unresolved(const AdapterShareFinding& finding, const ShareFindings&) {
+  return *NameDiagnosis(finding);
+}
+
+std::string UnresolvedNames(size_t count) {
+  return Joined({"The names of ", std::to_string(count),
+                 " adapters do not resolve here (another subnet, or NetBIOS over TCP/IP off): "
+                 "Connect and dunmere-cli map by name fail with system error 53:"});
+}
+
+std::string NameAndAddress(const AdapterShareFinding& finding) {
+  return Shown(finding.adapter);
+}
+
+Paragraph NoPort(const AdapterShareFinding& finding, const ShareFindings&) {
+  return {
+      Joined({"Neither SMB port of ", Shown(finding.adapter), " accepts a connection from here (",
+              PortsText(finding), "): none of its shares can be mapped from this host."}),
+      "Look for a firewall between here and the adapter, and check that it shares its disks."};
+}
+
+std::string NoPorts(size_t count) {
+  return Joined({"Neither SMB port of ", std::to_string(count),
+                 " adapters accepts a connection from here: none of their shares can be mapped "
+                 "from this host:"});
+}
+
+std::string AdapterPorts(const AdapterShareFinding& finding) {
+  return Joined({Shown(finding.adapter), " (", PortsText(finding), ")"});
+}
+
+Paragraph Only139(const AdapterShareFinding& finding, const ShareFindings& findings) {
+  const std::string_view smb1 =
+      findings.client ? std::string_view(findings.client->smb1Text.value) : "";
+  return {findings.client
+              ? Joined({Shown(finding.adapter), kOnly139, "this host's SMB 1.0 client is ", smb1,
+                        ", so Windows cannot map its shares (below: what enables it)."})
+              : Joined({Shown(finding.adapter), kOnly139,
+                        "Windows maps its shares only with its SMB 1.0 client, which Windows 10 "
+                        "and 11 do not install by default."})};
+}
+
+std::string Only139Adapters(size_t count) {
+  return Joined({std::to_string(count),
+                 " adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 alone do:"});
 }
 
 Paragraph SmbOneAdvice(const SmbClientFinding& client) {
@@ -115,11 +170,17 @@ Paragraph SmbOneAdvice(const SmbClientFinding& client) {
       Joined({"This host's SMB 1.0 client is ", client.smb1Text.value, " (", client.smb1Text.source,
               "): the shares of adapters that speak SMB 1.0 alone cannot be "
               "mapped (system error 53 or 67)."})};
+  // An absent driver is installed, not started: sc.exe cannot start what is not there.
   if (notInstalled && client.build >= kBuildWindows10)
     paragraph.push_back(
         "To install it, as administrator in PowerShell: Enable-WindowsOptionalFeature -Online "
         "-FeatureName SMB1Protocol-Client (or Control Panel, \"Turn Windows features on or "
         "off\", \"SMB 1.0/CIFS File Sharing Support\", \"SMB 1.0/CIFS Client\"), then restart.");
+  else if (notInstalled)
+    paragraph.push_back(
+        "Its driver must be installed before it can be enabled: Control Panel, \"Turn Windows "
+        "features on or off\", \"SMB 1.0/CIFS File Sharing Support\" where this release lists "
+        "it, else from the release's installation media; then restart.");
   else
     paragraph.push_back(
         "To enable it, as administrator: sc.exe config lanmanworkstation depend= "
@@ -197,10 +258,42 @@ std::string ShareCheckText(const ShareFindings& findings) {
 
 std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
   std::vector<Paragraph> diagnosis;
+  const bool smb1There = findings.client && !SmbOneMissing(findings);
+  Trouble unresolved{{},
+                     Unresolved,
+                     UnresolvedNames,
+                     NameAndAddress,
+                     "Map them by their addresses, on Windows: dunmere-cli map DRIVE ADDR SHARE "
+                     "--by-address (the window maps by name only)."};
+  Trouble noPort{{},
+                 NoPort,
+                 NoPorts,
+                 AdapterPorts,
+                 "Look for a firewall between here and the adapters, and check that they share "
+                 "their disks."};
+  Trouble only139{{},
+                  Only139,
+                  Only139Adapters,
+                  NameAndAddress,
+                  findings.client
+                      ? Joined({"This host's SMB 1.0 client is ", findings.client->smb1Text.value,
+                                ", so Windows cannot map their shares (below: what enables it)."})
+                      : std::string("Windows maps their shares only with its SMB 1.0 client, "
+                                    "which Windows 10 and 11 do not install by default.")};
   for (const AdapterShareFinding& finding : findings.adapters) {
-    const std::vector<Paragraph> more = AdapterDiagnosis(finding, findings);
-    diagnosis.insert(diagnosis.end(), more.begin(), more.end());
+    if (AnswerFor(finding) == NameAnswer::kUnresolved)
+      unresolved.adapters.push_back(&finding);
+    else if (const std::optional<Paragraph> name = NameDiagnosis(finding))
+      diagnosis.push_back(*name);
+    const bool direct = finding.smbDirect == PortAnswer::kAccepts;
+    const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
+    if (!direct && !overNetbios)
+      noPort.adapters.push_back(&finding);
+    else if (overNetbios && !direct && !smb1There)
+      only139.adapters.push_back(&finding);
   }
+  for (const Trouble* trouble : {&unresolved, &noPort, &only139})
+    Tell(*trouble, findings, diagnosis);
   if (!findings.client) return diagnosis;
   const SmbClientFinding& client = *findings.client;
   if (SmbOneMissing(findings)) diagnosis.push_back(SmbOneAdvice(client));
