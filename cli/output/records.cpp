@@ -92,9 +92,13 @@ OutputValue ErrorOutput(const std::string& message, FailureKind kind, OutputValu
   return record;
 }
 
-OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint) {
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint,
+                             const std::string& remote) {
   OutputValue record = RecordValue();
-  record.AddNumber("code", code).AddText("reason", reason).AddText("hint", hint);
+  record.AddNumber("code", code)
+      .AddText("reason", reason)
+      .AddText("hint", hint)
+      .AddOptionalText("remote", remote);
   return record;
 }
 

@@ -33,8 +33,10 @@ OutputValue WebPageOutput(const std::string& url);
 // them.
 OutputValue ErrorOutput(const std::string& message, FailureKind kind,
                         OutputValue more = RecordValue());
-// A mapping's failure: the system's code, the reason and the hint.
-OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint);
+// A drive call's failure: the system's code, the reason and the hint, and for a mapping the path
+// it tried (left out when empty).
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint,
+                             const std::string& remote = "");
 
 OutputValue FirewallOutput(const FirewallFinding& finding);
 // null where the shares were not examined.
