@@ -62,16 +62,37 @@ AddressOctets OctetsOfText(const std::string& text) {
   return octets;
 }
 
-Paragraph ForeignAdvice(const ForeignAdapter& foreign) {
-  const LocalInterface& local = foreign.heardOn;
+// Advice for this many adapters outside their subnet at most, a line each; the JSON lists them
+// all.
+constexpr size_t kForeignAdviceLimit = 10;
+
+// The command that moves an adapter (ADDR for several) into the subnet of the interface.
+std::string MoveCommand(const std::string& ip, const LocalInterface& local) {
   const std::string network = NetworkText(NetworkOf(local.address, local.netmask));
-  return {QuotedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
-              " lies outside the subnet " + network + " of " + Describe(local) +
-              ": the window disables Connect, Disconnect and Configuration for it.",
-          "To move it into the subnet: dunmere-cli static " + foreign.adapter.ip +
-              " --ip <a free address in " + network + "> --netmask " +
-              AddressString(local.netmask) + " --gateway <the router of " + network + "> --bind " +
-              AddressString(local.address)};
+  return Joined({"dunmere-cli static ", ip, " --ip <a free address in ", network, "> --netmask ",
+                 AddressString(local.netmask), " --gateway <the router of ", network, "> --bind ",
+                 AddressString(local.address)});
+}
+
+// The adapters outside the subnet of one interface that heard them: one alone with its own
+// command, several a line each and the command once.
+Paragraph ForeignAdvice(const std::vector<const ForeignAdapter*>& foreign) {
+  const LocalInterface& local = foreign.front()->heardOn;
+  const std::string where = " the subnet " + NetworkText(NetworkOf(local.address, local.netmask)) +
+                            " of " + Describe(local) +
+                            ": the window disables Connect, Disconnect and Configuration for ";
+  const FoundAdapter& first = foreign.front()->adapter;
+  if (foreign.size() == 1)
+    return {QuotedText(first.name) + " at " + first.ip + " lies outside" + where + "it.",
+            "To move it into the subnet: " + MoveCommand(first.ip, local)};
+  Paragraph paragraph = {CountOf(foreign.size()) + " lie outside" + where + "them:"};
+  for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
+    paragraph.push_back(QuotedText(foreign[i]->adapter.name) + " at " + foreign[i]->adapter.ip);
+  if (foreign.size() > kForeignAdviceLimit)
+    paragraph.push_back("and " + std::to_string(foreign.size() - kForeignAdviceLimit) +
+                        " more (doctor --json lists them all)");
+  paragraph.push_back("To move one into the subnet: " + MoveCommand("ADDR", local));
+  return paragraph;
 }
 
 // The interface that the group's route belongs on: the first whose searches heard adapters, or
@@ -97,9 +118,6 @@ std::string PortSharedText(const std::string& sharers) {
   return "also held by " + EscapedText(sharers) +
          ": replies to this host's address reach only one of them";
 }
-
-// Advice for this many adapters outside their subnet at most; the JSON lists them all.
-constexpr size_t kForeignAdviceLimit = 10;
 
 // The causes of silence, most likely first, each on lines of its own: what it is, then what to
 // try or run.
@@ -214,12 +232,12 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
   for (const SharedAddress& shared : findings.sharedAddresses)
     diagnosis.push_back({SharedAddressText(shared)});
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
-  for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
-    diagnosis.push_back(ForeignAdvice(foreign[i]));
-  if (foreign.size() > kForeignAdviceLimit)
-    diagnosis.push_back({"And " + CountOf(foreign.size() - kForeignAdviceLimit) +
-                         " more outside the subnet of the interface that heard them (doctor "
-                         "--json lists them all)."});
+  for (const InterfaceFindings& checked : findings.interfaces) {
+    std::vector<const ForeignAdapter*> heardHere;
+    for (const ForeignAdapter& adapter : foreign)
+      if (adapter.heardOn.address == checked.local.address) heardHere.push_back(&adapter);
+    if (!heardHere.empty()) diagnosis.push_back(ForeignAdvice(heardHere));
+  }
   const std::vector<Paragraph> shares = ShareCheckDiagnosis(findings.shares);
   diagnosis.insert(diagnosis.end(), shares.begin(), shares.end());
   if (!AnyAdapterAnswered(findings)) diagnosis.push_back(NothingAnswered(findings.firewall));

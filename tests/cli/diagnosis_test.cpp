@@ -34,6 +34,7 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
   const FoundAdapter alpha = Adapter("Alpha", "10.213.1.10", "10.213.1.1");
   const FoundAdapter far = Adapter("Far", "10.214.1.20", "10.214.1.1");
   const FoundAdapter foreign = Adapter("Lost", "10.99.0.5", "10.213.1.1");
+  const FoundAdapter foreign2 = Adapter("Gone", "10.99.0.6", "10.213.1.1");
   const struct {
     const char* trouble;
     DoctorFindings findings;
@@ -67,6 +68,14 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        false,
        {"No adapter answered any search. The likely causes, most likely first:\n(1) a firewall",
         "\n(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
+      {"adapters outside the subnet of one interface: told once, an adapter a line",
+       {{Checked(kNear, {foreign, foreign2}, {foreign})}, kNear.address, "", {}},
+       true,
+       {"2 adapters lie outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the window "
+        "disables Connect, Disconnect and Configuration for them:\n\"Lost\" at 10.99.0.5\n"
+        "\"Gone\" at 10.99.0.6\nTo move one into the subnet: dunmere-cli static ADDR --ip <a "
+        "free address in 10.213.1.0/24> --netmask 255.255.255.0 --gateway <the router of "
+        "10.213.1.0/24> --bind 10.213.1.1"}},
       {"an adapter outside the subnet, heard from two interfaces",
        {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})},
         kNear.address,
