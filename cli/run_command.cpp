@@ -14,7 +14,8 @@ ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FIL
                       std::FILE* err) {
   Session session(options, platform, out, err);
   // The password file is read once, before anything is sent; a refusal changes nothing.
-  if (const auto error = ReadGivenPasswordFile(options)) return session.Fail(FailureKind::kUsage, *error);
+  if (const auto error = ReadGivenPasswordFile(options))
+    return session.Fail(FailureKind::kUsage, *error);
   for (const std::string& warning : options.warnings)
     session.Err("dunmere-cli: warning: " + warning + "\n");
   switch (options.command) {

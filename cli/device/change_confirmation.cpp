@@ -109,19 +109,21 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   }
   const std::vector<FoundAdapter> answers = SearchUntilItAnswers(session, change.identity);
   if (answers.empty())
-    return session.Fail(FailureKind::kNetwork, "the adapter " + IdentityText(change.identity) +
-                                     " accepted the change but answered no search within " +
-                                     SecondsText(*options.waitMs) +
-                                     " s (it may still be restarting, or be out of reach)");
+    return session.Fail(FailureKind::kNetwork,
+                        "the adapter " + IdentityText(change.identity) +
+                            " accepted the change but answered no search within " +
+                            SecondsText(*options.waitMs) +
+                            " s (it may still be restarting, or be out of reach)");
   // The adapter is at one address; where its identity answers at several, one of them is another
   // host's claim, and what answered there tells nothing.
   if (answers.size() > 1) {
     std::string ips;
     for (const FoundAdapter& answer : answers) ips += (ips.empty() ? "" : ", ") + answer.ip;
     return session.Fail(FailureKind::kRefused, "the change is not confirmed: the identity " +
-                                     IdentityText(change.identity) + " answered one search at " +
-                                     std::to_string(answers.size()) + " addresses (" + ips +
-                                     "), so another host answers in its name");
+                                                   IdentityText(change.identity) +
+                                                   " answered one search at " +
+                                                   std::to_string(answers.size()) + " addresses (" +
+                                                   ips + "), so another host answers in its name");
   }
   const FoundAdapter& answered = answers.front();
   const std::vector<std::string> differences = ChangeDifferences(answered, change.given);

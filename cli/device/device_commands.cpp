@@ -37,11 +37,13 @@ ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
                           "the adapter refused the empty administrator password; give its "
                           "password with --password-file FILE, --password P, or at a terminal");
     if (!password) return session.Fail(FailureKind::kRefused, refused);
-    if (const auto error = PasswordLengthError(*password)) return session.Fail(FailureKind::kRefused, *error);
+    if (const auto error = PasswordLengthError(*password))
+      return session.Fail(FailureKind::kRefused, *error);
     CopyText(credentials.password, password->c_str());
     if (LogInToAdapter(session.LinkStack(), session.ClientTag(), target, credentials) != 0)
       return kDone;
-    if (options.password || tries == kPasswordTries) return session.Fail(FailureKind::kRefused, refused);
+    if (options.password || tries == kPasswordTries)
+      return session.Fail(FailureKind::kRefused, refused);
     session.Err("dunmere-cli: " + refused + "\n");
   }
 }
@@ -65,7 +67,8 @@ ExitStatus RunShares(Session& session) {
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   const auto shares =
       ReadShareList(session.LinkStack(), session.ClientTag(), TargetOf(selected.adapter));
-  if (!shares) return session.Fail(FailureKind::kNetwork, "no share list from " + selected.adapter.ip);
+  if (!shares)
+    return session.Fail(FailureKind::kNetwork, "no share list from " + selected.adapter.ip);
   session.Out(Rendered(SharesOutput(*shares), session.Options().json));
   return kDone;
 }
@@ -79,9 +82,10 @@ ExitStatus RunDhcp(Session& session) {
       RequestDhcp(session.LinkStack(), session.ClientTag(), target);
   if (!newIp) return session.Fail(FailureKind::kRefused, "Set to dhcp client fail.");
   if (const auto range = NoAdapterAddress(*newIp))
-    return session.Fail(FailureKind::kRefused, "the DHCP reply names " + *newIp + ", which lies in " + *range +
-                                     ": no adapter has such an address, so the change is not "
-                                     "confirmed (another host may have answered)");
+    return session.Fail(FailureKind::kRefused,
+                        "the DHCP reply names " + *newIp + ", which lies in " + *range +
+                            ": no adapter has such an address, so the change is not "
+                            "confirmed (another host may have answered)");
   return ReportAddressChange(session,
                              {"DHCP client enabled.", selected.adapter.identity, *newIp, {}});
 }
@@ -116,7 +120,8 @@ ExitStatus RunStatic(Session& session) {
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   if (!RequestStaticAddress(session.LinkStack(), session.ClientTag(), target, pending))
     return session.Fail(
-        FailureKind::kNetwork, std::string("the adapter did not confirm the new address ") + pending.newIp);
+        FailureKind::kNetwork,
+        std::string("the adapter did not confirm the new address ") + pending.newIp);
   return ReportAddressChange(
       session, {"Static address set.", selected.adapter.identity, pending.newIp, settings});
 }

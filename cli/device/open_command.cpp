@@ -17,7 +17,8 @@ ExitStatus RunOpen(Session& session) {
   }
   const std::string url = WebPageUrl(ip.c_str());
   const std::string failure = session.Platform().user.openWebPage(ip.c_str());
-  if (!failure.empty()) return session.Fail(FailureKind::kSystem, "cannot open " + url + ": " + failure);
+  if (!failure.empty())
+    return session.Fail(FailureKind::kSystem, "cannot open " + url + ": " + failure);
   if (options.json)
     session.Out(Rendered(WebPageOutput(url), true));
   else

@@ -112,8 +112,8 @@ ExitStatus RunSearch(Session& session) {
       continue;
     }
     const int listenMs = StepListenMs(step, options.listenMs.value_or(0));
-    session.Collect(found, session.Search(StepSearch(session, step, Listening::For(listenMs)),
-                                          listenMs));
+    session.Collect(found,
+                    session.Search(StepSearch(session, step, Listening::For(listenMs)), listenMs));
   }
   return session.ReportFound(found);
 }

@@ -52,8 +52,10 @@ ExitStatus FindNamedAdapter(Session& session, const FoundAdapters& found, FoundA
   std::vector<const FoundAdapter*> same;
   for (const FoundAdapter& adapter : found)
     if (adapter.identity == *options.identity) same.push_back(&adapter);
-  if (same.empty()) return session.Fail(FailureKind::kNotFound, NotListed(session, found, *options.identity));
-  if (same.size() > 1) return session.Fail(FailureKind::kRefused, SameIdentity(same, *options.identity));
+  if (same.empty())
+    return session.Fail(FailureKind::kNotFound, NotListed(session, found, *options.identity));
+  if (same.size() > 1)
+    return session.Fail(FailureKind::kRefused, SameIdentity(same, *options.identity));
   named = *same.front();
   return kDone;
 }

@@ -60,7 +60,8 @@ Round SearchRound(Session& session, const std::vector<SearchStep>& steps, int li
     round.opened = session.Open(step.endpoint);
     if (&step == &steps.front()) round.startMs = session.LinkStack().NowMilliseconds();
     if (round.opened || StopRequested()) return round;
-    const SearchRun search = StepSearch(session, step, Listening::For(StepListenMs(step, listenMs)));
+    const SearchRun search =
+        StepSearch(session, step, Listening::For(StepListenMs(step, listenMs)));
     // No progress line: the lines of what changed are the output a person watches.
     const SearchOutcome outcome = session.Search(
         [&](Link& link, const ReplyObserver& observe) {
