@@ -74,24 +74,21 @@ std::string MoveCommand(const std::string& ip, const LocalInterface& local) {
                  AddressString(local.address)});
 }
 
-// The adapters outside the subnet of one interface that heard them: one alone with its own
-// command, several a line each and the command once.
+// The adapters outside the subnet of one interface that heard them, a line each, and the
+// command that moves one.
 Paragraph ForeignAdvice(const std::vector<const ForeignAdapter*>& foreign) {
   const LocalInterface& local = foreign.front()->heardOn;
-  const std::string where = " the subnet " + NetworkText(NetworkOf(local.address, local.netmask)) +
-                            " of " + Describe(local) +
-                            ": the window disables Connect, Disconnect and Configuration for ";
-  const FoundAdapter& first = foreign.front()->adapter;
-  if (foreign.size() == 1)
-    return {QuotedText(first.name) + " at " + first.ip + " lies outside" + where + "it.",
-            "To move it into the subnet: " + MoveCommand(first.ip, local)};
-  Paragraph paragraph = {CountOf(foreign.size()) + " lie outside" + where + "them:"};
+  Paragraph paragraph = {
+      "Outside the subnet " + NetworkText(NetworkOf(local.address, local.netmask)) + " of " +
+      Describe(local) + ", where the window disables Connect, Disconnect and Configuration:"};
   for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
     paragraph.push_back(QuotedText(foreign[i]->adapter.name) + " at " + foreign[i]->adapter.ip);
   if (foreign.size() > kForeignAdviceLimit)
     paragraph.push_back("and " + std::to_string(foreign.size() - kForeignAdviceLimit) +
                         " more (doctor --json lists them all)");
-  paragraph.push_back("To move one into the subnet: " + MoveCommand("ADDR", local));
+  paragraph.push_back(
+      "To move one into the subnet: " +
+      MoveCommand(foreign.size() == 1 ? foreign.front()->adapter.ip : "ADDR", local));
   return paragraph;
 }
 

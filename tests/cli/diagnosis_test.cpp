@@ -58,9 +58,9 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, "", {}},
        true,
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
-        "\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
-        "window disables Connect, Disconnect and Configuration for it.\n",
-        "To move it into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in "
+        "Outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1), where the window disables "
+        "Connect, Disconnect and Configuration:\n\"Lost\" at 10.99.0.5\n",
+        "To move one into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in "
         "10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
       {"nothing answers",
@@ -71,8 +71,8 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
       {"adapters outside the subnet of one interface: told once, an adapter a line",
        {{Checked(kNear, {foreign, foreign2}, {foreign})}, kNear.address, "", {}},
        true,
-       {"2 adapters lie outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the window "
-        "disables Connect, Disconnect and Configuration for them:\n\"Lost\" at 10.99.0.5\n"
+       {"Outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1), where the window disables "
+        "Connect, Disconnect and Configuration:\n\"Lost\" at 10.99.0.5\n"
         "\"Gone\" at 10.99.0.6\nTo move one into the subnet: dunmere-cli static ADDR --ip <a "
         "free address in 10.213.1.0/24> --netmask 255.255.255.0 --gateway <the router of "
         "10.213.1.0/24> --bind 10.213.1.1"}},
@@ -82,7 +82,8 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
         "",
         {}},
        true,
-       {"\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1)"}},
+       {"Outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1), where the window disables "
+        "Connect, Disconnect and Configuration:\n\"Lost\" at 10.99.0.5\n"}},
       {"a request that the system refused to send",
        {{{kNear,
           {"224.0.0.1", {}, "sending to 224.0.0.1:13579 failed: Network is unreachable"},

@@ -264,7 +264,7 @@ TEST(ShareChecks, TheFirstAdaptersAreCheckedAndNoNonNameIsResolved) {
   // Without the host's client read, adapters on 139 alone are a word on Windows in general,
   // told once for the three, an adapter a line.
   const std::string said = AllOf(ShareCheckDiagnosis(findings));
-  EXPECT_NE(said.find("3 adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
+  EXPECT_NE(said.find("These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
                       "alone do:\n\"MOVED\" at 10.213.1.21\n\"LOST\" at 10.213.1.22\n"
                       "\"203.0.113.7\" at 10.213.1.23\nWindows maps their shares only with its "
                       "SMB 1.0 client"),
@@ -289,17 +289,17 @@ TEST(ShareChecks, ATroubleOfSeveralAdaptersIsToldOnce) {
   const std::vector<Paragraph> diagnosis = ShareCheckDiagnosis(findings);
   ASSERT_EQ(diagnosis.size(), 2u) << AllOf(diagnosis);
   EXPECT_EQ(diagnosis[0],
-            (Paragraph{"The names of 4 adapters do not resolve here (another subnet, or NetBIOS "
-                       "over TCP/IP off): Connect and dunmere-cli map by name fail with system "
+            (Paragraph{"The names of these adapters do not resolve here (another subnet, or "
+                       "NetBIOS over TCP/IP off): Connect and dunmere-cli map by name fail with system "
                        "error 53:",
                        "\"NAS-30\" at 10.213.1.30", "\"NAS-31\" at 10.213.1.31",
                        "\"NAS-32\" at 10.213.1.32", "\"NAS-33\" at 10.213.1.33",
-                       "Map them by their addresses, on Windows: dunmere-cli map DRIVE ADDR SHARE "
+                       "Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE "
                        "--by-address (the window maps by name only)."}));
   ASSERT_EQ(diagnosis[1].size(), 6u);
   EXPECT_EQ(diagnosis[1][0],
-            "Neither SMB port of 4 adapters accepts a connection from here: none of their shares "
-            "can be mapped from this host:");
+            "Neither SMB port of these adapters accepts a connection from here: none of their "
+            "shares can be mapped from this host:");
   EXPECT_EQ(diagnosis[1][4],
             "\"NAS-33\" at 10.213.1.33 (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)");
   EXPECT_EQ(diagnosis[1][5].rfind("Look for a firewall between here and the adapters", 0), 0u);
@@ -314,9 +314,9 @@ TEST(ShareChecks, AnAdapterOnNetbiosAloneIsNoTroubleWhereSmbOneIsThere) {
   EXPECT_EQ(AllOf(ShareCheckDiagnosis(findings)), "");
   findings.client = ReadSmbClient(Release(10, 19045, "Core"));
   EXPECT_NE(AllOf(ShareCheckDiagnosis(findings))
-                .find("\"NAS\" at 10.213.1.21 accepts SMB on TCP 139 only, as devices that speak "
-                      "SMB 1.0 alone do: this host's SMB 1.0 client is not installed, so Windows "
-                      "cannot map its shares"),
+                .find("These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
+                      "alone do:\n\"NAS\" at 10.213.1.21\nThis host's SMB 1.0 client is not "
+                      "installed, so Windows cannot map their shares"),
             std::string::npos);
 }
 

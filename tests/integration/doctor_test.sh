@@ -38,8 +38,9 @@ expect_true "doctor: so does the broadcast search there" \
 followed_by() { grep -A1 -e "$1" "$work/out" | tail -n +2 | grep -q -e "$2"; }
 expect_true "doctor: the far adapters answer where the window does not search" \
   followed_by "The adapters of .*(10\.214\.1\.1) answer, but the group is routed to .*(10\.213\.1\.1), where the window searches\.$" "^    Search with dunmere-cli search --bind 10\.214\.1\.1"
-expect_true "doctor: the adapter on a foreign subnet, with the command that moves it" \
-  followed_by "\"Lost\" at 10\.99\.0\.5 lies outside the subnet 10\.213\.1\.0/24 of .*: the window disables Connect, Disconnect and Configuration for it\.$" "^    To move it into the subnet: dunmere-cli static 10\.99\.0\.5 --ip <a free address in 10\.213\.1\.0/24> --netmask 255\.255\.255\.0 --gateway <the router of 10\.213\.1\.0/24> --bind 10\.213\.1\.1$"
+expect_eq "doctor: the adapter on a foreign subnet, with the command that moves it" \
+  '    "Lost" at 10.99.0.5|    To move one into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask 255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1' \
+  "$(lines_after "$work/out" 'Outside the subnet 10\.213\.1\.0/24 of .*, where the window disables Connect, Disconnect and Configuration:$' 2)"
 
 cli search --broadcast --json
 expect_eq "--broadcast: all three, each with the local address that heard it" "0|1|2" \

@@ -53,15 +53,13 @@ std::string MapByAddress(const FoundAdapter& adapter) {
                  " SHARE --by-address"});
 }
 
-constexpr char kOnly139[] =
-    " accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: ";
-
 bool SmbOneMissing(const ShareFindings& findings) {
   return findings.client && (findings.client->smb1 == Smb1Client::kDisabled ||
                              findings.client->smb1 == Smb1Client::kNotInstalled);
 }
 
-// What the name tells of one adapter, where it stands in the way of mapping by name.
+// What the name tells of one adapter, where it stands in the way of mapping by name (a name that
+// does not resolve is told with the others, in ShareCheckDiagnosis).
 std::optional<Paragraph> NameDiagnosis(const AdapterShareFinding& finding) {
   const FoundAdapter& adapter = finding.adapter;
   const std::string byAddress = MapByAddress(adapter);
@@ -70,12 +68,6 @@ std::optional<Paragraph> NameDiagnosis(const AdapterShareFinding& finding) {
       return Paragraph{Joined({Shown(adapter), ": ", finding.nameRefusal,
                                "; the window's Connect does not map it by name."}),
                        byAddress + "."};
-    case NameAnswer::kUnresolved:
-      return Paragraph{
-          Joined({"The name ", QuotedText(adapter.name), " of the adapter at ", adapter.ip,
-                  " does not resolve here (another subnet, or NetBIOS over TCP/IP off): "
-                  "Connect and dunmere-cli map by name fail with system error 53."}),
-          byAddress + " (the window maps by name only)."};
     case NameAnswer::kElsewhere:
       return Paragraph{
           Joined({"The name ", QuotedText(adapter.name), " resolves here to ",
@@ -83,85 +75,36 @@ std::optional<Paragraph> NameDiagnosis(const AdapterShareFinding& finding) {
                   ": mapping by name would connect to that host and give it the share's "
                   "password."}),
           byAddress + "; the other address comes from the hosts file, WINS or DNS."};
+    case NameAnswer::kUnresolved:
     case NameAnswer::kAdapter: break;
   }
   return std::nullopt;
-}
-
-std::string PortsText(const AdapterShareFinding& finding) {
-  return Joined(
-      {"TCP 445 ", PortText(finding.smbDirect), ", 139 ", PortText(finding.smbOverNetbios)});
-}
-
-// The adapters that one trouble applies to, told once: a paragraph of its own for one adapter,
-// else the trouble, an adapter a line, and what to do.
-struct Trouble {
-  std::vector<const AdapterShareFinding*> adapters;
-  Paragraph (*one)(const AdapterShareFinding& finding, const ShareFindings& findings);
-  std::string (*many)(size_t count);
-  std::string (*line)(const AdapterShareFinding& finding);
-  std::string advice;  // after the lines of many
-};
-
-void Tell(const Trouble& trouble, const ShareFindings& findings,
-          std::vector<Paragraph>& diagnosis) {
-  if (trouble.adapters.size() == 1) {
-    diagnosis.push_back(trouble.one(*trouble.adapters.front(), findings));
-    return;
-  }
-  if (trouble.adapters.empty()) return;
-  Paragraph paragraph = {trouble.many(trouble.adapters.size())};
-  for (const AdapterShareFinding* finding : trouble.adapters)
-    paragraph.push_back(trouble.line(*finding));
-  paragraph.push_back(trouble.advice);
-  diagnosis.push_back(paragraph);
-}
-
-Paragraph Unresolved(const AdapterShareFinding& finding, const ShareFindings&) {
-  return *NameDiagnosis(finding);
-}
-
-std::string UnresolvedNames(size_t count) {
-  return Joined({"The names of ", std::to_string(count),
-                 " adapters do not resolve here (another subnet, or NetBIOS over TCP/IP off): "
-                 "Connect and dunmere-cli map by name fail with system error 53:"});
 }
 
 std::string NameAndAddress(const AdapterShareFinding& finding) {
   return Shown(finding.adapter);
 }
 
-Paragraph NoPort(const AdapterShareFinding& finding, const ShareFindings&) {
-  return {
-      Joined({"Neither SMB port of ", Shown(finding.adapter), " accepts a connection from here (",
-              PortsText(finding), "): none of its shares can be mapped from this host."}),
-      "Look for a firewall between here and the adapter, and check that it shares its disks."};
-}
-
-std::string NoPorts(size_t count) {
-  return Joined({"Neither SMB port of ", std::to_string(count),
-                 " adapters accepts a connection from here: none of their shares can be mapped "
-                 "from this host:"});
-}
-
 std::string AdapterPorts(const AdapterShareFinding& finding) {
-  return Joined({Shown(finding.adapter), " (", PortsText(finding), ")"});
+  return Joined({Shown(finding.adapter), " (TCP 445 ", PortText(finding.smbDirect), ", 139 ",
+                 PortText(finding.smbOverNetbios), ")"});
 }
 
-Paragraph Only139(const AdapterShareFinding& finding, const ShareFindings& findings) {
-  const std::string_view smb1 =
-      findings.client ? std::string_view(findings.client->smb1Text.value) : "";
-  return {findings.client
-              ? Joined({Shown(finding.adapter), kOnly139, "this host's SMB 1.0 client is ", smb1,
-                        ", so Windows cannot map its shares (below: what enables it)."})
-              : Joined({Shown(finding.adapter), kOnly139,
-                        "Windows maps its shares only with its SMB 1.0 client, which Windows 10 "
-                        "and 11 do not install by default."})};
-}
+// A trouble of the adapters, told once: what it is, an adapter a line, what to do.
+struct Trouble {
+  const char* what;
+  std::string (*line)(const AdapterShareFinding& finding);
+  std::string advice;
+  std::vector<const AdapterShareFinding*> adapters{};
+};
 
-std::string Only139Adapters(size_t count) {
-  return Joined({std::to_string(count),
-                 " adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 alone do:"});
+void Tell(const Trouble& trouble, std::vector<Paragraph>& diagnosis) {
+  if (trouble.adapters.empty()) return;
+  Paragraph paragraph = {trouble.what};
+  for (const AdapterShareFinding* finding : trouble.adapters)
+    paragraph.push_back(trouble.line(*finding));
+  paragraph.push_back(trouble.advice);
+  diagnosis.push_back(std::move(paragraph));
 }
 
 Paragraph SmbOneAdvice(const SmbClientFinding& client) {
@@ -259,32 +202,30 @@ std::string ShareCheckText(const ShareFindings& findings) {
 std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
   std::vector<Paragraph> diagnosis;
   const bool smb1There = findings.client && !SmbOneMissing(findings);
-  Trouble unresolved{{},
-                     Unresolved,
-                     UnresolvedNames,
-                     NameAndAddress,
-                     "Map them by their addresses, on Windows: dunmere-cli map DRIVE ADDR SHARE "
-                     "--by-address (the window maps by name only)."};
-  Trouble noPort{{},
-                 NoPort,
-                 NoPorts,
-                 AdapterPorts,
-                 "Look for a firewall between here and the adapters, and check that they share "
-                 "their disks."};
-  Trouble only139{{},
-                  Only139,
-                  Only139Adapters,
-                  NameAndAddress,
-                  findings.client
-                      ? Joined({"This host's SMB 1.0 client is ", findings.client->smb1Text.value,
+  Trouble unresolved{
+      "The names of these adapters do not resolve here (another subnet, or NetBIOS "
+      "over TCP/IP off): Connect and dunmere-cli map by name fail with system "
+      "error 53:",
+      NameAndAddress,
+      "Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE "
+      "--by-address (the window maps by name only)."};
+  Trouble noPort{
+      "Neither SMB port of these adapters accepts a connection from here: none of "
+      "their shares can be mapped from this host:",
+      AdapterPorts,
+      "Look for a firewall between here and the adapters, and check that they share "
+      "their disks."};
+  Trouble only139{
+      "These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
+      "alone do:",
+      NameAndAddress,
+      findings.client ? Joined({"This host's SMB 1.0 client is ", findings.client->smb1Text.value,
                                 ", so Windows cannot map their shares (below: what enables it)."})
                       : std::string("Windows maps their shares only with its SMB 1.0 client, "
                                     "which Windows 10 and 11 do not install by default.")};
   for (const AdapterShareFinding& finding : findings.adapters) {
-    if (AnswerFor(finding) == NameAnswer::kUnresolved)
-      unresolved.adapters.push_back(&finding);
-    else if (const std::optional<Paragraph> name = NameDiagnosis(finding))
-      diagnosis.push_back(*name);
+    if (AnswerFor(finding) == NameAnswer::kUnresolved) unresolved.adapters.push_back(&finding);
+    if (const std::optional<Paragraph> name = NameDiagnosis(finding)) diagnosis.push_back(*name);
     const bool direct = finding.smbDirect == PortAnswer::kAccepts;
     const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
     if (!direct && !overNetbios)
@@ -292,8 +233,7 @@ std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
     else if (overNetbios && !direct && !smb1There)
       only139.adapters.push_back(&finding);
   }
-  for (const Trouble* trouble : {&unresolved, &noPort, &only139})
-    Tell(*trouble, findings, diagnosis);
+  for (const Trouble* trouble : {&unresolved, &noPort, &only139}) Tell(*trouble, diagnosis);
   if (!findings.client) return diagnosis;
   const SmbClientFinding& client = *findings.client;
   if (SmbOneMissing(findings)) diagnosis.push_back(SmbOneAdvice(client));
