@@ -25,19 +25,9 @@ constexpr size_t kListedPerSearch = 10;
 // The bytes of a name in a search's list, so that its line stays short.
 constexpr size_t kListedNameLimit = 40;
 
-bool SameAdapters(const FoundAdapters& a, const FoundAdapters& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const FoundAdapter& x, const FoundAdapter& y) {
-                      return x.ip == y.ip && x.identity == y.identity && x.name == y.name;
-                    });
-}
-
-// A search's line with the count of what it found, then the adapters a line each: the same
-// adapters as the search before (`previous`) are counted only.
-std::string FoundText(const SearchFinding& search, const SearchFinding* previous) {
+// A search's line with the count of what it found, then the adapters a line each.
+std::string FoundText(const SearchFinding& search) {
   if (search.found.empty()) return "no adapter\n";
-  if (previous && SameAdapters(search.found, previous->found))
-    return "the same " + CountOf(search.found.size()) + "\n";
   std::string text = CountOf(search.found.size()) + "\n";
   for (size_t i = 0; i < search.found.size() && i < kListedPerSearch; ++i) {
     const FoundAdapter& adapter = search.found[i];
@@ -74,21 +64,21 @@ std::string MoveCommand(const std::string& ip, const LocalInterface& local) {
                  AddressString(local.address)});
 }
 
-// The adapters outside the subnet of one interface that heard them, a line each, and the
-// command that moves one.
-Paragraph ForeignAdvice(const std::vector<const ForeignAdapter*>& foreign) {
-  const LocalInterface& local = foreign.front()->heardOn;
+// The adapters outside the subnet of one interface that heard them ([first, end), which
+// ForeignAdapters lists together), a line each, and the command that moves one.
+Paragraph ForeignAdvice(const ForeignAdapter* first, const ForeignAdapter* end) {
+  const LocalInterface& local = first->heardOn;
+  const size_t count = size_t(end - first);
   Paragraph paragraph = {
       "Outside the subnet " + NetworkText(NetworkOf(local.address, local.netmask)) + " of " +
       Describe(local) + ", where the window disables Connect, Disconnect and Configuration:"};
-  for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
-    paragraph.push_back(QuotedText(foreign[i]->adapter.name) + " at " + foreign[i]->adapter.ip);
-  if (foreign.size() > kForeignAdviceLimit)
-    paragraph.push_back("and " + std::to_string(foreign.size() - kForeignAdviceLimit) +
+  for (size_t i = 0; i < count && i < kForeignAdviceLimit; ++i)
+    paragraph.push_back(QuotedText(first[i].adapter.name) + " at " + first[i].adapter.ip);
+  if (count > kForeignAdviceLimit)
+    paragraph.push_back("and " + std::to_string(count - kForeignAdviceLimit) +
                         " more (doctor --json lists them all)");
-  paragraph.push_back(
-      "To move one into the subnet: " +
-      MoveCommand(foreign.size() == 1 ? foreign.front()->adapter.ip : "ADDR", local));
+  paragraph.push_back("To move one into the subnet: " +
+                      MoveCommand(count == 1 ? first->adapter.ip : "ADDR", local));
   return paragraph;
 }
 
@@ -229,11 +219,12 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
   for (const SharedAddress& shared : findings.sharedAddresses)
     diagnosis.push_back({SharedAddressText(shared)});
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
-  for (const InterfaceFindings& checked : findings.interfaces) {
-    std::vector<const ForeignAdapter*> heardHere;
-    for (const ForeignAdapter& adapter : foreign)
-      if (adapter.heardOn.address == checked.local.address) heardHere.push_back(&adapter);
-    if (!heardHere.empty()) diagnosis.push_back(ForeignAdvice(heardHere));
+  for (size_t from = 0, to; from < foreign.size(); from = to) {
+    for (to = from + 1;
+         to < foreign.size() && foreign[to].heardOn.address == foreign[from].heardOn.address;
+         ++to) {
+    }
+    diagnosis.push_back(ForeignAdvice(&foreign[from], foreign.data() + to));
   }
   const std::vector<Paragraph> shares = ShareCheckDiagnosis(findings.shares);
   diagnosis.insert(diagnosis.end(), shares.begin(), shares.end());
@@ -265,12 +256,10 @@ std::string DoctorText(const DoctorFindings& findings) {
   text += FirewallLine(findings.firewall);
   if (findings.portFailure.empty() && !findings.interfaces.empty()) {
     text += "Searches:\n";
-    for (const InterfaceFindings& checked : findings.interfaces) {
-      text += "  from " + Describe(checked.local) + " to " + checked.byGroup.target + ": " +
-              FoundText(checked.byGroup, nullptr);
-      text += "  from " + Describe(checked.local) + " to " + checked.byBroadcast.target + ": " +
-              FoundText(checked.byBroadcast, &checked.byGroup);
-    }
+    for (const InterfaceFindings& checked : findings.interfaces)
+      for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+        text += "  from " + Describe(checked.local) + " to " + search->target + ": " +
+                FoundText(*search);
   }
   text += ShareCheckText(findings.shares);
   text += "Diagnosis:\n";

@@ -42,14 +42,13 @@ std::string SystemText(uint32_t code) {
 }
 
 // A drive call that failed: what failed (the window's text), the system's code and why, then on
-// a line of its own what to do; with --json the code, the reason, the hint and the path a
-// mapping tried as members of their own. `asItCame` goes into JSON, `shown` into text.
+// a line of its own what to do; with --json the code, the reason and the hint as members of
+// their own. `asItCame` goes into JSON, `shown` into text.
 ExitStatus ReportDriveFailure(const Session& session, const std::string& what, uint32_t code,
-                              const MapFailureAdvice& shown, const MapFailureAdvice& asItCame,
-                              const std::string& remote = "") {
+                              const MapFailureAdvice& shown, const MapFailureAdvice& asItCame) {
   return session.Fail(FailureKind::kSystem,
                       what + " (system error " + std::to_string(code) + "): " + shown.reason,
-                      shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint, remote));
+                      shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint));
 }
 
 ExitStatus ReportUnlistedFailure(const Session& session, const char* what, uint32_t code) {
@@ -61,8 +60,7 @@ ExitStatus ReportUnlistedFailure(const Session& session, const char* what, uint3
 
 // A mapping that failed names the path it tried, so that the name or the address shows.
 ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::string& server,
-                            bool byAddress, const std::string& remote,
-                            const std::string& shownRemote) {
+                            bool byAddress, const std::string& shownRemote) {
   const std::string systemText = SystemText(code);
   MapFailure failure{code, server, byAddress, systemText};
   const MapFailureAdvice asItCame = AdviceOnMapFailure(failure);
@@ -70,19 +68,16 @@ ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::st
   failure.systemText = EscapedText(systemText);
   return ReportDriveFailure(
       session, "Failed to map drive. " + session.Options().drive + " to " + shownRemote, code,
-      AdviceOnMapFailure(failure), asItCame, remote);
+      AdviceOnMapFailure(failure), asItCame);
 }
 
-// map, unmap and drives work on Windows networking: a failure where there is none.
-std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, const char* command) {
-  if (session.Platform().host.hasNetworkDrives) return std::nullopt;
-  return session.Fail(FailureKind::kUsage, std::string(command) + " needs Windows");
-}
-
-// The letters the window never offers (A: to C:, local disks), refused before any change.
-std::optional<ExitStatus> RefuseLocalLetter(const Session& session) {
+// map, unmap and drives work on Windows networking: a failure where there is none. map and unmap
+// refuse the letters the window never offers (A: to C:, local disks) before any change.
+std::optional<ExitStatus> RefuseDriveJob(const Session& session, const char* command) {
+  if (!session.Platform().host.hasNetworkDrives)
+    return session.Fail(FailureKind::kUsage, std::string(command) + " needs Windows");
   const std::string& drive = session.Options().drive;
-  if (IsNetworkDriveLetter(drive[0])) return std::nullopt;
+  if (drive.empty() || IsNetworkDriveLetter(drive[0])) return std::nullopt;
   return session.Fail(FailureKind::kUsage,
                       drive +
                           " is not a letter for a network drive (A: to C: and local disks "
@@ -96,8 +91,7 @@ std::optional<ExitStatus> RefuseLocalLetter(const Session& session) {
 // release, and the prompt is the password typed at the terminal.
 ExitStatus RunMap(Session& session) {
   const CliOptions& options = session.Options();
-  if (const auto refused = RefuseWithoutNetworkDrives(session, "map")) return *refused;
-  if (const auto refused = RefuseLocalLetter(session)) return *refused;
+  if (const auto refused = RefuseDriveJob(session, "map")) return *refused;
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   // By name as the window maps, or by the address at which the search found the adapter, for a
@@ -134,13 +128,12 @@ ExitStatus RunMap(Session& session) {
   };
   const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
   if (result != kNoError)
-    return ReportMapFailure(session, result, server, options.byAddress, remoteName, shownName);
+    return ReportMapFailure(session, result, server, options.byAddress, shownName);
   return ReportDriveDone(session, "Successfully mapped drive.", remoteName, shownName);
 }
 
 ExitStatus RunUnmap(Session& session) {
-  if (const auto refused = RefuseWithoutNetworkDrives(session, "unmap")) return *refused;
-  if (const auto refused = RefuseLocalLetter(session)) return *refused;
+  if (const auto refused = RefuseDriveJob(session, "unmap")) return *refused;
   const uint32_t result = UnmapDrive(session.Options().drive);
   if (result != kNoError)
     return ReportUnlistedFailure(session, "Unable to disconnect this drive.", result);
@@ -149,7 +142,7 @@ ExitStatus RunUnmap(Session& session) {
 
 ExitStatus RunDrives(Session& session) {
   const CliOptions& options = session.Options();
-  if (const auto refused = RefuseWithoutNetworkDrives(session, "drives")) return *refused;
+  if (const auto refused = RefuseDriveJob(session, "drives")) return *refused;
   if (const uint32_t result = RefreshMappedDrives())
     return ReportUnlistedFailure(session, "Unable to list the mapped drives.", result);
   if (options.json) {

@@ -29,8 +29,7 @@ MapFailureAdvice AdviceOnDriveFailure(uint32_t code, const std::string& systemTe
     case kErrorNotConnected: return {"no network drive is mapped at this letter", kListsThem};
     case kErrorOpenFiles:
       return {"files or folders on the drive are open",
-              "close the programs and windows that use them, then unmap again"};
-    case kErrorBadDevice: return {"the system knows no drive of that name", kListsThem};
+              "close what uses them, then unmap again"};
     case kErrorNoNetwork:
     case kErrorNoNetOrBadPath: return NoNetwork();
     default: return {SystemWords(systemText), kListsThem};

@@ -92,13 +92,9 @@ OutputValue ErrorOutput(const std::string& message, FailureKind kind, OutputValu
   return record;
 }
 
-OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint,
-                             const std::string& remote) {
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint) {
   OutputValue record = RecordValue();
-  record.AddNumber("code", code)
-      .AddText("reason", reason)
-      .AddText("hint", hint)
-      .AddOptionalText("remote", remote);
+  record.AddNumber("code", code).AddText("reason", reason).AddText("hint", hint);
   return record;
 }
 

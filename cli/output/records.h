@@ -33,10 +33,8 @@ OutputValue WebPageOutput(const std::string& url);
 // them.
 OutputValue ErrorOutput(const std::string& message, FailureKind kind,
                         OutputValue more = RecordValue());
-// A drive call's failure: the system's code, the reason and the hint, and for a mapping the path
-// it tried (left out when empty).
-OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint,
-                             const std::string& remote = "");
+// A drive call's failure: the system's code, the reason and the hint.
+OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint);
 
 OutputValue FirewallOutput(const FirewallFinding& finding);
 // null where the shares were not examined.

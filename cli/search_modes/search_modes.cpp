@@ -83,20 +83,17 @@ int StepListenMs(const SearchStep& step, int listenMs) {
   return int(std::max<int64_t>(listenMs, quietFrom));
 }
 
-SearchRun StepSearch(Session& session, const SearchStep& step, const Listening& listening) {
+SearchOutcome SearchStepOn(Session& session, const SearchStep& step, Link& link,
+                           const Listening& listening, const ReplyObserver& observe) {
   if (step.sweepHosts.empty())
-    return [&session, listening](Link& link, const ReplyObserver& observe) {
-      return SearchForAdapters(link, session.ClientTag(), listening, observe);
-    };
+    return SearchForAdapters(link, session.ClientTag(), listening, observe);
   // Sends from the sweep's own sockets and reads through the session's link.
-  return [&session, &step, listening](Link& link, const ReplyObserver& observe) {
-    SweepSender sender(*step.endpoint.bindAddress, session.Refusals());
-    SweepLink sweep(link, step.sweepHosts,
-                    [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
-                      sender.Send(to, bytes, count);
-                    });
-    return SearchForAdapters(sweep, session.ClientTag(), listening, observe);
-  };
+  SweepSender sender(*step.endpoint.bindAddress, session.Refusals());
+  SweepLink sweep(link, step.sweepHosts,
+                  [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
+                    sender.Send(to, bytes, count);
+                  });
+  return SearchForAdapters(sweep, session.ClientTag(), listening, observe);
 }
 
 ExitStatus RunSearch(Session& session) {
@@ -112,8 +109,12 @@ ExitStatus RunSearch(Session& session) {
       continue;
     }
     const int listenMs = StepListenMs(step, options.listenMs.value_or(0));
-    session.Collect(found,
-                    session.Search(StepSearch(session, step, Listening::For(listenMs)), listenMs));
+    session.Collect(found, session.Search(
+                               [&](Link& link, const ReplyObserver& observe) {
+                                 return SearchStepOn(session, step, link, Listening::For(listenMs),
+                                                     observe);
+                               },
+                               listenMs));
   }
   return session.ReportFound(found);
 }

@@ -21,9 +21,10 @@ struct SearchStep {
 // How long the step listens for a listening time of listenMs: a sweep at least until the quiet
 // time after its last request.
 int StepListenMs(const SearchStep& step, int listenMs);
-// The step's search on the session's open endpoint: requests through the link, or a sweep's from
-// sockets of its own (the step must outlive the run).
-SearchRun StepSearch(Session& session, const SearchStep& step, const Listening& listening);
+// The step's search on the session's open endpoint, read through `link`: requests through it, or
+// a sweep's from sockets of its own.
+SearchOutcome SearchStepOn(Session& session, const SearchStep& step, Link& link,
+                           const Listening& listening, const ReplyObserver& observe);
 
 // The adapters found, or why none; returns the exit status.
 ExitStatus RunSearch(Session& session);

@@ -32,12 +32,8 @@ const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 
 // Where no route leads to the group: the searches that join it on an interface of their own, or
 // send to an address, still work.
-std::string JoinAdvice(const CliOptions& options) {
-  const CliCommand command = options.command;
-  const bool broadcasts = command == CliCommand::kSearch || command == CliCommand::kWatch;
-  return std::string("try ") + (broadcasts ? "--broadcast, " : "") +
-         "--target ADDR or --bind ADDR; dunmere-cli doctor tells why";
-}
+constexpr char kJoinAdvice[] =
+    "try --broadcast (search, watch), --target ADDR or --bind ADDR; dunmere-cli doctor tells why";
 
 }  // namespace
 
@@ -193,7 +189,7 @@ ExitStatus Session::Open(EndpointConfig config) {
   }
   // Without its sockets a search would only report that no adapter answered.
   return Fail(FailureKind::kEndpoint, "cannot set up the UDP endpoint: " + why,
-              failure.step == EndpointStep::kJoinGroup ? JoinAdvice(options_) : "", RecordValue());
+              failure.step == EndpointStep::kJoinGroup ? kJoinAdvice : "", RecordValue());
 }
 
 SendRefusals& Session::Refusals() {

@@ -60,17 +60,17 @@ Round SearchRound(Session& session, const std::vector<SearchStep>& steps, int li
     round.opened = session.Open(step.endpoint);
     if (&step == &steps.front()) round.startMs = session.LinkStack().NowMilliseconds();
     if (round.opened || StopRequested()) return round;
-    const SearchRun search =
-        StepSearch(session, step, Listening::For(StepListenMs(step, listenMs)));
+    const Listening listening = Listening::For(StepListenMs(step, listenMs));
     // No progress line: the lines of what changed are the output a person watches.
     const SearchOutcome outcome = session.Search(
         [&](Link& link, const ReplyObserver& observe) {
           DropQueuedDatagrams(link, kDrainMs);
-          return search(link, [&](const FoundAdapter& reply, bool listed) {
-            observe(reply, listed);
-            heard.Take(reply);
-            watched.Hear(reply, listed);
-          });
+          return SearchStepOn(session, step, link, listening,
+                              [&](const FoundAdapter& reply, bool listed) {
+                                observe(reply, listed);
+                                heard.Take(reply);
+                                watched.Hear(reply, listed);
+                              });
         },
         0);
     round.full |= MergeFoundAdapters(round.adapters, outcome.adapters) || outcome.full;

@@ -264,8 +264,8 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
             std::string::npos)
       << DoctorText(names);
 
-  // Many adapters: a line each for the first ten, long names cut, then the count of the rest;
-  // a search that heard the same ones says so. No line of the searches is long.
+  // Many adapters: a line each for the first ten, long names cut, then the count of the rest.
+  // No line of the searches is long.
   DoctorFindings many = findings;
   FoundAdapters forty;
   for (int i = 0; i < 40; ++i)
@@ -276,13 +276,13 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
   const std::string text = DoctorText(many);
   const std::string searches =
       text.substr(text.find("Searches:"), text.find("  from vlan1") - text.find("Searches:"));
-  EXPECT_EQ(std::count(searches.begin(), searches.end(), '\n'), 1 + 1 + 10 + 1 + 1) << searches;
+  EXPECT_EQ(std::count(searches.begin(), searches.end(), '\n'), 1 + 2 * (1 + 10 + 1)) << searches;
   EXPECT_NE(searches.find("  from vlan0 (10.213.1.1) to 224.0.0.1: 40 adapters\n    \"" +
                           std::string(40, 'n') + "\"... 10.213.1.100 (02:00:5e:10:00:01)\n"),
             std::string::npos)
       << searches;
   EXPECT_NE(searches.find("\n    and 30 more (doctor --json lists them all)\n  from vlan0 "
-                          "(10.213.1.1) to 10.213.1.255: the same 40 adapters\n"),
+                          "(10.213.1.1) to 10.213.1.255: 40 adapters\n"),
             std::string::npos)
       << searches;
   for (size_t start = 0, end; (end = searches.find('\n', start)) != std::string::npos;

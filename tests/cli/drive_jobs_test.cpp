@@ -309,8 +309,10 @@ TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
                   ", \"reason\": \"" + c.jsonReason + "\", \"hint\": \""),
         std::string::npos)
         << json;
-    // The path it tried, so that a script sees whether the name or the address was used.
-    EXPECT_NE(json.find("\", \"remote\": \"\\\\\\\\NAS-STUDIO\\\\music\"}\n"), std::string::npos)
+    // The path it tried, so that a user sees whether the name or the address was used.
+    EXPECT_NE(json.find("{\"error\": \"dunmere-cli: Failed to map drive. Q: to "
+                        "\\\\\\\\NAS-STUDIO\\\\music (system error "),
+              std::string::npos)
         << json;
   }
   EXPECT_EQ(drives.ConnectionOf('Q'), std::nullopt);
@@ -410,7 +412,7 @@ TEST_F(DriveJobTest, UnmapReportsTheSystemErrorTheWindowDoesNotShow) {
   EXPECT_EQ(err.Text(),
             "dunmere-cli: Unable to disconnect this drive. (system error 2401): files or folders "
             "on the drive are open\n"
-            "dunmere-cli: close the programs and windows that use them, then unmap again\n"
+            "dunmere-cli: close what uses them, then unmap again\n"
             "dunmere-cli: Unable to disconnect this drive. (system error 2250): no network drive "
             "is mapped at this letter\n"
             "dunmere-cli: dunmere-cli drives lists the mapped letters\n");
@@ -419,7 +421,7 @@ TEST_F(DriveJobTest, UnmapReportsTheSystemErrorTheWindowDoesNotShow) {
             "{\"error\": \"dunmere-cli: Unable to disconnect this drive. (system error 2401): "
             "files or folders on the drive are open\", \"status\": 1, \"kind\": \"system\", "
             "\"code\": 2401, \"reason\": \"files or folders on the drive are open\", \"hint\": "
-            "\"close the programs and windows that use them, then unmap again\"}\n");
+            "\"close what uses them, then unmap again\"}\n");
   EXPECT_EQ(drives.ConnectionOf('H'), "\\\\NAS\\video");
   EXPECT_EQ(ConnectionChanges(), (Changes{"cancel G:", "cancel H:", "cancel K:"}));
   EXPECT_TRUE(link.sent.empty());

@@ -87,7 +87,6 @@ TEST(MapFailureAdvice, UnmapAndDrivesSayWhyAndWhatToDo) {
   } cases[] = {
       {kErrorNotConnected, "no network drive is mapped at this letter", "dunmere-cli drives"},
       {kErrorOpenFiles, "files or folders on the drive are open", "then unmap again"},
-      {kErrorBadDevice, "the system knows no drive of that name", "dunmere-cli drives"},
       {kErrorNoNetwork, "no network is available", "net start workstation"},
       {kErrorNoNetOrBadPath, "no network is available", "net start workstation"},
       {5, "Access is denied.", "dunmere-cli drives"},

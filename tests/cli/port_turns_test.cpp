@@ -234,7 +234,8 @@ TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
   } cases[] = {
       {"by the group", false, false, 3,
        "dunmere-cli: cannot set up the UDP endpoint: " + join +
-           "\ndunmere-cli: try --broadcast, --target ADDR or --bind ADDR; dunmere-cli doctor "
+           "\ndunmere-cli: try --broadcast (search, watch), --target ADDR or --bind ADDR; "
+           "dunmere-cli doctor "
            "tells why\n"},
       {"--target", true, false, 0, warning},
       {"--broadcast", false, true, 0, warning},

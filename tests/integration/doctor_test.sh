@@ -33,7 +33,7 @@ expect_eq "doctor: the group search from the far link found both far adapters, a
   '    "Far" 10.214.1.20 (02:00:5e:10:00:01)|    "Farther" 10.214.1.21 (02:00:5e:10:00:02)' \
   "$(lines_after "$work/out" '^  from .*\(10\.214\.1\.1\) to 224\.0\.0\.1: 2 adapters$' 2)"
 expect_true "doctor: so does the broadcast search there" \
-  grep -q '^  from .*(10\.214\.1\.1) to 10\.214\.1\.255: the same 2 adapters$' "$work/out"
+  grep -q '^  from .*(10\.214\.1\.1) to 10\.214\.1\.255: 2 adapters$' "$work/out"
 # A line of doctor's diagnosis and the line after it.
 followed_by() { grep -A1 -e "$1" "$work/out" | tail -n +2 | grep -q -e "$2"; }
 expect_true "doctor: the far adapters answer where the window does not search" \

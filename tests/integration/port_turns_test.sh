@@ -76,7 +76,7 @@ if [ "$MODE" = native ]; then
   cli search
   expect_eq "without the route a search by the group cannot join it: status 3" \
     "3|dunmere-cli: cannot set up the UDP endpoint: joining the group 224.0.0.1 failed: No such device
-dunmere-cli: try --broadcast, --target ADDR or --bind ADDR; dunmere-cli doctor tells why" \
+dunmere-cli: try --broadcast (search, watch), --target ADDR or --bind ADDR; dunmere-cli doctor tells why" \
     "$(cat "$work/status")|$(cat "$work/err")"
   cli search --target 10.213.1.10
   # The simulator answers for all its adapters at any of its addresses.

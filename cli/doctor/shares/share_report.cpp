@@ -1,6 +1,5 @@
 #include "cli/doctor/shares/share_report.h"
 
-#include <optional>
 #include <string_view>
 
 #include "cli/ipv4/ipv4_networks.h"
@@ -60,25 +59,26 @@ bool SmbOneMissing(const ShareFindings& findings) {
 
 // What the name tells of one adapter, where it stands in the way of mapping by name (a name that
 // does not resolve is told with the others, in ShareCheckDiagnosis).
-std::optional<Paragraph> NameDiagnosis(const AdapterShareFinding& finding) {
+void NameDiagnosis(const AdapterShareFinding& finding, std::vector<Paragraph>& diagnosis) {
   const FoundAdapter& adapter = finding.adapter;
   const std::string byAddress = MapByAddress(adapter);
   switch (AnswerFor(finding)) {
     case NameAnswer::kNotAComputerName:
-      return Paragraph{Joined({Shown(adapter), ": ", finding.nameRefusal,
-                               "; the window's Connect does not map it by name."}),
-                       byAddress + "."};
+      diagnosis.push_back({Joined({Shown(adapter), ": ", finding.nameRefusal,
+                                   "; the window's Connect does not map it by name."}),
+                           byAddress + "."});
+      return;
     case NameAnswer::kElsewhere:
-      return Paragraph{
-          Joined({"The name ", QuotedText(adapter.name), " resolves here to ",
-                  AddressesText(finding.resolved), ", not to the adapter at ", adapter.ip,
-                  ": mapping by name would connect to that host and give it the share's "
-                  "password."}),
-          byAddress + "; the other address comes from the hosts file, WINS or DNS."};
+      diagnosis.push_back(
+          {Joined({"The name ", QuotedText(adapter.name), " resolves here to ",
+                   AddressesText(finding.resolved), ", not to the adapter at ", adapter.ip,
+                   ": mapping by name would connect to that host and give it the share's "
+                   "password."}),
+           byAddress + "; the other address comes from the hosts file, WINS or DNS."});
+      return;
     case NameAnswer::kUnresolved:
-    case NameAnswer::kAdapter: break;
+    case NameAnswer::kAdapter: return;
   }
-  return std::nullopt;
 }
 
 std::string NameAndAddress(const AdapterShareFinding& finding) {
@@ -94,7 +94,7 @@ std::string AdapterPorts(const AdapterShareFinding& finding) {
 struct Trouble {
   const char* what;
   std::string (*line)(const AdapterShareFinding& finding);
-  std::string advice;
+  const char* advice;
   std::vector<const AdapterShareFinding*> adapters{};
 };
 
@@ -121,9 +121,8 @@ Paragraph SmbOneAdvice(const SmbClientFinding& client) {
         "off\", \"SMB 1.0/CIFS File Sharing Support\", \"SMB 1.0/CIFS Client\"), then restart.");
   else if (notInstalled)
     paragraph.push_back(
-        "Its driver must be installed before it can be enabled: Control Panel, \"Turn Windows "
-        "features on or off\", \"SMB 1.0/CIFS File Sharing Support\" where this release lists "
-        "it, else from the release's installation media; then restart.");
+        "Its driver must be installed first (\"Turn Windows features on or off\", \"SMB "
+        "1.0/CIFS File Sharing Support\" where listed), then restart.");
   else
     paragraph.push_back(
         "To enable it, as administrator: sc.exe config lanmanworkstation depend= "
@@ -219,13 +218,13 @@ std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
       "These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
       "alone do:",
       NameAndAddress,
-      findings.client ? Joined({"This host's SMB 1.0 client is ", findings.client->smb1Text.value,
-                                ", so Windows cannot map their shares (below: what enables it)."})
-                      : std::string("Windows maps their shares only with its SMB 1.0 client, "
-                                    "which Windows 10 and 11 do not install by default.")};
+      findings.client ? "This host's SMB 1.0 client is missing, so Windows cannot map their "
+                        "shares (below: what enables it)."
+                      : "Windows maps their shares only with its SMB 1.0 client, which Windows "
+                        "10 and 11 do not install by default."};
   for (const AdapterShareFinding& finding : findings.adapters) {
     if (AnswerFor(finding) == NameAnswer::kUnresolved) unresolved.adapters.push_back(&finding);
-    if (const std::optional<Paragraph> name = NameDiagnosis(finding)) diagnosis.push_back(*name);
+    NameDiagnosis(finding, diagnosis);
     const bool direct = finding.smbDirect == PortAnswer::kAccepts;
     const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
     if (!direct && !overNetbios)
