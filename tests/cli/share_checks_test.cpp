@@ -167,8 +167,7 @@ TEST(SmbClient, AdviceNamesTheFixOfTheReleaseAndItsCost) {
       {"7 without the driver: installed, not started",
        sevenWithoutDriver,
        {"This host's SMB 1.0 client is not installed",
-        "Its driver must be installed before it can be enabled: Control Panel, \"Turn Windows "
-        "features on or off\"",
+        "Its driver must be installed first (\"Turn Windows features on or off\"",
         "AllowInsecureGuestAuth /t REG_DWORD /d 1 /f"},
        {sc, tenFeature, powerShell}},
       {"8 (build 9200) has the SMB client's PowerShell commands",
@@ -315,8 +314,8 @@ TEST(ShareChecks, AnAdapterOnNetbiosAloneIsNoTroubleWhereSmbOneIsThere) {
   findings.client = ReadSmbClient(Release(10, 19045, "Core"));
   EXPECT_NE(AllOf(ShareCheckDiagnosis(findings))
                 .find("These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
-                      "alone do:\n\"NAS\" at 10.213.1.21\nThis host's SMB 1.0 client is not "
-                      "installed, so Windows cannot map their shares"),
+                      "alone do:\n\"NAS\" at 10.213.1.21\nThis host's SMB 1.0 client is missing, "
+                      "so Windows cannot map their shares"),
             std::string::npos);
 }
 

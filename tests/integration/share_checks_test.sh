@@ -78,7 +78,7 @@ else
   expect_true "doctor: signing required" \
     grep -qx '  Signing of every connection: required (RequireSecuritySignature = 1 in HKLM\\SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters)' "$work/out"
   expect_true "doctor: SMB on 139 alone with no SMB 1.0 client here" \
-    test "$(lines_after "$work/out" 'These adapters accept SMB on TCP 139 only, as devices that speak SMB 1\.0 alone do:$' 2)" = "    \"OLDBOX\" at 10.213.1.21|    This host's SMB 1.0 client is not installed, so Windows cannot map their shares (below: what enables it)."
+    test "$(lines_after "$work/out" 'These adapters accept SMB on TCP 139 only, as devices that speak SMB 1\.0 alone do:$' 2)" = "    \"OLDBOX\" at 10.213.1.21|    This host's SMB 1.0 client is missing, so Windows cannot map their shares (below: what enables it)."
   expect_true "doctor: how to install the SMB 1.0 client, and what it costs" \
     within 2 "This host's SMB 1\.0 client is not installed" 'What it costs: SMB 1\.0 has no protection'
   expect_true "doctor: the guest policy to change, and a safer way" \
