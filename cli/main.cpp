@@ -62,7 +62,8 @@ int main(int argc, char* argv[]) {
   CliOptions options;
   if (const auto error = ParseCommandLine(argc, argv, options)) {
     options.json = AsksForJson(argc, argv);
-    const ExitStatus status = Session(options, platform, stdout, stderr).Fail(kBadInput, *error);
+    const ExitStatus status =
+        Session(options, platform, stdout, stderr).Fail(FailureKind::kUsage, *error);
     std::fputs("See dunmere-cli --help.\n", stderr);
     return status;
   }

@@ -14,7 +14,8 @@ ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FIL
                       std::FILE* err) {
   Session session(options, platform, out, err);
   // The password file is read once, before anything is sent; a refusal changes nothing.
-  if (const auto error = ReadGivenPasswordFile(options)) return session.Fail(kBadInput, *error);
+  if (const auto error = ReadGivenPasswordFile(options))
+    return session.Fail(FailureKind::kUsage, *error);
   for (const std::string& warning : options.warnings)
     session.Err("dunmere-cli: warning: " + warning + "\n");
   switch (options.command) {
@@ -31,5 +32,5 @@ ExitStatus RunCommand(CliOptions& options, const CliPlatform& platform, std::FIL
     case CliCommand::kHelp: session.Out(UsageText()); return kDone;
     case CliCommand::kVersion: session.Out("dunmere-cli " DUNMERE_VERSION_TEXT "\n"); return kDone;
   }
-  return session.Fail(kBadInput, "no such command");  // an enumerator that no case names
+  return session.Fail(FailureKind::kUsage, "no such command");  // an enumerator that no case names
 }

@@ -42,8 +42,9 @@ void StoreRemoteName(MappedDriveEntry& entry, const char* remoteName) {
 
 }  // namespace
 
-void RefreshMappedDrives() {
+uint32_t RefreshMappedDrives() {
   DriveSystem& system = ActiveDriveSystem();
+  uint32_t noNetwork = kNoError;
   char remoteName[kRemoteNameCapacity];
   for (int index = 0; index < kDriveLetterCount; ++index) {
     MappedDriveEntry& entry = MappedDriveTable[index];
@@ -54,13 +55,16 @@ void RefreshMappedDrives() {
     // capacity. The name is emptied first so that no earlier letter's name can be read back.
     uint32_t size = kRemoteNameCapacity;
     remoteName[0] = '\0';
-    if (system.GetConnection(entry.drive, remoteName, size) != kNoError) {
+    const uint32_t result = system.GetConnection(entry.drive, remoteName, size);
+    if (result != kNoError) {
+      if (result == kErrorNoNetwork) noNetwork = result;
       ClearConnection(entry);
       continue;
     }
     remoteName[kRemoteNameCapacity - 1] = '\0';
     StoreRemoteName(entry, remoteName);
   }
+  return noNetwork;
 }
 
 void ResetMappedDriveTable() {

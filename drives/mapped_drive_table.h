@@ -3,6 +3,7 @@
 // per letter, A: at index 0 to Z: at index 25, rebuilt from the system's connections.
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr int kDriveLetterCount = 26;
 
@@ -15,8 +16,9 @@ struct MappedDriveEntry {
 // All zero at start; written only by RefreshMappedDrives (and ResetMappedDriveTable).
 extern MappedDriveEntry MappedDriveTable[kDriveLetterCount];
 
-// Rewrites every entry from the active drive system's connections.
-void RefreshMappedDrives();
+// Rewrites every entry from the active drive system's connections. Returns kErrorNoNetwork when a
+// query said that no network is there (the table then tells nothing), else kNoError.
+uint32_t RefreshMappedDrives();
 
 // Zeroes the whole table, as at start (for tests).
 void ResetMappedDriveTable();

@@ -55,7 +55,8 @@ constexpr SynopsisItem kWait{P::kOptional, {O::kWait}};
 constexpr SynopsisItem kSearchItems[] = {
     {P::kOptional, {O::kAllInterfaces, O::kBroadcast, O::kSweep}}, kNetwork, kJson};
 constexpr SynopsisItem kDoctorItems[] = {{P::kOptional, {O::kTimeout}}, kJson};
-constexpr SynopsisItem kWatchItems[] = {{P::kOptional, {O::kInterval}}, kNetwork, kJson};
+constexpr SynopsisItem kWatchItems[] = {
+    {P::kOptional, {O::kInterval}}, {P::kOptional, {O::kBroadcast, O::kSweep}}, kNetwork, kJson};
 constexpr SynopsisItem kSharesItems[] = {kNetwork, kJson};
 constexpr SynopsisItem kDhcpItems[] = {kPasswords, kWait, kNetwork, kJson};
 constexpr SynopsisItem kStaticItems[] = {{P::kRequired, {O::kIp}},

@@ -23,8 +23,8 @@ LoginAnswers Attempt(Session& session, const FoundAdapter& adapter, const char* 
 ExitStatus FailUnclear(Session& session, const FoundAdapter& adapter, LoginVerdict verdict,
                        const LoginAnswers& answers) {
   if (verdict == LoginVerdict::kUnanswered)
-    return session.Fail(kFailed, "no answer to the login from " + AdapterText(adapter));
-  return session.Fail(kFailed,
+    return session.Fail(FailureKind::kNetwork, "no answer to the login from " + AdapterText(adapter));
+  return session.Fail(FailureKind::kNetwork,
                       "the answers to the login to " + AdapterText(adapter) + " disagree (" +
                           LoginAnswersText(answers) +
                           "): a host on the LAN may be forging them, so nothing more is sent",
@@ -51,17 +51,17 @@ ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
         options.password ? options.password
                          : session.Platform().user.promptPassword(prompt.c_str());
     if (!password && tries == 1)
-      return session.Fail(kFailed,
+      return session.Fail(FailureKind::kRefused,
                           "the adapter refused the empty administrator password; give its "
                           "password with --password-file FILE, --password P, or at a terminal");
-    if (!password) return session.Fail(kFailed, refused);
-    if (const auto error = PasswordLengthError(*password)) return session.Fail(kFailed, *error);
+    if (!password) return session.Fail(FailureKind::kRefused, refused);
+    if (const auto error = PasswordLengthError(*password)) return session.Fail(FailureKind::kRefused, *error);
     answers = Attempt(session, adapter, password->c_str());
     verdict = JudgeLogin(answers, adapter);
     if (verdict == LoginVerdict::kAccepted) return kDone;
     if (verdict != LoginVerdict::kRefused) return FailUnclear(session, adapter, verdict, answers);
     if (options.password || tries == kPasswordTries)
-      return session.Fail(kFailed, refused,
+      return session.Fail(FailureKind::kRefused, refused,
                           "check the adapter's administrator password and try again; if it is "
                           "lost, reset the adapter to its factory settings",
                           {});

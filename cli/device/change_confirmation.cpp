@@ -114,10 +114,11 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   }
   const std::vector<FoundAdapter> answers = SearchUntilItAnswers(session, change.identity);
   if (answers.empty())
-    return session.Fail(kFailed, "the adapter " + IdentityText(change.identity) +
-                                     " accepted the change but answered no search within " +
-                                     SecondsText(*options.waitMs) +
-                                     " s (it may still be restarting, or be out of reach)");
+    return session.Fail(FailureKind::kNetwork,
+                        "the adapter " + IdentityText(change.identity) +
+                            " accepted the change but answered no search within " +
+                            SecondsText(*options.waitMs) +
+                            " s (it may still be restarting, or be out of reach)");
   // The adapter is at one address; where its identity answers at several, one of them is another
   // host's claim, and what answered there tells nothing.
   if (answers.size() > 1) {
@@ -127,9 +128,10 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
     const std::string count =
         std::to_string(answers.size()) +
         (answers.size() == kAnswersKept ? " addresses or more" : " addresses");
-    return session.Fail(kFailed, "the change is not confirmed: the identity " +
-                                     IdentityText(change.identity) + " answered one search at " +
-                                     count + " (" + ips + "), so another host answers in its name");
+    return session.Fail(FailureKind::kRefused,
+                        "the change is not confirmed: the identity " +
+                            IdentityText(change.identity) + " answered one search at " + count +
+                            " (" + ips + "), so another host answers in its name");
   }
   const FoundAdapter& answered = answers.front();
   const std::vector<std::string> differences = ChangeDifferences(answered, change.given);
@@ -141,5 +143,5 @@ ExitStatus ReportAddressChange(Session& session, const AddressChange& change) {
   std::string line = "the adapter answers with other settings than asked: ";
   for (const std::string& difference : differences)
     line += (&difference == &differences.front() ? "" : "; ") + difference;
-  return session.Fail(kFailed, line);
+  return session.Fail(FailureKind::kRefused, line);
 }

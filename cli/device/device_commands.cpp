@@ -21,7 +21,7 @@ std::optional<std::string> NoAdapterAddress(const std::string& ip) {
 
 // A refusal that --force lifts.
 ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
-  return session.Fail(kBadInput, reason + " (--force sets it all the same)");
+  return session.Fail(FailureKind::kUsage, reason + " (--force sets it all the same)");
 }
 
 }  // namespace
@@ -31,7 +31,8 @@ ExitStatus RunShares(Session& session) {
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   const auto shares =
       ReadShareList(session.LinkStack(), session.ClientTag(), TargetOf(selected.adapter));
-  if (!shares) return session.Fail(kFailed, "no share list from " + selected.adapter.ip);
+  if (!shares)
+    return session.Fail(FailureKind::kNetwork, "no share list from " + selected.adapter.ip);
   session.Out(Rendered(SharesOutput(*shares), session.Options().json));
   return kDone;
 }
@@ -43,11 +44,12 @@ ExitStatus RunDhcp(Session& session) {
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   const std::optional<std::string> newIp =
       RequestDhcp(session.LinkStack(), session.ClientTag(), target);
-  if (!newIp) return session.Fail(kFailed, "Set to dhcp client fail.");
+  if (!newIp) return session.Fail(FailureKind::kRefused, "Set to dhcp client fail.");
   if (const auto range = NoAdapterAddress(*newIp))
-    return session.Fail(kFailed, "the DHCP reply names " + *newIp + ", which lies in " + *range +
-                                     ": no adapter has such an address, so the change is not "
-                                     "confirmed (another host may have answered)");
+    return session.Fail(FailureKind::kRefused,
+                        "the DHCP reply names " + *newIp + ", which lies in " + *range +
+                            ": no adapter has such an address, so the change is not "
+                            "confirmed (another host may have answered)");
   return ReportAddressChange(session,
                              {"DHCP client enabled.", selected.adapter.identity, *newIp, {}});
 }
@@ -57,7 +59,7 @@ ExitStatus RunStatic(Session& session) {
   StaticSettings settings;
   if (const auto error =
           CheckStaticSettings(options.newIp, options.newNetmask, options.newGateway, settings))
-    return session.Fail(kBadInput, *error);
+    return session.Fail(FailureKind::kUsage, *error);
   if (!options.force)
     if (const auto error =
             CheckAgainstHost(settings, AddressesOf(session.Platform().host.interfaces())))
@@ -82,7 +84,8 @@ ExitStatus RunStatic(Session& session) {
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;
   if (!RequestStaticAddress(session.LinkStack(), session.ClientTag(), target, pending))
     return session.Fail(
-        kFailed, std::string("the adapter did not confirm the new address ") + pending.newIp);
+        FailureKind::kNetwork,
+        std::string("the adapter did not confirm the new address ") + pending.newIp);
   return ReportAddressChange(
       session, {"Static address set.", selected.adapter.identity, pending.newIp, settings});
 }

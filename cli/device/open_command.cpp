@@ -23,10 +23,12 @@ ExitStatus RunOpen(Session& session) {
   AddressOctets address;
   if (ParseAddressText(ip.c_str(), address.data()))
     if (const auto refusal = PageRefusal(address, session.Platform().host.interfaces()))
-      return session.Fail(kFailed, "not opening " + url + ": " + ip + " is " + *refusal +
-                                       "; the page is opened only from a subnet of the adapter's");
+      return session.Fail(FailureKind::kRefused,
+                          "not opening " + url + ": " + ip + " is " + *refusal +
+                              "; the page is opened only from a subnet of the adapter's");
   const std::string failure = session.Platform().user.openWebPage(ip.c_str());
-  if (!failure.empty()) return session.Fail(kFailed, "cannot open " + url + ": " + failure);
+  if (!failure.empty())
+    return session.Fail(FailureKind::kSystem, "cannot open " + url + ": " + failure);
   if (options.json)
     session.Out(Rendered(WebPageOutput(url), true));
   else

@@ -20,12 +20,23 @@ std::string CountOf(size_t count) {
   return count == 1 ? "1 adapter" : std::to_string(count) + " adapters";
 }
 
+// The adapters a search lists a line each, at most; the count of the rest follows.
+constexpr size_t kListedPerSearch = 10;
+// The bytes of a name in a search's list, so that its line stays short.
+constexpr size_t kListedNameLimit = 40;
+
+// A search's line with the count of what it found, then the adapters a line each.
 std::string FoundText(const SearchFinding& search) {
-  if (search.found.empty()) return "no adapter";
-  std::string text = CountOf(search.found.size()) + ":";
-  for (const FoundAdapter& adapter : search.found)
-    text += " " + QuotedText(adapter.name) + " " + adapter.ip + " (" +
-            IdentityText(adapter.identity) + ")";
+  if (search.found.empty()) return "no adapter\n";
+  std::string text = CountOf(search.found.size()) + "\n";
+  for (size_t i = 0; i < search.found.size() && i < kListedPerSearch; ++i) {
+    const FoundAdapter& adapter = search.found[i];
+    text += Joined({"    ", QuotedText(adapter.name, kListedNameLimit), " ", adapter.ip, " (",
+                    IdentityText(adapter.identity), ")\n"});
+  }
+  if (search.found.size() > kListedPerSearch)
+    text += "    and " + std::to_string(search.found.size() - kListedPerSearch) +
+            " more (doctor --json lists them all)\n";
   return text;
 }
 
@@ -41,16 +52,34 @@ AddressOctets OctetsOfText(const std::string& text) {
   return octets;
 }
 
-Paragraph ForeignAdvice(const ForeignAdapter& foreign) {
-  const LocalInterface& local = foreign.heardOn;
+// Advice for this many adapters outside their subnet at most, a line each; the JSON lists them
+// all.
+constexpr size_t kForeignAdviceLimit = 10;
+
+// The command that moves an adapter (ADDR for several) into the subnet of the interface.
+std::string MoveCommand(const std::string& ip, const LocalInterface& local) {
   const std::string network = NetworkText(NetworkOf(local.address, local.netmask));
-  return {QuotedText(foreign.adapter.name) + " at " + foreign.adapter.ip +
-              " lies outside the subnet " + network + " of " + Describe(local) +
-              ": the window disables Connect, Disconnect and Configuration for it.",
-          "To move it into the subnet: dunmere-cli static " + foreign.adapter.ip +
-              " --ip <a free address in " + network + "> --netmask " +
-              AddressString(local.netmask) + " --gateway <the router of " + network + "> --bind " +
-              AddressString(local.address)};
+  return Joined({"dunmere-cli static ", ip, " --ip <a free address in ", network, "> --netmask ",
+                 AddressString(local.netmask), " --gateway <the router of ", network, "> --bind ",
+                 AddressString(local.address)});
+}
+
+// The adapters outside the subnet of one interface that heard them ([first, end), which
+// ForeignAdapters lists together), a line each, and the command that moves one.
+Paragraph ForeignAdvice(const ForeignAdapter* first, const ForeignAdapter* end) {
+  const LocalInterface& local = first->heardOn;
+  const size_t count = size_t(end - first);
+  Paragraph paragraph = {
+      "Outside the subnet " + NetworkText(NetworkOf(local.address, local.netmask)) + " of " +
+      Describe(local) + ", where the window disables Connect, Disconnect and Configuration:"};
+  for (size_t i = 0; i < count && i < kForeignAdviceLimit; ++i)
+    paragraph.push_back(QuotedText(first[i].adapter.name) + " at " + first[i].adapter.ip);
+  if (count > kForeignAdviceLimit)
+    paragraph.push_back("and " + std::to_string(count - kForeignAdviceLimit) +
+                        " more (doctor --json lists them all)");
+  paragraph.push_back("To move one into the subnet: " +
+                      MoveCommand(count == 1 ? first->adapter.ip : "ADDR", local));
+  return paragraph;
 }
 
 // The interface that the group's route belongs on: the first whose searches heard adapters, or
@@ -76,9 +105,6 @@ std::string PortSharedText(const std::string& sharers) {
   return "also held by " + EscapedText(sharers) +
          ": replies to this host's address reach only one of them";
 }
-
-// Advice for this many adapters outside their subnet at most; the JSON lists them all.
-constexpr size_t kForeignAdviceLimit = 10;
 
 // The causes of silence, most likely first, each on lines of its own: what it is, then what to
 // try or run.
@@ -194,12 +220,13 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
   for (const SharedAddress& shared : findings.sharedAddresses)
     diagnosis.push_back({SharedAddressText(shared)});
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
-  for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
-    diagnosis.push_back(ForeignAdvice(foreign[i]));
-  if (foreign.size() > kForeignAdviceLimit)
-    diagnosis.push_back({"And " + CountOf(foreign.size() - kForeignAdviceLimit) +
-                         " more outside the subnet of the interface that heard them (doctor "
-                         "--json lists them all)."});
+  for (size_t from = 0, to; from < foreign.size(); from = to) {
+    for (to = from + 1;
+         to < foreign.size() && foreign[to].heardOn.address == foreign[from].heardOn.address;
+         ++to) {
+    }
+    diagnosis.push_back(ForeignAdvice(&foreign[from], foreign.data() + to));
+  }
   const std::vector<Paragraph> shares = ShareCheckDiagnosis(findings.shares);
   diagnosis.insert(diagnosis.end(), shares.begin(), shares.end());
   if (!AnyAdapterAnswered(findings)) diagnosis.push_back(NothingAnswered(findings.firewall));
@@ -233,7 +260,7 @@ std::string DoctorText(const DoctorFindings& findings) {
     for (const InterfaceFindings& checked : findings.interfaces)
       for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
         text += "  from " + Describe(checked.local) + " to " + search->target + ": " +
-                FoundText(*search) + "\n";
+                FoundText(*search);
   }
   text += ShareCheckText(findings.shares);
   text += "Diagnosis:\n";

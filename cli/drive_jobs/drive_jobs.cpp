@@ -21,16 +21,11 @@ std::string ShownRemoteName(const char* server, const char* share) {
   return "\\\\" + EscapedText(server) + "\\" + EscapedText(share);
 }
 
-// The outcome of a drive call as one line: the window's text, and the system's code, which the
-// window does not show, after a failure.
+// What a drive call did, as one line: the window's text, and where.
 // `remote` goes into JSON as it is, `shownRemote` into text.
-ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const char* done,
-                              const char* failed, const std::string& remote,
-                              const std::string& shownRemote) {
+ExitStatus ReportDriveDone(const Session& session, const char* done, const std::string& remote,
+                           const std::string& shownRemote) {
   const CliOptions& options = session.Options();
-  if (result != kNoError)
-    return session.Fail(kFailed,
-                        std::string(failed) + " (system error " + std::to_string(result) + ")");
   if (options.json)
     session.Out(Rendered(DriveOutcomeOutput(done, options.drive, remote), true));
   else if (remote.empty())
@@ -40,28 +35,53 @@ ExitStatus ReportDriveOutcome(const Session& session, uint32_t result, const cha
   return kDone;
 }
 
-// A mapping that failed: the window's text and the system's code, then why, and on a line of its
-// own what to do; with --json the code, the reason and the hint as members of their own.
-ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::string& server,
-                            bool byAddress) {
+// The system's words for a drive call's code, as they came.
+std::string SystemText(uint32_t code) {
   DriveSystem& drives = ActiveDriveSystem();
-  const std::string systemText =
-      code == kErrorExtendedError ? drives.ProviderErrorText() : drives.ErrorText(code);
+  return code == kErrorExtendedError ? drives.ProviderErrorText() : drives.ErrorText(code);
+}
+
+// A drive call that failed: what failed (the window's text), the system's code and why, then on
+// a line of its own what to do; with --json the code, the reason and the hint as members of
+// their own. `asItCame` goes into JSON, `shown` into text.
+ExitStatus ReportDriveFailure(const Session& session, const std::string& what, uint32_t code,
+                              const MapFailureAdvice& shown, const MapFailureAdvice& asItCame) {
+  return session.Fail(FailureKind::kSystem,
+                      what + " (system error " + std::to_string(code) + "): " + shown.reason,
+                      shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint));
+}
+
+ExitStatus ReportUnlistedFailure(const Session& session, const char* what, uint32_t code) {
+  const std::string systemText = SystemText(code);
+  return ReportDriveFailure(session, what, code,
+                            AdviceOnDriveFailure(code, EscapedText(systemText)),
+                            AdviceOnDriveFailure(code, systemText));
+}
+
+// A mapping that failed names the path it tried, so that the name or the address shows.
+ExitStatus ReportMapFailure(const Session& session, uint32_t code, const std::string& server,
+                            bool byAddress, const std::string& shownRemote) {
+  const std::string systemText = SystemText(code);
   MapFailure failure{code, server, byAddress, systemText};
   const MapFailureAdvice asItCame = AdviceOnMapFailure(failure);
   failure.shownServer = EscapedText(server);
   failure.systemText = EscapedText(systemText);
-  const MapFailureAdvice shown = AdviceOnMapFailure(failure);
-  const std::string number = std::to_string(code);
-  return session.Fail(kFailed,
-                      "Failed to map drive. (system error " + number + "): " + shown.reason,
-                      shown.hint, MapFailureOutput(code, asItCame.reason, asItCame.hint));
+  return ReportDriveFailure(
+      session, "Failed to map drive. " + session.Options().drive + " to " + shownRemote, code,
+      AdviceOnMapFailure(failure), asItCame);
 }
 
-// map, unmap and drives work on Windows networking: a failure where there is none.
-std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, const char* command) {
-  if (session.Platform().host.hasNetworkDrives) return std::nullopt;
-  return session.Fail(kBadInput, std::string(command) + " needs Windows");
+// map, unmap and drives work on Windows networking: a failure where there is none. map and unmap
+// refuse the letters the window never offers (A: to C:, local disks) before any change.
+std::optional<ExitStatus> RefuseDriveJob(const Session& session, const char* command) {
+  if (!session.Platform().host.hasNetworkDrives)
+    return session.Fail(FailureKind::kUsage, std::string(command) + " needs Windows");
+  const std::string& drive = session.Options().drive;
+  if (drive.empty() || IsNetworkDriveLetter(drive[0])) return std::nullopt;
+  return session.Fail(FailureKind::kUsage,
+                      drive +
+                          " is not a letter for a network drive (A: to C: and local disks "
+                          "are not)");
 }
 
 }  // namespace
@@ -71,11 +91,7 @@ std::optional<ExitStatus> RefuseWithoutNetworkDrives(const Session& session, con
 // release, and the prompt is the password typed at the terminal.
 ExitStatus RunMap(Session& session) {
   const CliOptions& options = session.Options();
-  if (const auto refused = RefuseWithoutNetworkDrives(session, "map")) return *refused;
-  if (!IsNetworkDriveLetter(options.drive[0]))
-    return session.Fail(
-        kBadInput,
-        options.drive + " is not a letter for a network drive (A: to C: and local disks are not)");
+  if (const auto refused = RefuseDriveJob(session, "map")) return *refused;
   SelectedAdapter selected;
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   // By name as the window maps, or by the address at which the search found the adapter, for a
@@ -85,9 +101,9 @@ ExitStatus RunMap(Session& session) {
   const std::string shownName = ShownRemoteName(server, share);
   // The name came from a reply: it must not lead the connection, or the password, elsewhere.
   if (const auto refusal = ShareNameRefusal(share))
-    return session.Fail(kFailed, "not mapped: " + *refusal + ": " + shownName);
+    return session.Fail(FailureKind::kRefused, "not mapped: " + *refusal + ": " + shownName);
   if (const auto refusal = options.byAddress ? std::nullopt : RemoteNameRefusal(server, share))
-    return session.Fail(kFailed,
+    return session.Fail(FailureKind::kRefused,
                         "not mapped: " + *refusal + ": " + shownName + " (--by-address maps " +
                             ShownRemoteName(selected.adapter.ip.c_str(), share) + " instead)");
   const std::string remoteName = RemoteNameOf(server, share);
@@ -111,21 +127,24 @@ ExitStatus RunMap(Session& session) {
     return {options.user, *typed};
   };
   const uint32_t result = MapShare(options.drive, remoteName, order, given, prompt);
-  if (result != kNoError) return ReportMapFailure(session, result, server, options.byAddress);
-  return ReportDriveOutcome(session, result, "Successfully mapped drive.", "Failed to map drive.",
-                            remoteName, shownName);
+  if (result != kNoError)
+    return ReportMapFailure(session, result, server, options.byAddress, shownName);
+  return ReportDriveDone(session, "Successfully mapped drive.", remoteName, shownName);
 }
 
 ExitStatus RunUnmap(Session& session) {
-  if (const auto refused = RefuseWithoutNetworkDrives(session, "unmap")) return *refused;
-  return ReportDriveOutcome(session, UnmapDrive(session.Options().drive), "Umount Disk OK!",
-                            "Unable to disconnect this drive.", "", "");
+  if (const auto refused = RefuseDriveJob(session, "unmap")) return *refused;
+  const uint32_t result = UnmapDrive(session.Options().drive);
+  if (result != kNoError)
+    return ReportUnlistedFailure(session, "Unable to disconnect this drive.", result);
+  return ReportDriveDone(session, "Umount Disk OK!", "", "");
 }
 
 ExitStatus RunDrives(Session& session) {
   const CliOptions& options = session.Options();
-  if (const auto refused = RefuseWithoutNetworkDrives(session, "drives")) return *refused;
-  RefreshMappedDrives();
+  if (const auto refused = RefuseDriveJob(session, "drives")) return *refused;
+  if (const uint32_t result = RefreshMappedDrives())
+    return ReportUnlistedFailure(session, "Unable to list the mapped drives.", result);
   if (options.json) {
     session.Out(Rendered(DrivesOutput(), true));
     return kDone;

@@ -11,7 +11,30 @@ std::string NotReachedHint(const MapFailure& failure) {
          "; where the name does not resolve, --by-address maps by the adapter's address";
 }
 
+MapFailureAdvice NoNetwork() {
+  return {"no network is available, or the Workstation service is not started",
+          "check the network connection and start the Workstation service (as "
+          "administrator: net start workstation); dunmere-cli doctor tells more"};
+}
+
+std::string SystemWords(const std::string& systemText) {
+  return systemText.empty() ? "the system gives no text for this code" : systemText;
+}
+
 }  // namespace
+
+MapFailureAdvice AdviceOnDriveFailure(uint32_t code, const std::string& systemText) {
+  constexpr char kListsThem[] = "dunmere-cli drives lists the mapped letters";
+  switch (code) {
+    case kErrorNotConnected: return {"no network drive is mapped at this letter", kListsThem};
+    case kErrorOpenFiles:
+      return {"files or folders on the drive are open",
+              "close what uses them, then unmap again"};
+    case kErrorNoNetwork:
+    case kErrorNoNetOrBadPath: return NoNetwork();
+    default: return {SystemWords(systemText), kListsThem};
+  }
+}
 
 MapFailureAdvice AdviceOnMapFailure(const MapFailure& failure) {
   const std::string& server = failure.shownServer;
@@ -43,10 +66,7 @@ MapFailureAdvice AdviceOnMapFailure(const MapFailure& failure) {
               "end that connection with: net use \"\\\\" + server +
                   "\" /delete (after unmapping its letters), then map again"};
     case kErrorNoNetwork:
-    case kErrorNoNetOrBadPath:
-      return {"no network is available, or the Workstation service is not started",
-              "check the network connection and start the Workstation service (as "
-              "administrator: net start workstation); dunmere-cli doctor tells more"};
+    case kErrorNoNetOrBadPath: return NoNetwork();
     case kErrorGuestLogonBlocked:
       return {"this host's security policy blocks guest logons without a password",
               "give the share a user and password on the adapter and map with --user and "
@@ -57,8 +77,7 @@ MapFailureAdvice AdviceOnMapFailure(const MapFailure& failure) {
                   (failure.systemText.empty() ? std::string() : ": " + failure.systemText),
               "dunmere-cli doctor checks the name, the ports and this host's SMB settings"};
     default:
-      return {failure.systemText.empty() ? "the system gives no text for this code"
-                                         : failure.systemText,
+      return {SystemWords(failure.systemText),
               "dunmere-cli doctor checks the name, the ports and this host's SMB settings"};
   }
 }

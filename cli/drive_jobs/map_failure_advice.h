@@ -24,3 +24,6 @@ struct MapFailureAdvice {
 };
 
 MapFailureAdvice AdviceOnMapFailure(const MapFailure& failure);
+// Why unmap or drives failed with the system's code, and what to do; systemText as output shows
+// it, for a code that has no words here.
+MapFailureAdvice AdviceOnDriveFailure(uint32_t code, const std::string& systemText);

@@ -99,9 +99,11 @@ OutputValue WebPageOutput(const std::string& url) {
   return record;
 }
 
-OutputValue ErrorOutput(const std::string& message, int status, OutputValue more) {
+OutputValue ErrorOutput(const std::string& message, FailureKind kind, OutputValue more) {
   OutputValue record = RecordValue();
-  record.AddText("error", message).AddNumber("status", status);
+  record.AddText("error", message)
+      .AddNumber("status", ExitStatusOf(kind))
+      .AddText("kind", FailureKindName(kind));
   for (OutputField& field : more.members) record.Add(field.key, std::move(field.value));
   return record;
 }

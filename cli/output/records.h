@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/doctor/diagnosis.h"
+#include "cli/output/failure_kind.h"
 #include "cli/output/output_value.h"
 #include "cli/adapters/found_adapters.h"
 #include "cli/watch/watch_rounds.h"
@@ -36,9 +37,11 @@ OutputValue AddressChangeOutput(const std::string& message, const std::string& i
                                 const FoundAdapter* answered);
 OutputValue WebPageOutput(const std::string& url);
 
-// {"error": TEXT, "status": N} and the fields of `more` after them.
-OutputValue ErrorOutput(const std::string& message, int status, OutputValue more = RecordValue());
-// A mapping's failure: the system's code, the reason and the hint.
+// {"error": TEXT, "status": N, "kind": KIND} (failure_kind.h) and the fields of `more` after
+// them.
+OutputValue ErrorOutput(const std::string& message, FailureKind kind,
+                        OutputValue more = RecordValue());
+// A drive call's failure: the system's code, the reason and the hint.
 OutputValue MapFailureOutput(uint32_t code, const std::string& reason, const std::string& hint);
 
 OutputValue FirewallOutput(const FirewallFinding& finding);

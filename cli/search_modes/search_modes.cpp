@@ -15,13 +15,6 @@ namespace {
 constexpr int kSweepQuietMs = 1200;
 constexpr int kSearchRequests = int(sizeof kSearchSendPausesMs / sizeof kSearchSendPausesMs[0]);
 
-// One search: the endpoint bound to a local address, requests to the target or swept.
-struct SearchStep {
-  AddressOctets local;
-  std::optional<AddressOctets> target;    // --target, or --broadcast's directed broadcast address
-  std::vector<AddressOctets> sweepHosts;  // --sweep: every host address to send to
-};
-
 std::string SweepTooWide(const Ipv4Network& network, const std::string& interfaceName) {
   return "--sweep: the subnet " + NetworkText(network) + " of " + interfaceName +
          " is wider than a /" + std::to_string(kWidestSweepPrefix) +
@@ -29,15 +22,19 @@ std::string SweepTooWide(const Ipv4Network& network, const std::string& interfac
 }
 
 // The searches the options ask for, or the reason for refusing them (bad input).
-std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlatform& platform,
-                                        std::vector<SearchStep>& steps) {
+std::optional<std::string> StepsOf(const CliOptions& options, const CliPlatform& platform,
+                                   std::vector<SearchStep>& steps) {
+  if (options.searchMode == SearchMode::kGroup && !options.allInterfaces) {
+    steps.push_back({{options.bindAddress, options.targetAddress}, {}});
+    return std::nullopt;
+  }
   std::vector<LocalInterface> interfaces = platform.host.interfaces();
   const std::vector<LocalInterface> everyInterface = interfaces;  // --bind keeps one below
 
   if (options.allInterfaces) {
     for (const LocalInterface& local : interfaces)
       if (CanStandForHost(local.address))
-        steps.push_back({local.address, options.targetAddress, {}});
+        steps.push_back({{local.address, options.targetAddress}, {}});
     return std::nullopt;
   }
   if (options.sweepNetwork) {
@@ -45,7 +42,7 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
     std::optional<AddressOctets> local = options.bindAddress;
     if (!local) local = platform.host.routeSource(HostAddresses(*options.sweepNetwork).front());
     if (!local) return "no route leads to " + NetworkText(*options.sweepNetwork);
-    steps.push_back({*local, std::nullopt, SweepTargets(*options.sweepNetwork, everyInterface)});
+    steps.push_back({{*local, std::nullopt}, SweepTargets(*options.sweepNetwork, everyInterface)});
     return std::nullopt;
   }
   if (options.bindAddress) {
@@ -60,65 +57,64 @@ std::optional<std::string> PlanSearches(const CliOptions& options, const CliPlat
   for (const LocalInterface& local : interfaces) {
     const Ipv4Network network = NetworkOf(local.address, local.netmask);
     if (options.searchMode == SearchMode::kBroadcast) {
-      steps.push_back({local.address, BroadcastAddress(network), {}});
+      steps.push_back({{local.address, BroadcastAddress(network)}, {}});
     } else {
       if (network.prefix < kWidestSweepPrefix) return SweepTooWide(network, local.name);
-      steps.push_back({local.address, std::nullopt, SweepTargets(network, everyInterface)});
+      steps.push_back({{local.address, std::nullopt}, SweepTargets(network, everyInterface)});
     }
   }
   return std::nullopt;
 }
 
-// How long a sweep of the hosts listens: until --timeout, and the quiet time after its last
-// request at least.
-int SweepListenMs(const CliOptions& options, size_t hosts) {
-  const int64_t quietFrom = SweepLink::SendingMs(hosts, kSearchRequests) + kSweepQuietMs;
-  return int(std::max<int64_t>(options.listenMs.value_or(0), quietFrom));
-}
-
-// Sends from the sweep's own sockets and reads through the session's link.
-SearchOutcome Sweep(Session& session, int listenMs, const AddressOctets& local,
-                    const std::vector<AddressOctets>& hosts) {
-  SweepSender sender(local, session.Refusals());
-  return session.Search(
-      [&](Link& link, const ReplyObserver& observe) {
-        SweepLink sweep(link, hosts,
-                        [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
-                          sender.Send(to, bytes, count);
-                        });
-        return SearchForAdapters(sweep, session.ClientTag(), Listening::For(listenMs), observe);
-      },
-      listenMs);
-}
-
-// One search from each planned local address; an adapter that several find keeps the first
-// one's local address.
-ExitStatus SearchFromEach(Session& session) {
-  const CliOptions& options = session.Options();
-  std::vector<SearchStep> steps;
-  if (const auto refusal = PlanSearches(options, session.Platform(), steps))
-    return session.Fail(kBadInput, *refusal);
-  if (steps.empty()) return session.Fail(kFailed, "no IPv4 interface is up to search on");
-  FoundAdapters found;
-  for (const SearchStep& step : steps) {
-    if (const ExitStatus status = session.Open({step.local, step.target})) return status;
-    if (options.searchMode == SearchMode::kSweep) {
-      const int listenMs = SweepListenMs(options, step.sweepHosts.size());
-      session.Collect(found, Sweep(session, listenMs, step.local, step.sweepHosts));
-    } else {
-      session.Collect(found, session.Search());
-    }
-  }
-  return session.ReportFound(found);
-}
-
 }  // namespace
+
+ExitStatus PlanSearches(const Session& session, std::vector<SearchStep>& steps) {
+  if (const auto refusal = StepsOf(session.Options(), session.Platform(), steps))
+    return session.Fail(FailureKind::kUsage, *refusal);
+  if (steps.empty())
+    return session.Fail(FailureKind::kNetwork, "no IPv4 interface is up to search on");
+  return kDone;
+}
+
+int StepListenMs(const SearchStep& step, int listenMs) {
+  if (step.sweepHosts.empty()) return listenMs;
+  const int64_t quietFrom =
+      SweepLink::SendingMs(step.sweepHosts.size(), kSearchRequests) + kSweepQuietMs;
+  return int(std::max<int64_t>(listenMs, quietFrom));
+}
+
+SearchOutcome SearchStepOn(Session& session, const SearchStep& step, Link& link,
+                           const Listening& listening, const ReplyObserver& observe) {
+  if (step.sweepHosts.empty())
+    return SearchForAdapters(link, session.ClientTag(), listening, observe);
+  // Sends from the sweep's own sockets and reads through the session's link.
+  SweepSender sender(*step.endpoint.bindAddress, session.Refusals());
+  SweepLink sweep(link, step.sweepHosts,
+                  [&sender](const AddressOctets& to, const uint8_t* bytes, int count) {
+                    sender.Send(to, bytes, count);
+                  });
+  return SearchForAdapters(sweep, session.ClientTag(), listening, observe);
+}
 
 ExitStatus RunSearch(Session& session) {
   const CliOptions& options = session.Options();
-  if (options.searchMode != SearchMode::kGroup || options.allInterfaces)
-    return SearchFromEach(session);
+  std::vector<SearchStep> steps;
+  if (const ExitStatus status = PlanSearches(session, steps)) return status;
+  // An adapter that several steps find keeps the first one's local address.
   FoundAdapters found;
-  if (const ExitStatus status = session.OpenAndSearch(found)) return status;
+  for (const SearchStep& step : steps) {
+    if (const ExitStatus status = session.Open(step.endpoint)) return status;
+    if (step.sweepHosts.empty()) {
+      session.Collect(found, session.Search());
+      continue;
+    }
+    const int listenMs = StepListenMs(step, options.listenMs.value_or(0));
+    session.Collect(found, session.Search(
+                               [&](Link& link, const ReplyObserver& observe) {
+                                 return SearchStepOn(session, step, link, Listening::For(listenMs),
+                                                     observe);
+                               },
+                               listenMs));
+  }
   return session.ReportFound(found);
 }

@@ -46,15 +46,17 @@ ExitStatus FindNamedAdapter(Session& session, const FoundAdapters& found, FoundA
   const CliOptions& options = session.Options();
   if (!options.identity) {
     const FoundAdapter* adapter = FindByAddress(found, options.address);
-    if (!adapter) return session.Fail(kFailed, "no adapter at " + options.address);
+    if (!adapter) return session.Fail(FailureKind::kNotFound, "no adapter at " + options.address);
     named = *adapter;
     return kDone;
   }
   std::vector<const FoundAdapter*> same;
   for (const FoundAdapter& adapter : found)
     if (adapter.identity == *options.identity) same.push_back(&adapter);
-  if (same.empty()) return session.Fail(kFailed, NotListed(session, found, *options.identity));
-  if (same.size() > 1) return session.Fail(kFailed, SameIdentity(same, *options.identity));
+  if (same.empty())
+    return session.Fail(FailureKind::kNotFound, NotListed(session, found, *options.identity));
+  if (same.size() > 1)
+    return session.Fail(FailureKind::kRefused, SameIdentity(same, *options.identity));
   named = *same.front();
   return kDone;
 }

@@ -23,6 +23,11 @@ std::string HolderText(const PortLockAttempt& attempt) {
 
 const std::string kPortText = "UDP port " + std::to_string(kAdapterPort);
 
+// Where no route leads to the group: the searches that join it on an interface of their own, or
+// send to an address, still work.
+constexpr char kJoinAdvice[] =
+    "try --broadcast (search, watch), --target ADDR or --bind ADDR; dunmere-cli doctor tells why";
+
 }  // namespace
 
 // The bottom of the link stack: the endpoint while one is open; else nothing leaves, nothing is
@@ -228,7 +233,9 @@ ExitStatus Session::Open(EndpointConfig config) {
   }
   // Without its sockets a search would only report that no adapter answered.
   const std::string line = "cannot set up the UDP endpoint: " + why;
-  return IsNewLine(line) ? Fail(kEndpointFailed, line) : kEndpointFailed;
+  if (!IsNewLine(line)) return kEndpointFailed;
+  return Fail(FailureKind::kEndpoint, line,
+              failure.step == EndpointStep::kJoinGroup ? kJoinAdvice : "", RecordValue());
 }
 
 bool Session::IsNewLine(const std::string& line) {
@@ -328,15 +335,15 @@ ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
   return kFailed;
 }
 
-ExitStatus Session::Fail(ExitStatus status, const std::string& line) const {
-  return Fail(status, line, "", RecordValue());
+ExitStatus Session::Fail(FailureKind kind, const std::string& line) const {
+  return Fail(kind, line, "", RecordValue());
 }
 
-ExitStatus Session::Fail(ExitStatus status, const std::string& line, const std::string& advice,
+ExitStatus Session::Fail(FailureKind kind, const std::string& line, const std::string& advice,
                          OutputValue jsonFields) const {
   const std::string message = kPrefix + line;
   Err(message + "\n");
   if (!advice.empty()) Err(kPrefix + advice + "\n");
-  if (options_.json) Out(Rendered(ErrorOutput(message, status, std::move(jsonFields)), true));
-  return status;
+  if (options_.json) Out(Rendered(ErrorOutput(message, kind, std::move(jsonFields)), true));
+  return ExitStatus(ExitStatusOf(kind));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/host/port_lock.h"
+#include "cli/output/failure_kind.h"
 #include "cli/output/output_value.h"
 #include "cli/output/error_stream.h"
 #include "cli/adapters/found_adapters.h"
@@ -188,13 +189,13 @@ class Session {
   // a line when a search heard more than a list keeps, and a warning for each address that
   // several adapters answer at; kFailed when none answered.
   ExitStatus ReportFound(const FoundAdapters& adapters) const;
-  // Ends the command with a failure: "dunmere-cli: " and the line on the error stream, and with
-  // --json one JSON object {"error": line, "status": N} on the output, so that a script can read
-  // it.
-  ExitStatus Fail(ExitStatus status, const std::string& line) const;
+  // Ends the command with a failure of its kind, which gives the exit status: "dunmere-cli: "
+  // and the line on the error stream, and with --json one JSON object {"error": line,
+  // "status": N, "kind": KIND} on the output, so that a script can read it.
+  ExitStatus Fail(FailureKind kind, const std::string& line) const;
   // The same with more: a line of advice after it on the error stream, and fields of the JSON
   // object after "status" (a record's, such as the code of a system call).
-  ExitStatus Fail(ExitStatus status, const std::string& line, const std::string& advice,
+  ExitStatus Fail(FailureKind kind, const std::string& line, const std::string& advice,
                   OutputValue jsonFields) const;
 
  private:

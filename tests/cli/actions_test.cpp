@@ -125,7 +125,8 @@ TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
   EXPECT_EQ(out.Text(),
-            "{\"error\": \"dunmere-cli: no adapter at 192.168.0.11\", \"status\": 1}\n");
+            "{\"error\": \"dunmere-cli: no adapter at 192.168.0.11\", \"status\": 1, "
+            "\"kind\": \"notFound\"}\n");
   EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
 }
 

@@ -168,7 +168,7 @@ TEST_F(AddressChangeTest, WaitEndsWithStatus1WhenTheAdapterDoesNotAnswer) {
                             " accepted the change but answered no search within 2.5 s (it may "
                             "still be restarting, or be out of reach)";
   EXPECT_EQ(err.Text(), error + "\n");
-  EXPECT_EQ(out.Text(), "{\"error\": \"" + error + "\", \"status\": 1}\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"" + error + "\", \"status\": 1, \"kind\": \"network\"}\n");
   // A search takes about 1.2 s: three fill the wait, a fourth would begin after it.
   EXPECT_EQ(link.sent.size(), 5u + 3 * 3);
 }

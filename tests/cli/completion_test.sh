@@ -37,12 +37,16 @@ expect "static's options" \
   static 10.0.0.2 --
 expect "map's options" "--bind --by-address --json --password --password-file --target --timeout --user" \
   map Q: 10.0.0.2 music --
-expect "watch's options" "--bind --interval --json --target --timeout" watch --
+expect "watch's options" "--bind --broadcast --interval --json --sweep --target --timeout" watch --
 expect "unmap takes --json only" "--json" unmap Q: --
+expect "an option given is not offered again" "--bind --broadcast --interval --sweep --timeout" \
+  watch --json --target 10.0.0.255 --
 expect "nothing offered for an address" "" search --bind ""
 dir=$(mktemp -d)
 touch "$dir/pw.txt"
 expect "a password file is completed as a file" "$dir/pw.txt" dhcp 10.0.0.2 --password-file "$dir/p"
+# Bash gives the '=' of --password-file=FILE as a word of its own.
+expect "and after '=' as well" "$dir/pw.txt" dhcp 10.0.0.2 --password-file = "$dir/p"
 # Names as they are in the current folder: one word each, a '*' no pattern (joined by '|' here,
 # so that a name with a space shows as one).
 touch "$dir/pass word" "$dir/pass*" "$dir/*" "$dir/other"
@@ -52,6 +56,8 @@ JOIN='|' expect "file names with a space or a '*' are offered whole and as they 
 JOIN='|' expect "every name of the current folder, each once" \
   "*|other|pass word|pass*|pw.txt" dhcp 10.0.0.2 --password-file ""
 JOIN='|' expect "a '*' typed is no pattern either" "*" dhcp 10.0.0.2 --password-file '*'
+JOIN='|' expect "a bare '=' after the option: every name" \
+  "*|other|pass word|pass*|pw.txt" dhcp 10.0.0.2 --password-file =
 # A name that holds a newline is one candidate, not two (joined by '/' here, which no name holds).
 touch "two
 lines" .hidden

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -33,6 +34,7 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
   const FoundAdapter alpha = Adapter("Alpha", "10.213.1.10", "10.213.1.1");
   const FoundAdapter far = Adapter("Far", "10.214.1.20", "10.214.1.1");
   const FoundAdapter foreign = Adapter("Lost", "10.99.0.5", "10.213.1.1");
+  const FoundAdapter foreign2 = Adapter("Gone", "10.99.0.6", "10.213.1.1");
   const struct {
     const char* trouble;
     DoctorFindings findings;
@@ -56,9 +58,9 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        {{Checked(kNear, {alpha, foreign}, {alpha, foreign})}, kNear.address, "", {}},
        true,
        {"The window's search from vlan0 (10.213.1.1) finds 2 adapters.",
-        "\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1): the "
-        "window disables Connect, Disconnect and Configuration for it.\n",
-        "To move it into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in "
+        "Outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1), where the window disables "
+        "Connect, Disconnect and Configuration:\n\"Lost\" at 10.99.0.5\n",
+        "To move one into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in "
         "10.213.1.0/24> --netmask "
         "255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1"}},
       {"nothing answers",
@@ -66,13 +68,22 @@ TEST(Diagnosis, EachTroubleNamedWithWhatToDo) {
        false,
        {"No adapter answered any search. The likely causes, most likely first:\n(1) a firewall",
         "\n(2) the LAN filters multicast", "try dunmere-cli search --sweep,"}},
+      {"adapters outside the subnet of one interface: told once, an adapter a line",
+       {{Checked(kNear, {foreign, foreign2}, {foreign})}, kNear.address, "", {}},
+       true,
+       {"Outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1), where the window disables "
+        "Connect, Disconnect and Configuration:\n\"Lost\" at 10.99.0.5\n"
+        "\"Gone\" at 10.99.0.6\nTo move one into the subnet: dunmere-cli static ADDR --ip <a "
+        "free address in 10.213.1.0/24> --netmask 255.255.255.0 --gateway <the router of "
+        "10.213.1.0/24> --bind 10.213.1.1"}},
       {"an adapter outside the subnet, heard from two interfaces",
        {{Checked(kNear, {foreign}, {}), Checked(kFar, {foreign}, {foreign})},
         kNear.address,
         "",
         {}},
        true,
-       {"\"Lost\" at 10.99.0.5 lies outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1)"}},
+       {"Outside the subnet 10.213.1.0/24 of vlan0 (10.213.1.1), where the window disables "
+        "Connect, Disconnect and Configuration:\n\"Lost\" at 10.99.0.5\n"}},
       {"a request that the system refused to send",
        {{{kNear,
           {"224.0.0.1", {}, "sending to 224.0.0.1:13579 failed: Network is unreachable"},
@@ -235,8 +246,8 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
             "Firewall: not examined\n"
             "Searches:\n"
             "  from vlan0 (10.213.1.1) to 224.0.0.1: no adapter\n"
-            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter: \"Alpha\" 10.213.1.10 "
-            "(02:00:5e:10:00:01)\n"
+            "  from vlan0 (10.213.1.1) to 10.213.1.255: 1 adapter\n"
+            "    \"Alpha\" 10.213.1.10 (02:00:5e:10:00:01)\n"
             "  from vlan1 (10.214.1.1) to 224.0.0.1: no adapter\n"
             "  from vlan1 (10.214.1.1) to 10.214.1.255: no adapter\n");
   const std::string json = DoctorJson(findings);
@@ -262,12 +273,38 @@ TEST(Diagnosis, ReportListsInterfacesTheRouteAndEverySearch) {
   names.interfaces[1].byGroup.found = {Adapter("NAS 1", "10.214.1.20", "10.214.1.1"),
                                        Adapter("", "10.214.1.21", "10.214.1.1"),
                                        Adapter("a\" b", "10.214.1.22", "10.214.1.1")};
-  EXPECT_NE(DoctorText(names).find(
-                "  from vlan1 (10.214.1.1) to 224.0.0.1: 3 adapters: \"NAS 1\" 10.214.1.20 "
-                "(02:00:5e:10:00:01) \"\" 10.214.1.21 (02:00:5e:10:00:01) \"a\\x22 b\" "
-                "10.214.1.22 (02:00:5e:10:00:01)\n"),
+  EXPECT_NE(DoctorText(names).find("  from vlan1 (10.214.1.1) to 224.0.0.1: 3 adapters\n"
+                                   "    \"NAS 1\" 10.214.1.20 (02:00:5e:10:00:01)\n"
+                                   "    \"\" 10.214.1.21 (02:00:5e:10:00:01)\n"
+                                   "    \"a\\x22 b\" 10.214.1.22 (02:00:5e:10:00:01)\n"),
             std::string::npos)
       << DoctorText(names);
+
+  // Many adapters: a line each for the first ten, long names cut, then the count of the rest.
+  // No line of the searches is long.
+  DoctorFindings many = findings;
+  FoundAdapters forty;
+  for (int i = 0; i < 40; ++i)
+    forty.push_back(Adapter(std::string(70, 'n') + std::to_string(i),
+                            "10.213.1." + std::to_string(100 + i), "10.213.1.1"));
+  many.interfaces[0].byGroup.found = forty;
+  many.interfaces[0].byBroadcast.found = forty;
+  const std::string text = DoctorText(many);
+  const std::string searches =
+      text.substr(text.find("Searches:"), text.find("  from vlan1") - text.find("Searches:"));
+  EXPECT_EQ(std::count(searches.begin(), searches.end(), '\n'), 1 + 2 * (1 + 10 + 1)) << searches;
+  EXPECT_NE(searches.find("  from vlan0 (10.213.1.1) to 224.0.0.1: 40 adapters\n    \"" +
+                          std::string(40, 'n') + "\"... 10.213.1.100 (02:00:5e:10:00:01)\n"),
+            std::string::npos)
+      << searches;
+  EXPECT_NE(searches.find("\n    and 30 more (doctor --json lists them all)\n  from vlan0 "
+                          "(10.213.1.1) to 10.213.1.255: 40 adapters\n"),
+            std::string::npos)
+      << searches;
+  for (size_t start = 0, end; (end = searches.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    EXPECT_LT(end - start, 100u) << searches.substr(start, end - start);
+  EXPECT_NE(DoctorJson(many).find(std::string(70, 'n') + "39"), std::string::npos);
 
   const std::string alone = DoctorText(DoctorFindings{});
   EXPECT_EQ(alone.find("Searches:"), std::string::npos) << "no heading over no search: " << alone;

@@ -209,7 +209,8 @@ TEST_F(DriveJobTest, PromptsAsTheReleaseAsksUnlessAPasswordIsGiven) {
     EXPECT_EQ(prompts, c.prompts);
     EXPECT_EQ(caseErr.Text(),
               c.status == 0 ? ""
-                            : "dunmere-cli: Failed to map drive. (system error 1326): the adapter "
+                            : "dunmere-cli: Failed to map drive. Q: to \\\\NAS-STUDIO\\music "
+                              "(system error 1326): the adapter "
                               "refused the user name or the password\n"
                               "dunmere-cli: give the share's user with --user and its password "
                               "with --password-file (or type it when asked)\n");
@@ -267,7 +268,8 @@ TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run({"map", "Q:", "192.168.0.10", "music", "--password", "pw"}), 1);
   EXPECT_EQ(err.Text(),
-            "dunmere-cli: Failed to map drive. (system error 53): the network path was not "
+            "dunmere-cli: Failed to map drive. Q: to \\\\NAS-STUDIO\\music (system error 53): the "
+            "network path was not "
             "found: the name NAS-STUDIO did not resolve, the adapter's SMB ports (445, 139) did "
             "not answer, or this host's SMB 1.0 client is missing\n"
             "dunmere-cli: dunmere-cli doctor checks the name, the adapter's SMB ports and this "
@@ -280,14 +282,17 @@ TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
     const char* jsonReason;
   } cases[] = {
       {kErrorExtendedError,
-       "dunmere-cli: Failed to map drive. (system error 1208): the network provider refused: "
+       "dunmere-cli: Failed to map drive. Q: to \\\\NAS-STUDIO\\music (system error 1208): the "
+       "network provider refused: "
        "Adapter says\\x1b[2J no",
        "the network provider refused: Adapter says\\u001b[2J no"},
       {59,
-       "dunmere-cli: Failed to map drive. (system error 59): An unexpected network error occurred.",
+       "dunmere-cli: Failed to map drive. Q: to \\\\NAS-STUDIO\\music (system error 59): An "
+       "unexpected network error occurred.",
        "An unexpected network error occurred."},
       {kErrorGuestLogonBlocked,
-       "dunmere-cli: Failed to map drive. (system error 1272): this host's security policy blocks "
+       "dunmere-cli: Failed to map drive. Q: to \\\\NAS-STUDIO\\music (system error 1272): this "
+       "host's security policy blocks "
        "guest logons without a password",
        "this host's security policy blocks guest logons without a password"},
   };
@@ -305,8 +310,14 @@ TEST_F(DriveJobTest, AFailedMappingSaysWhyAndWhatToDo) {
     EXPECT_EQ(caseErr.Text().substr(0, errorLine.size() + 1), errorLine + "\n");
     const std::string json = caseOut.Text();
     EXPECT_EQ(json.rfind("{\"error\": \"", 0), 0u) << json;
-    EXPECT_NE(json.find(", \"status\": 1, \"code\": " + std::to_string(c.code) +
-                        ", \"reason\": \"" + c.jsonReason + "\", \"hint\": \""),
+    EXPECT_NE(
+        json.find(", \"status\": 1, \"kind\": \"system\", \"code\": " + std::to_string(c.code) +
+                  ", \"reason\": \"" + c.jsonReason + "\", \"hint\": \""),
+        std::string::npos)
+        << json;
+    // The path it tried, so that a user sees whether the name or the address was used.
+    EXPECT_NE(json.find("{\"error\": \"dunmere-cli: Failed to map drive. Q: to "
+                        "\\\\\\\\NAS-STUDIO\\\\music (system error "),
               std::string::npos)
         << json;
   }
@@ -342,26 +353,32 @@ TEST_F(DriveJobTest, ByAddressMapsTheAddressTheSearchFound) {
   ASSERT_EQ(ParseCommandLine(6, argv, options), std::nullopt);
   EXPECT_EQ(RunCommand(options, platform, out.file(), failedErr.file()), 1);
   EXPECT_EQ(failedErr.Text(),
-            "dunmere-cli: Failed to map drive. (system error 53): the network path was not "
+            "dunmere-cli: Failed to map drive. T: to \\\\192.168.0.10\\music (system error 53): "
+            "the network path was not "
             "found: the adapter's SMB ports (445, 139) did not answer, or this host's SMB 1.0 "
             "client is missing\n"
             "dunmere-cli: dunmere-cli doctor checks the name, the adapter's SMB ports and this "
             "host's SMB 1.0 client\n");
 }
 
+// unmap refuses them as well, before the system is asked to remove anything.
 TEST_F(DriveJobTest, MapRefusesLettersTheWindowNeverOffersBeforeSendingAnything) {
   drives.SetDriveType('E', kDriveCdRom);
-  for (const char* letter : {"C:", "A", "E:"}) {
-    SCOPED_TRACE(letter);
-    CapturedStream caseErr;
-    CliOptions options;
-    const char* argv[] = {"dunmere-cli", "map", letter, "192.168.0.10", "music"};
-    ASSERT_EQ(ParseCommandLine(5, argv, options), std::nullopt);
-    EXPECT_EQ(RunCommand(options, platform, out.file(), caseErr.file()), 2);
-    EXPECT_EQ(caseErr.Text(), "dunmere-cli: " + options.drive +
-                                  " is not a letter for a network drive (A: to C: and local disks "
-                                  "are not)\n");
-  }
+  drives.Connect('C', "\\\\SERVER\\system");
+  for (const char* command : {"map", "unmap"})
+    for (const char* letter : {"C:", "A", "E:"}) {
+      SCOPED_TRACE(std::string(command) + " " + letter);
+      CapturedStream caseErr;
+      CliOptions options;
+      const char* argv[] = {"dunmere-cli", command, letter, "192.168.0.10", "music"};
+      ASSERT_EQ(ParseCommandLine(command == std::string("map") ? 5 : 3, argv, options),
+                std::nullopt);
+      EXPECT_EQ(RunCommand(options, platform, out.file(), caseErr.file()), 2);
+      EXPECT_EQ(caseErr.Text(),
+                "dunmere-cli: " + options.drive +
+                    " is not a letter for a network drive (A: to C: and local disks "
+                    "are not)\n");
+    }
   EXPECT_TRUE(link.sent.empty());
   EXPECT_TRUE(openings.empty());
   EXPECT_EQ(ConnectionChanges(), Changes{});
@@ -399,8 +416,18 @@ TEST_F(DriveJobTest, UnmapReportsTheSystemErrorTheWindowDoesNotShow) {
   EXPECT_EQ(Run({"unmap", "H", "--json"}), 1);
   EXPECT_EQ(Run({"unmap", "K:"}), 1);
   EXPECT_EQ(err.Text(),
-            "dunmere-cli: Unable to disconnect this drive. (system error 2401)\n"
-            "dunmere-cli: Unable to disconnect this drive. (system error 2250)\n");
+            "dunmere-cli: Unable to disconnect this drive. (system error 2401): files or folders "
+            "on the drive are open\n"
+            "dunmere-cli: close what uses them, then unmap again\n"
+            "dunmere-cli: Unable to disconnect this drive. (system error 2250): no network drive "
+            "is mapped at this letter\n"
+            "dunmere-cli: dunmere-cli drives lists the mapped letters\n");
+  EXPECT_EQ(out.Text(),
+            "Umount Disk OK!\n"
+            "{\"error\": \"dunmere-cli: Unable to disconnect this drive. (system error 2401): "
+            "files or folders on the drive are open\", \"status\": 1, \"kind\": \"system\", "
+            "\"code\": 2401, \"reason\": \"files or folders on the drive are open\", \"hint\": "
+            "\"close what uses them, then unmap again\"}\n");
   EXPECT_EQ(drives.ConnectionOf('H'), "\\\\NAS\\video");
   EXPECT_EQ(ConnectionChanges(), (Changes{"cancel G:", "cancel H:", "cancel K:"}));
   EXPECT_TRUE(link.sent.empty());
@@ -426,8 +453,16 @@ TEST_F(DriveJobTest, DrivesListsTheMappedLettersAsTextAndJson) {
   CliOptions options;
   const char* argv[] = {"dunmere-cli", "drives", "--json"};
   ASSERT_EQ(ParseCommandLine(3, argv, options), std::nullopt);
-  EXPECT_EQ(RunCommand(options, platform, none.file(), err.file()), 0);
-  EXPECT_EQ(none.Text(), "[]\n");
+  // Without a network the letters tell nothing: the list fails, saying why.
+  EXPECT_EQ(RunCommand(options, platform, none.file(), err.file()), 1);
+  EXPECT_EQ(err.Text(),
+            "dunmere-cli: Unable to list the mapped drives. (system error 1222): no network is "
+            "available, or the Workstation service is not started\n"
+            "dunmere-cli: check the network connection and start the Workstation service (as "
+            "administrator: net start workstation); dunmere-cli doctor tells more\n");
+  EXPECT_NE(none.Text().find("\"kind\": \"system\", \"code\": 1222, \"reason\": \"no network"),
+            std::string::npos)
+      << none.Text();
 }
 
 TEST_F(DriveJobTest, WithoutNetworkDrivesTheDriveCommandsSayTheyNeedWindows) {
@@ -466,7 +501,7 @@ TEST_F(DriveJobTest, AnOpenerFailureWithAWindowsPathIsValidJson) {
   EXPECT_EQ(out.Text(),
             "{\"error\": \"dunmere-cli: cannot open http://10.213.1.10: \\\"C:\\\\Program "
             "Files\\\\Web\\\\"
-            "explorer.exe\\\" did not start\", \"status\": 1}\n");
+            "explorer.exe\\\" did not start\", \"status\": 1, \"kind\": \"system\"}\n");
   EXPECT_EQ(err.Text(), "dunmere-cli: cannot open http://10.213.1.10: " + openFailure + "\n");
 }
 

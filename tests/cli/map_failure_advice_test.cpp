@@ -77,4 +77,26 @@ TEST(MapFailureAdvice, TheSystemsWordsWhereTheTableHasNone) {
   EXPECT_FALSE(AdviceOnMapFailure(silent).reason.empty());
 }
 
+// unmap's and drives' failures: each code its cause and the next step; the system's words for
+// the others.
+TEST(MapFailureAdvice, UnmapAndDrivesSayWhyAndWhatToDo) {
+  const struct {
+    uint32_t code;
+    const char* reason;
+    const char* hint;
+  } cases[] = {
+      {kErrorNotConnected, "no network drive is mapped at this letter", "dunmere-cli drives"},
+      {kErrorOpenFiles, "files or folders on the drive are open", "then unmap again"},
+      {kErrorNoNetwork, "no network is available", "net start workstation"},
+      {kErrorNoNetOrBadPath, "no network is available", "net start workstation"},
+      {5, "Access is denied.", "dunmere-cli drives"},
+  };
+  for (const auto& c : cases) {
+    const MapFailureAdvice advice = AdviceOnDriveFailure(c.code, "Access is denied.");
+    EXPECT_EQ(advice.reason.rfind(c.reason, 0), 0u) << c.code << ": " << advice.reason;
+    EXPECT_TRUE(Holds(advice.hint, c.hint)) << c.code << ": " << advice.hint;
+  }
+  EXPECT_FALSE(AdviceOnDriveFailure(5, "").reason.empty());
+}
+
 }  // namespace

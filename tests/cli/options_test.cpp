@@ -131,6 +131,14 @@ TEST(CliOptions, AcceptsEachCommandWithItsArguments) {
 
   ASSERT_FALSE(Parse({"watch", "--timeout", "3", "--interval", "3"}, o));  // back to back
   EXPECT_EQ(o.intervalMs, std::optional<int>(3000));
+
+  // watch searches as search does where multicast is dropped.
+  ASSERT_FALSE(Parse({"watch", "--broadcast"}, o));
+  EXPECT_EQ(o.searchMode, SearchMode::kBroadcast);
+  ASSERT_FALSE(Parse({"watch", "--sweep", "10.0.3.0/24", "--bind", "10.0.3.1"}, o));
+  EXPECT_EQ(o.searchMode, SearchMode::kSweep);
+  ASSERT_TRUE(o.sweepNetwork);
+  EXPECT_EQ(NetworkText(*o.sweepNetwork), "10.0.3.0/24");
 }
 
 // Every option that takes a value takes it after '=' as well, to the same effect; that form
@@ -515,7 +523,9 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"dhcp", "10.0.0.9:80"}, "'10.0.0.9:80' is not an identity such as 02:00:5e:10:00:01"},
       {{"watch", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
       {{"watch", "--all-interfaces"}, "unexpected argument '--all-interfaces'"},
-      {{"watch", "--sweep"}, "unexpected argument '--sweep'"},
+      {{"watch", "--sweep", "--target", "10.0.0.9"},
+       "--broadcast and --sweep take neither --all-interfaces nor --target"},
+      {{"watch", "--broadcast", "--sweep"}, "--broadcast and --sweep exclude each other"},
       {{"search", "--interval", "5"}, "unexpected argument '--interval'"},
       {{"watch", "--interval", "0.5"},
        "--interval '0.5' is not a number of seconds from 1 to 86400"},

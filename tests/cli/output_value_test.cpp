@@ -124,11 +124,32 @@ TEST(OutputRecords, AdapterFieldsShowInTextAndJson) {
 
 // The error object: its message and status first, then the failure's own fields.
 TEST(OutputRecords, ErrorObjectCarriesTheFailuresFields) {
-  EXPECT_EQ(Rendered(ErrorOutput("dunmere-cli: no \"x\"", 2), true),
-            "{\"error\": \"dunmere-cli: no \\\"x\\\"\", \"status\": 2}\n");
-  EXPECT_EQ(Rendered(ErrorOutput("failed", 1, MapFailureOutput(53, "why", "what")), true),
-            "{\"error\": \"failed\", \"status\": 1, \"code\": 53, \"reason\": \"why\", "
-            "\"hint\": \"what\"}\n");
+  EXPECT_EQ(Rendered(ErrorOutput("dunmere-cli: no \"x\"", FailureKind::kUsage), true),
+            "{\"error\": \"dunmere-cli: no \\\"x\\\"\", \"status\": 2, \"kind\": \"usage\"}\n");
+  EXPECT_EQ(
+      Rendered(ErrorOutput("failed", FailureKind::kSystem, MapFailureOutput(53, "why", "what")),
+               true),
+      "{\"error\": \"failed\", \"status\": 1, \"kind\": \"system\", \"code\": 53, "
+      "\"reason\": \"why\", \"hint\": \"what\"}\n");
+}
+
+// Each kind of failure with its name for a script and the exit status it ends with.
+TEST(OutputRecords, EachFailureKindHasItsNameAndStatus) {
+  const struct {
+    FailureKind kind;
+    const char* name;
+    int status;
+  } cases[] = {
+      {FailureKind::kUsage, "usage", 2},     {FailureKind::kEndpoint, "endpoint", 3},
+      {FailureKind::kNetwork, "network", 1}, {FailureKind::kNotFound, "notFound", 1},
+      {FailureKind::kRefused, "refused", 1}, {FailureKind::kSystem, "system", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExitStatusOf(c.kind), c.status) << c.name;
+    EXPECT_EQ(Rendered(ErrorOutput("e", c.kind), true),
+              "{\"error\": \"e\", \"status\": " + std::to_string(c.status) + ", \"kind\": \"" +
+                  c.name + "\"}\n");
+  }
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(PortTurns, AHolderThatKeepsThePortPastTheDeadlineFailsTheCommand) {
       "dunmere-cli: cannot set up the UDP endpoint: dunmere-cli search (pid 7) has held UDP port "
       "13579 for all of 60 s that this run waits (runs of dunmere-cli take turns at it)";
   EXPECT_EQ(err.Text(), line + "\n");
-  EXPECT_EQ(out.Text(), "{\"error\": \"" + line + "\", \"status\": 3}\n");
+  EXPECT_EQ(out.Text(), "{\"error\": \"" + line + "\", \"status\": 3, \"kind\": \"endpoint\"}\n");
   EXPECT_TRUE(link.sent.empty());
   EXPECT_EQ(steps, std::vector<std::string>{"unlock"}) << "it leaves the runs that wait";
   EXPECT_GE(link.NowMilliseconds(), kPortWaitMs);
@@ -254,7 +254,10 @@ TEST_F(PortTurns, AFailedJoinStopsOnlyTheSearchesByTheGroup) {
     std::string said;
   } cases[] = {
       {"by the group", false, false, 3,
-       "dunmere-cli: cannot set up the UDP endpoint: " + join + "\n"},
+       "dunmere-cli: cannot set up the UDP endpoint: " + join +
+           "\ndunmere-cli: try --broadcast (search, watch), --target ADDR or --bind ADDR; "
+           "dunmere-cli doctor "
+           "tells why\n"},
       {"--target", true, false, 0, warning},
       {"--broadcast", false, true, 0, warning},
   };

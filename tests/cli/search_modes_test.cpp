@@ -204,26 +204,45 @@ TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
   };
   platform.host.interfaces = [] { return std::vector<LocalInterface>{planned}; };
   platform.host.routeSource = [](const AddressOctets&) { return std::optional<AddressOctets>(); };
+  // watch plans its searches as search does.
   const struct {
+    CliCommand command;
     SearchMode mode;
     AddressOctets netmask;
     int status;
     std::optional<AddressOctets> target;  // of the one opening; none when nothing was opened
     const char* err;
   } cases[] = {
-      {SearchMode::kSweep,
+      {CliCommand::kSearch,
+       SearchMode::kSweep,
        {255, 255, 0, 0},
        3,
        std::nullopt,
        "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already "
        "in use\n"},
-      {SearchMode::kBroadcast,
+      {CliCommand::kSearch,
+       SearchMode::kBroadcast,
        {255, 255, 0, 0},
        3,
        AddressOctets{172, 16, 255, 255},
        "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already "
        "in use\n"},
-      {SearchMode::kSweep,
+      {CliCommand::kSearch,
+       SearchMode::kSweep,
+       {255, 254, 0, 0},
+       2,
+       std::nullopt,
+       "dunmere-cli: --sweep: the subnet 172.16.0.0/15 of vlan0 is wider than a /16; sweep a part "
+       "of it, such as --sweep 172.16.0.0/24\n"},
+      {CliCommand::kWatch,
+       SearchMode::kBroadcast,
+       {255, 255, 0, 0},
+       3,
+       AddressOctets{172, 16, 255, 255},
+       "dunmere-cli: cannot set up the UDP endpoint: bind to port 13579 failed: Address already "
+       "in use\n"},
+      {CliCommand::kWatch,
+       SearchMode::kSweep,
        {255, 254, 0, 0},
        2,
        std::nullopt,
@@ -234,7 +253,7 @@ TEST(SearchModes, EachInterfaceIsPlannedAndAFailedEndpointEndsWithStatus3) {
     openings.clear();
     planned.netmask = c.netmask;
     CliOptions options;
-    options.command = CliCommand::kSearch;
+    options.command = c.command;
     options.searchMode = c.mode;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();

@@ -74,6 +74,8 @@ TEST(SmbClient, GuestLogonsByPolicyThenParameterThenTheDefaultOfReleaseAndEditio
   parameterAllows.guestParameter = 1;
   SmbClientRegistry noBuild = Release(10, 0);
   noBuild.build.reset();
+  SmbClientRegistry parameterTwo = Release(10, 19045, "Enterprise");
+  parameterTwo.guestParameter = 2;
   const struct {
     const char* what;
     SmbClientRegistry registry;
@@ -98,6 +100,7 @@ TEST(SmbClient, GuestLogonsByPolicyThenParameterThenTheDefaultOfReleaseAndEditio
       {"Pro on 11 23H2", Release(10, 22631, "Professional"), true, false, "not set; build 22631"},
       {"Home on 11 24H2", Release(10, 26100, "Core"), true, false, "not set; build 26100"},
       {"no build told", noBuild, true, false, "not set; build unknown"},
+      {"any value but 0 allows", parameterTwo, true, false, "AllowInsecureGuestAuth = 2 in "},
   };
   for (const auto& c : cases) {
     const SmbClientFinding finding = ReadSmbClient(c.registry);
@@ -124,10 +127,18 @@ TEST(SmbClient, AdviceNamesTheFixOfTheReleaseAndItsCost) {
   fine.workstationDependsOn = std::vector<std::string>{"MRxSmb10"};
   fine.guestParameter = 1;
   fine.requireSigning = 0;
+  SmbClientRegistry sevenWithoutDriver = Release(6, 7601, "Professional");
+  sevenWithoutDriver.guestParameter = 0;
+  SmbClientRegistry eight = Release(6, 9200, "Professional");
+  eight.guestParameter = 0;
+  const std::string sc = "sc.exe config";
+  const std::string tenFeature = "SMB1Protocol-Client";
+  const std::string powerShell = "Set-SmbClientConfiguration";
   const struct {
     const char* what;
     SmbClientRegistry registry;
     std::vector<std::string> said;
+    std::vector<std::string> notSaid;
   } cases[] = {
       {"11 24H2",
        eleven,
@@ -140,7 +151,8 @@ TEST(SmbClient, AdviceNamesTheFixOfTheReleaseAndItsCost) {
         "fails with system error 1272",
         "Set-SmbClientConfiguration -EnableInsecureGuestLogons $true (PowerShell)",
         "What it costs: a guest session is neither signed nor encrypted",
-        "Set-SmbClientConfiguration -RequireSecuritySignature $false (PowerShell)"}},
+        "Set-SmbClientConfiguration -RequireSecuritySignature $false (PowerShell)"},
+       {sc}},
       {"7",
        seven,
        {"This host's SMB 1.0 client is disabled",
@@ -150,8 +162,20 @@ TEST(SmbClient, AdviceNamesTheFixOfTheReleaseAndItsCost) {
         "AllowInsecureGuestAuth /t REG_DWORD /d 1 /f",
         "reg add \"HKLM\\SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters\" /v "
         "RequireSecuritySignature /t REG_DWORD /d 0 /f",
-        "an adapter that cannot sign is refused, and so are guest logons"}},
-      {"nothing in the way", fine, {}},
+        "an adapter that cannot sign is refused, and so are guest logons"},
+       {tenFeature, powerShell}},
+      {"7 without the driver: installed, not started",
+       sevenWithoutDriver,
+       {"This host's SMB 1.0 client is not installed",
+        "Its driver must be installed first (\"Turn Windows features on or off\"",
+        "AllowInsecureGuestAuth /t REG_DWORD /d 1 /f"},
+       {sc, tenFeature, powerShell}},
+      {"8 (build 9200) has the SMB client's PowerShell commands",
+       eight,
+       {"Its driver must be installed",
+        "Set-SmbClientConfiguration -EnableInsecureGuestLogons $true (PowerShell)"},
+       {sc, tenFeature, "reg add"}},
+      {"nothing in the way", fine, {}, {}},
   };
   for (const auto& c : cases) {
     ShareFindings findings;
@@ -160,6 +184,8 @@ TEST(SmbClient, AdviceNamesTheFixOfTheReleaseAndItsCost) {
     const std::string said = AllOf(ShareCheckDiagnosis(findings));
     for (const std::string& part : c.said)
       EXPECT_NE(said.find(part), std::string::npos) << c.what << ": " << part << "\n" << said;
+    for (const std::string& part : c.notSaid)
+      EXPECT_EQ(said.find(part), std::string::npos) << c.what << ": " << part << "\n" << said;
     if (c.said.empty()) {
       EXPECT_EQ(said, "") << c.what;
     }
@@ -174,7 +200,8 @@ std::vector<PortProbe> portsAsked;
 std::vector<AddressOctets> ResolveFromTable(const char* name) {
   resolverAsked.push_back(name);
   if (std::string(name) == "NAS") return {{10, 213, 1, 20}};
-  if (std::string(name) == "MOVED") return {{10, 213, 1, 99}, {10, 213, 1, 98}};
+  if (std::string(name) == "MOVED")
+    return {{10, 213, 1, 99}, {10, 213, 1, 98}, {10, 213, 1, 97}, {10, 213, 1, 96}};
   return {};
 }
 
@@ -223,26 +250,58 @@ TEST(ShareChecks, TheFirstAdaptersAreCheckedAndNoNonNameIsResolved) {
     EXPECT_EQ(findings.adapters[i].smbOverNetbios, expected[i].overNetbios) << i;
   }
   const std::string text = ShareCheckText(findings);
+  // Four addresses are all shown, with no "and 0 more".
   EXPECT_NE(text.find("  \"MOVED\" at 10.213.1.21: the name resolves to 10.213.1.99, "
-                      "10.213.1.98, not to the adapter; TCP 445 refuses, 139 accepts a "
-                      "connection\n"),
+                      "10.213.1.98, 10.213.1.97, 10.213.1.96, not to the adapter; TCP 445 "
+                      "refuses, 139 accepts a connection\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("  and 2 more, not checked\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("SMB client (registry"), std::string::npos) << text;
   EXPECT_NE(Json(ShareCheckOutput(findings)).find("\"notChecked\": 2, \"client\": null}"),
             std::string::npos);
-  // Without the host's client read, an adapter on 139 alone is a word on Windows in general.
+  // Without the host's client read, adapters on 139 alone are a word on Windows in general,
+  // told once for the three, an adapter a line.
   const std::string said = AllOf(ShareCheckDiagnosis(findings));
-  EXPECT_NE(said.find("\"MOVED\" at 10.213.1.21 accepts SMB on TCP 139 only, as devices that "
-                      "speak SMB 1.0 alone do: Windows maps its shares only with its SMB 1.0 "
-                      "client"),
+  EXPECT_NE(said.find("These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
+                      "alone do:\n\"MOVED\" at 10.213.1.21\n\"LOST\" at 10.213.1.22\n"
+                      "\"203.0.113.7\" at 10.213.1.23\nWindows maps their shares only with its "
+                      "SMB 1.0 client"),
             std::string::npos)
       << said;
-  EXPECT_NE(said.find("Map it by its address: dunmere-cli map DRIVE 10.213.1.23 SHARE "
-                      "--by-address."),
+  EXPECT_NE(said.find("Map it by its address, on Windows: dunmere-cli map DRIVE 10.213.1.23 "
+                      "SHARE --by-address."),
             std::string::npos)
       << said;
+}
+
+// A trouble that several adapters share is told once: what it is, an adapter a line, what to do.
+TEST(ShareChecks, ATroubleOfSeveralAdaptersIsToldOnce) {
+  ShareFindings findings;
+  findings.examined = true;
+  for (const char* ip : {"10.213.1.30", "10.213.1.31", "10.213.1.32", "10.213.1.33"})
+    findings.adapters.push_back({Adapter(std::string("NAS-") + (ip + 9), ip),
+                                 "",
+                                 {},
+                                 PortAnswer::kSilent,
+                                 PortAnswer::kSilent});
+  const std::vector<Paragraph> diagnosis = ShareCheckDiagnosis(findings);
+  ASSERT_EQ(diagnosis.size(), 2u) << AllOf(diagnosis);
+  EXPECT_EQ(diagnosis[0],
+            (Paragraph{"The names of these adapters do not resolve here (another subnet, or "
+                       "NetBIOS over TCP/IP off): Connect and dunmere-cli map by name fail with system "
+                       "error 53:",
+                       "\"NAS-30\" at 10.213.1.30", "\"NAS-31\" at 10.213.1.31",
+                       "\"NAS-32\" at 10.213.1.32", "\"NAS-33\" at 10.213.1.33",
+                       "Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE "
+                       "--by-address (the window maps by name only)."}));
+  ASSERT_EQ(diagnosis[1].size(), 6u);
+  EXPECT_EQ(diagnosis[1][0],
+            "Neither SMB port of these adapters accepts a connection from here: none of their "
+            "shares can be mapped from this host:");
+  EXPECT_EQ(diagnosis[1][4],
+            "\"NAS-33\" at 10.213.1.33 (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)");
+  EXPECT_EQ(diagnosis[1][5].rfind("Look for a firewall between here and the adapters", 0), 0u);
 }
 
 // A host whose SMB 1.0 client is there says nothing of an adapter on 139 alone.
@@ -254,9 +313,9 @@ TEST(ShareChecks, AnAdapterOnNetbiosAloneIsNoTroubleWhereSmbOneIsThere) {
   EXPECT_EQ(AllOf(ShareCheckDiagnosis(findings)), "");
   findings.client = ReadSmbClient(Release(10, 19045, "Core"));
   EXPECT_NE(AllOf(ShareCheckDiagnosis(findings))
-                .find("\"NAS\" at 10.213.1.21 accepts SMB on TCP 139 only, as devices that speak "
-                      "SMB 1.0 alone do: this host's SMB 1.0 client is not installed, so Windows "
-                      "cannot map its shares"),
+                .find("These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
+                      "alone do:\n\"NAS\" at 10.213.1.21\nThis host's SMB 1.0 client is missing, "
+                      "so Windows cannot map their shares"),
             std::string::npos);
 }
 

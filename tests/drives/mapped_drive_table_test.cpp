@@ -43,6 +43,17 @@ TEST_F(MappedDriveTableTest, AsksEveryLetterInOrderWithTheFullCapacityEachTime) 
   EXPECT_STREQ("music", Entry('C').share);
 }
 
+// A letter's query that finds no network makes the whole table tell nothing: the refresh says
+// so; a letter's own failure (a name too long) does not.
+TEST_F(MappedDriveTableTest, TellsWhenAQueryFoundNoNetwork) {
+  drives.Connect('B', "\\\\SRV\\" + std::string(400, 'x'));
+  drives.Connect('C', "\\\\SRV\\music");
+  EXPECT_EQ(kNoError, RefreshMappedDrives());
+  drives.FailConnectionQuery('Q', kErrorNoNetwork);
+  EXPECT_EQ(kErrorNoNetwork, RefreshMappedDrives());
+  EXPECT_STREQ("music", Entry('C').share);
+}
+
 struct RemoteNameCase {
   const char* label;
   std::string remoteName;

@@ -38,7 +38,7 @@ expect_true "the adapter was silent to a search of the wait before it answered" 
 
 cli dhcp 10.213.1.11 --wait 2 --json
 expect_eq "--wait times out: one JSON object, status 1" \
-  '1|{"error": "dunmere-cli: the adapter 02:00:5e:10:00:02 accepted the change but answered no search within 2 s (it may still be restarting, or be out of reach)", "status": 1}
+  '1|{"error": "dunmere-cli: the adapter 02:00:5e:10:00:02 accepted the change but answered no search within 2 s (it may still be restarting, or be out of reach)", "status": 1, "kind": "network"}
 dunmere-cli: the adapter 02:00:5e:10:00:02 accepted the change but answered no search within 2 s (it may still be restarting, or be out of reach)' \
   "$(result)"
 

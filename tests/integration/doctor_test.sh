@@ -29,16 +29,18 @@ if [ "$MODE" = native ]; then
     grep -q '^Receive buffer of the searches: 8388608 bytes as the system tells it (asked for 4194304;' \
     "$work/out"
 fi
-expect_true "doctor: the group search from the far link found both far adapters" \
-  grep -q '^  from .*(10\.214\.1\.1) to 224\.0\.0\.1: 2 adapters: "Far" 10\.214\.1\.20 (02:00:5e:10:00:01) "Farther" 10\.214\.1\.21 (02:00:5e:10:00:02)$' "$work/out"
+expect_eq "doctor: the group search from the far link found both far adapters, a line each" \
+  '    "Far" 10.214.1.20 (02:00:5e:10:00:01)|    "Farther" 10.214.1.21 (02:00:5e:10:00:02)' \
+  "$(lines_after "$work/out" '^  from .*\(10\.214\.1\.1\) to 224\.0\.0\.1: 2 adapters$' 2)"
 expect_true "doctor: so does the broadcast search there" \
-  grep -q '^  from .*(10\.214\.1\.1) to 10\.214\.1\.255: 2 adapters' "$work/out"
+  grep -q '^  from .*(10\.214\.1\.1) to 10\.214\.1\.255: 2 adapters$' "$work/out"
 # A line of doctor's diagnosis and the line after it.
 followed_by() { grep -A1 -e "$1" "$work/out" | tail -n +2 | grep -q -e "$2"; }
 expect_true "doctor: the far adapters answer where the window does not search" \
   followed_by "The adapters of .*(10\.214\.1\.1) answer, but the group is routed to .*(10\.213\.1\.1), where the window searches\.$" "^    Search with dunmere-cli search --bind 10\.214\.1\.1"
-expect_true "doctor: the adapter on a foreign subnet, with the command that moves it" \
-  followed_by "\"Lost\" at 10\.99\.0\.5 lies outside the subnet 10\.213\.1\.0/24 of .*: the window disables Connect, Disconnect and Configuration for it\.$" "^    To move it into the subnet: dunmere-cli static 10\.99\.0\.5 --ip <a free address in 10\.213\.1\.0/24> --netmask 255\.255\.255\.0 --gateway <the router of 10\.213\.1\.0/24> --bind 10\.213\.1\.1$"
+expect_eq "doctor: the adapter on a foreign subnet, with the command that moves it" \
+  '    "Lost" at 10.99.0.5|    To move one into the subnet: dunmere-cli static 10.99.0.5 --ip <a free address in 10.213.1.0/24> --netmask 255.255.255.0 --gateway <the router of 10.213.1.0/24> --bind 10.213.1.1' \
+  "$(lines_after "$work/out" 'Outside the subnet 10\.213\.1\.0/24 of .*, where the window disables Connect, Disconnect and Configuration:$' 2)"
 
 cli search --broadcast --json
 expect_eq "--broadcast: all three, each with the local address that heard it" "0|1|2" \

@@ -36,7 +36,7 @@ if [ "$MODE" = native ]; then
     cli $job
     json=
     [ "$job" = "drives --json" ] &&
-      json='{"error": "dunmere-cli: drives needs Windows", "status": 2}'
+      json='{"error": "dunmere-cli: drives needs Windows", "status": 2, "kind": "usage"}'
     expect_eq "$job needs Windows" "2|dunmere-cli: ${job%% *} needs Windows|$json" \
       "$(cat "$work/status")|$(cat "$work/err")|$(cat "$work/out")"
   done
@@ -58,9 +58,10 @@ else
   # A letter that Wine's prefix leaves free; the mapping goes to \\Studio\music, which no
   # network provider of Wine's serves, so that nothing is mapped and nothing leaves.
   cli map Q: 10.213.1.10 music --password pw
-  # The window's text and the code, with the reason after them where the code is known.
-  expect_true "map fails with the system's error code ($(cat "$work/err"))" \
-    grep -qxE 'dunmere-cli: Failed to map drive\. \(system error [1-9][0-9]*\)(: .+)?' "$work/err"
+  # The window's text, the path it tried and the code, the reason after them; then what to do.
+  expect_true "map fails with the path and the system's error code ($(cat "$work/err"))" \
+    grep -qxE 'dunmere-cli: Failed to map drive\. Q: to \\\\[A-Za-z]+\\music \(system error [1-9][0-9]*\): .+' "$work/err"
+  expect_eq "and a line of what to do" 2 "$(wc -l <"$work/err")"
   expect_eq "map exit status" "1" "$(cat "$work/status")"
   expect_true "map searched for the adapter" test "$(requests)" -gt "$before"
 
@@ -76,9 +77,14 @@ else
   cli drives --json
   expect_eq "drives: the real table holds no mapping" "0|[]" "$(cat "$work/status")|$(cat "$work/out")"
   cli unmap Q:
-  expect_true "unmap of a free letter fails with the system's error code ($(cat "$work/err"))" \
-    grep -qx 'dunmere-cli: Unable to disconnect this drive\. (system error [1-9][0-9]*)' "$work/err"
-  expect_eq "unmap exit status" "1" "$(cat "$work/status")"
+  expect_true "unmap of a free letter fails with the system's error code and why ($(cat "$work/err"))" \
+    grep -qxE 'dunmere-cli: Unable to disconnect this drive\. \(system error [1-9][0-9]*\): .+' "$work/err"
+  expect_eq "unmap exit status, and a line of what to do" "1|2" \
+    "$(cat "$work/status")|$(wc -l <"$work/err")"
+  cli unmap C:
+  expect_eq "unmap refuses the system letter" \
+    "2|dunmere-cli: C: is not a letter for a network drive (A: to C: and local disks are not)" \
+    "$(cat "$work/status")|$(cat "$work/err")"
 fi
 
 finish_test

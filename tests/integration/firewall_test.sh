@@ -53,7 +53,9 @@ if [ "$MODE" = native ]; then
   cli doctor
   expect_eq "accepting ruleset: status 0, and so says doctor" "0 1" \
     "$(cat "$work/status") $(said 'Firewall: the nftables ruleset accepts inbound UDP to port 13579')"
-  expect_eq "the adapter answered both searches" 2 "$(said '1 adapter: "Guarded" 10.213.1.10')"
+  # Each search's count on its line, then the adapter on one of its own.
+  expect_eq "the adapter answered both searches" "2 2" \
+    "$(grep -c ': 1 adapter$' "$work/out") $(said '    "Guarded" 10.213.1.10 (')"
 else
   # No adapter on the LAN: nothing answers, whatever the stand-in says.
   start_wine

@@ -99,8 +99,9 @@ cp "$work/out" "$work/doctor.txt"
 expect_eq "doctor: status 0, an adapter answered" 0 "$(cat "$work/status")"
 expect_true "doctor: the group search from 10.213.1.1 found nothing" \
   grep -q '^  from .*(10\.213\.1\.1) to 224\.0\.0\.1: no adapter$' "$work/out"
-expect_true "doctor: the broadcast search found both" \
-  grep -q '^  from .*(10\.213\.1\.1) to 10\.213\.1\.255: 2 adapters: "Alpha" 10\.213\.1\.10 (02:00:5e:10:00:01) "Beta" 10\.213\.1\.11 (02:00:5e:10:00:02)$' "$work/out"
+expect_eq "doctor: the broadcast search found both, a line each" \
+  '    "Alpha" 10.213.1.10 (02:00:5e:10:00:01)|    "Beta" 10.213.1.11 (02:00:5e:10:00:02)' \
+  "$(lines_after "$work/out" '^  from .*\(10\.213\.1\.1\) to 10\.213\.1\.255: 2 adapters$' 2)"
 expect_true "doctor: says the LAN drops multicast" \
   grep -q 'the search by the group none: the LAN drops multicast' "$work/out"
 expect_true "doctor: and what finds them" \

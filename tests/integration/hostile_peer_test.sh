@@ -87,9 +87,10 @@ expect_true "it ends within its listening time and a few seconds (${elapsed_ms} 
 cli doctor --timeout "$listen"
 expect_true "doctor under the flood: the cap in its diagnosis" \
   grep -q 'more than 4096 adapters answered' "$work/out"
-expect_true "doctor's text: advice for ten adapters outside the subnet, then a count" \
-  test "$(grep -c 'lies outside the subnet' "$work/out")" -eq 10 -a \
-  "$(grep -c 'more outside the subnet of the interface that heard them' "$work/out")" -eq 1
+expect_true "doctor's text: the adapters outside the subnet told once, ten a line, then a count" \
+  test "$(grep -c '^  - Outside the subnet' "$work/out")" -eq 1 -a \
+  "$(grep -A12 '^  - Outside the subnet' "$work/out" | grep -cE '^    "[^"]*" at [0-9.]+$')" -eq 10 -a \
+  "$(grep -A12 '^  - Outside the subnet' "$work/out" | grep -cE '^    and [0-9]+ more \(doctor --json lists them all\)$')" -eq 1
 stop_peer
 
 # A host that copies the identity of a real adapter (dunmere-sim, slower to answer) and answers

@@ -28,8 +28,9 @@ expect_true "doctor --json: the identity of each adapter found" \
 expect_true "doctor --json: the shared address with both identities" \
   grep -q '"sharedAddresses": \[{"ip": "10.213.1.20", "ids": \["02:00:5e:10:00:aa", "0a:0b:0c:0d:0e:0f"\]}\]' "$work/out"
 cli doctor
-expect_true "doctor: the identities in the searches' lines" \
-  grep -q ': 2 adapters: "Mover" 10\.213\.1\.10 (02:00:5e:10:00:01) "Twin" 10\.213\.1\.20 (02:00:5e:10:00:aa)$' "$work/out"
+expect_eq "doctor: the identities in the searches' lines" \
+  '    "Mover" 10.213.1.10 (02:00:5e:10:00:01)|    "Twin" 10.213.1.20 (02:00:5e:10:00:aa)' \
+  "$(lines_after "$work/out" ': 2 adapters$' 2)"
 expect_true "doctor: the shared address in the diagnosis" grep -qF -- "  - $clash" "$work/out"
 
 cli shares 10.213.1.20

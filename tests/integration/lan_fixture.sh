@@ -108,6 +108,12 @@ finish_test() {
   exit 0
 }
 
+# The N lines after the first line of the file that matches, joined by '|' (a list that doctor
+# gives a line an item).
+lines_after() { # file, extended regular expression, N
+  grep -m1 -A"$3" -E "$2" "$1" | tail -n +2 | paste -sd'|'
+}
+
 # Waits up to $patience seconds (set by the test) for a line of the file to match; says what the
 # file holds when none does.
 wait_for_line() { # file, extended regular expression

@@ -144,14 +144,16 @@ dunmere-cli: the UDP endpoint is set up again: the searches go on" "$(cat "$work
   join='dunmere-cli: warning: joining the group 224.0.0.1 failed: No such device; only the replies sent to this host'"'"'s address are heard'
   cli search
   expect_eq "without the route a search by the group cannot join it: status 3" \
-    "3|dunmere-cli: cannot set up the UDP endpoint: joining the group 224.0.0.1 failed: No such device" \
+    "3|dunmere-cli: cannot set up the UDP endpoint: joining the group 224.0.0.1 failed: No such device
+dunmere-cli: try --broadcast (search, watch), --target ADDR or --bind ADDR; dunmere-cli doctor tells why" \
     "$(cat "$work/status")|$(cat "$work/err")"
   cli search --target 10.213.1.10
   # The simulator answers for all its adapters at any of its addresses.
   expect_eq "search --target without the route: a warning, and the adapters answer" \
     "0|$join|Alpha,Beta" "$(cat "$work/status")|$(cat "$work/err")|$(cut -f1 "$work/out" | sort | paste -sd,)"
-  # These name the interface they search from, which the group is joined on without a route.
-  for options in "--broadcast" "--sweep 10.213.1.8/29"; do
+  # These name the interface they search from, which the group is joined on without a route (the
+  # advice after the failure above names them).
+  for options in "--broadcast" "--sweep 10.213.1.8/29" "--bind 10.213.1.1"; do
     cli search $options
     expect_eq "search $options without the route: both adapters answer" \
       "0||Alpha,Beta" "$(cat "$work/status")|$(cat "$work/err")|$(cut -f1 "$work/out" | sort | paste -sd,)"

@@ -52,21 +52,19 @@ expect_true "doctor: no computer name, not given to the resolver" \
   grep -qx '  "evil\.example\.com" at 10\.213\.1\.23: not mapped by name: the adapter.s name is no NetBIOS name .*; TCP 445 refuses, 139 refuses' "$work/out"
 expect_true "doctor: the other host would get the password; map by address" \
   followed_by 'The name "OLDBOX" resolves here to 10\.213\.1\.99, not to the adapter at 10\.213\.1\.21: mapping by name would connect to that host' \
-  '^    Map it by its address: dunmere-cli map DRIVE 10\.213\.1\.21 SHARE --by-address; '
-expect_true "doctor: an unresolved name, with map by address" \
-  followed_by 'The name "LOST" of the adapter at 10\.213\.1\.22 does not resolve here .*system error 53\.$' \
-  '^    Map it by its address: dunmere-cli map DRIVE 10\.213\.1\.22 SHARE --by-address (the window maps by name only)\.$'
-expect_true "doctor: no SMB port reached, with where to look" \
-  followed_by 'Neither SMB port of "LOST" at 10\.213\.1\.22 accepts a connection from here (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)' \
-  '^    Look for a firewall between here and the adapter'
-expect_true "doctor: the SMB ports refused" \
-  grep -q 'Neither SMB port of "evil\.example\.com" at 10\.213\.1\.23 accepts a connection from here (TCP 445 refuses, 139 refuses)' "$work/out"
+  '^    Map it by its address, on Windows: dunmere-cli map DRIVE 10\.213\.1\.21 SHARE --by-address; '
+expect_eq "doctor: an unresolved name, with map by address" \
+  '    "LOST" at 10.213.1.22|    Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE --by-address (the window maps by name only).' \
+  "$(lines_after "$work/out" 'The names of these adapters do not resolve here .*system error 53:$' 2)"
+expect_eq "doctor: no SMB port reached, silent or refused: told once, an adapter a line, where to look" \
+  '    "LOST" at 10.213.1.22 (TCP 445 no answer in 1000 ms, 139 no answer in 1000 ms)|    "evil.example.com" at 10.213.1.23 (TCP 445 refuses, 139 refuses)|    Look for a firewall between here and the adapters, and check that they share their disks.' \
+  "$(lines_after "$work/out" '^  - Neither SMB port of these adapters accepts a connection from here: none of their shares can be mapped from this host:$' 3)"
 expect_eq "doctor: the adapter that answers both ports needs no advice" 0 \
   "$(grep -c -e '- .*"NAS"' "$work/out")"
 
 if [ "$MODE" = native ]; then
   expect_true "doctor: SMB on 139 alone means the SMB 1.0 client on Windows" \
-    grep -q '"OLDBOX" at 10\.213\.1\.21 accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: Windows maps its shares only with its SMB 1.0 client' "$work/out"
+    test "$(lines_after "$work/out" 'These adapters accept SMB on TCP 139 only, as devices that speak SMB 1\.0 alone do:$' 2)" = '    "OLDBOX" at 10.213.1.21|    Windows maps their shares only with its SMB 1.0 client, which Windows 10 and 11 do not install by default.'
   expect_eq "doctor: no host part but on Windows" 0 "$(grep -c "SMB client (registry" "$work/out")"
   cli doctor --json
   expect_true "doctor --json: each adapter's name and ports" \
@@ -80,7 +78,7 @@ else
   expect_true "doctor: signing required" \
     grep -qx '  Signing of every connection: required (RequireSecuritySignature = 1 in HKLM\\SYSTEM\\CurrentControlSet\\Services\\LanmanWorkstation\\Parameters)' "$work/out"
   expect_true "doctor: SMB on 139 alone with no SMB 1.0 client here" \
-    grep -q '"OLDBOX" at 10\.213\.1\.21 accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: this host.s SMB 1\.0 client is not installed' "$work/out"
+    test "$(lines_after "$work/out" 'These adapters accept SMB on TCP 139 only, as devices that speak SMB 1\.0 alone do:$' 2)" = "    \"OLDBOX\" at 10.213.1.21|    This host's SMB 1.0 client is missing, so Windows cannot map their shares (below: what enables it)."
   expect_true "doctor: how to install the SMB 1.0 client, and what it costs" \
     within 2 "This host's SMB 1\.0 client is not installed" 'What it costs: SMB 1\.0 has no protection'
   expect_true "doctor: the guest policy to change, and a safer way" \

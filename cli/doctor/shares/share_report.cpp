@@ -1,5 +1,7 @@
 #include "cli/doctor/shares/share_report.h"
 
+#include <string_view>
+
 #include "cli/ipv4/ipv4_networks.h"
 #include "cli/output/report.h"
 
@@ -44,69 +46,65 @@ std::string Shown(const FoundAdapter& adapter) {
   return Joined({QuotedText(adapter.name), " at ", adapter.ip});
 }
 
+// map runs on Windows only, wherever doctor runs.
 std::string MapByAddress(const FoundAdapter& adapter) {
-  return Joined(
-      {"Map it by its address: dunmere-cli map DRIVE ", adapter.ip, " SHARE --by-address"});
+  return Joined({"Map it by its address, on Windows: dunmere-cli map DRIVE ", adapter.ip,
+                 " SHARE --by-address"});
 }
-
-constexpr char kOnly139[] =
-    " accepts SMB on TCP 139 only, as devices that speak SMB 1.0 alone do: ";
 
 bool SmbOneMissing(const ShareFindings& findings) {
   return findings.client && (findings.client->smb1 == Smb1Client::kDisabled ||
                              findings.client->smb1 == Smb1Client::kNotInstalled);
 }
 
-std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
-                                        const ShareFindings& findings) {
-  std::vector<Paragraph> diagnosis;
+// What the name tells of one adapter, where it stands in the way of mapping by name (a name that
+// does not resolve is told with the others, in ShareCheckDiagnosis).
+void NameDiagnosis(const AdapterShareFinding& finding, std::vector<Paragraph>& diagnosis) {
   const FoundAdapter& adapter = finding.adapter;
-  const std::string quoted = QuotedText(adapter.name);
   const std::string byAddress = MapByAddress(adapter);
   switch (AnswerFor(finding)) {
     case NameAnswer::kNotAComputerName:
       diagnosis.push_back({Joined({Shown(adapter), ": ", finding.nameRefusal,
                                    "; the window's Connect does not map it by name."}),
                            byAddress + "."});
-      break;
-    case NameAnswer::kUnresolved:
-      diagnosis.push_back(
-          {Joined({"The name ", quoted, " of the adapter at ", adapter.ip,
-                   " does not resolve here (another subnet, or NetBIOS over TCP/IP off): "
-                   "Connect and dunmere-cli map by name fail with system error 53."}),
-           byAddress + " (the window maps by name only)."});
-      break;
+      return;
     case NameAnswer::kElsewhere:
       diagnosis.push_back(
-          {Joined({"The name ", quoted, " resolves here to ", AddressesText(finding.resolved),
-                   ", not to the adapter at ", adapter.ip,
+          {Joined({"The name ", QuotedText(adapter.name), " resolves here to ",
+                   AddressesText(finding.resolved), ", not to the adapter at ", adapter.ip,
                    ": mapping by name would connect to that host and give it the share's "
                    "password."}),
            byAddress + "; the other address comes from the hosts file, WINS or DNS."});
-      break;
-    case NameAnswer::kAdapter: break;
+      return;
+    case NameAnswer::kUnresolved:
+    case NameAnswer::kAdapter: return;
   }
-  const bool direct = finding.smbDirect == PortAnswer::kAccepts;
-  const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
-  if (!direct && !overNetbios) {
-    diagnosis.push_back(
-        {Joined({"Neither SMB port of ", Shown(adapter),
-                 " accepts a connection from here (TCP 445 ", PortText(finding.smbDirect), ", 139 ",
-                 PortText(finding.smbOverNetbios),
-                 "): none of its shares can be mapped from this host."}),
-         "Look for a firewall between here and the adapter, and check that it shares its disks."});
-  } else if (overNetbios && !direct && (!findings.client || SmbOneMissing(findings))) {
-    const std::string_view smb1 =
-        findings.client ? std::string_view(findings.client->smb1Text.value) : "";
-    diagnosis.push_back(
-        {findings.client
-             ? Joined({Shown(adapter), kOnly139, "this host's SMB 1.0 client is ", smb1,
-                       ", so Windows cannot map its shares (below: what enables it)."})
-             : Joined({Shown(adapter), kOnly139,
-                       "Windows maps its shares only with its SMB 1.0 client, which Windows 10 "
-                       "and 11 do not install by default."})});
-  }
-  return diagnosis;
+}
+
+std::string NameAndAddress(const AdapterShareFinding& finding) {
+  return Shown(finding.adapter);
+}
+
+std::string AdapterPorts(const AdapterShareFinding& finding) {
+  return Joined({Shown(finding.adapter), " (TCP 445 ", PortText(finding.smbDirect), ", 139 ",
+                 PortText(finding.smbOverNetbios), ")"});
+}
+
+// A trouble of the adapters, told once: what it is, an adapter a line, what to do.
+struct Trouble {
+  const char* what;
+  std::string (*line)(const AdapterShareFinding& finding);
+  const char* advice;
+  std::vector<const AdapterShareFinding*> adapters{};
+};
+
+void Tell(const Trouble& trouble, std::vector<Paragraph>& diagnosis) {
+  if (trouble.adapters.empty()) return;
+  Paragraph paragraph = {trouble.what};
+  for (const AdapterShareFinding* finding : trouble.adapters)
+    paragraph.push_back(trouble.line(*finding));
+  paragraph.push_back(trouble.advice);
+  diagnosis.push_back(std::move(paragraph));
 }
 
 Paragraph SmbOneAdvice(const SmbClientFinding& client) {
@@ -115,11 +113,16 @@ Paragraph SmbOneAdvice(const SmbClientFinding& client) {
       Joined({"This host's SMB 1.0 client is ", client.smb1Text.value, " (", client.smb1Text.source,
               "): the shares of adapters that speak SMB 1.0 alone cannot be "
               "mapped (system error 53 or 67)."})};
+  // An absent driver is installed, not started: sc.exe cannot start what is not there.
   if (notInstalled && client.build >= kBuildWindows10)
     paragraph.push_back(
         "To install it, as administrator in PowerShell: Enable-WindowsOptionalFeature -Online "
         "-FeatureName SMB1Protocol-Client (or Control Panel, \"Turn Windows features on or "
         "off\", \"SMB 1.0/CIFS File Sharing Support\", \"SMB 1.0/CIFS Client\"), then restart.");
+  else if (notInstalled)
+    paragraph.push_back(
+        "Its driver must be installed first (\"Turn Windows features on or off\", \"SMB "
+        "1.0/CIFS File Sharing Support\" where listed), then restart.");
   else
     paragraph.push_back(
         "To enable it, as administrator: sc.exe config lanmanworkstation depend= "
@@ -197,10 +200,39 @@ std::string ShareCheckText(const ShareFindings& findings) {
 
 std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
   std::vector<Paragraph> diagnosis;
+  const bool smb1There = findings.client && !SmbOneMissing(findings);
+  Trouble unresolved{
+      "The names of these adapters do not resolve here (another subnet, or NetBIOS "
+      "over TCP/IP off): Connect and dunmere-cli map by name fail with system "
+      "error 53:",
+      NameAndAddress,
+      "Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE "
+      "--by-address (the window maps by name only)."};
+  Trouble noPort{
+      "Neither SMB port of these adapters accepts a connection from here: none of "
+      "their shares can be mapped from this host:",
+      AdapterPorts,
+      "Look for a firewall between here and the adapters, and check that they share "
+      "their disks."};
+  Trouble only139{
+      "These adapters accept SMB on TCP 139 only, as devices that speak SMB 1.0 "
+      "alone do:",
+      NameAndAddress,
+      findings.client ? "This host's SMB 1.0 client is missing, so Windows cannot map their "
+                        "shares (below: what enables it)."
+                      : "Windows maps their shares only with its SMB 1.0 client, which Windows "
+                        "10 and 11 do not install by default."};
   for (const AdapterShareFinding& finding : findings.adapters) {
-    const std::vector<Paragraph> more = AdapterDiagnosis(finding, findings);
-    diagnosis.insert(diagnosis.end(), more.begin(), more.end());
+    if (AnswerFor(finding) == NameAnswer::kUnresolved) unresolved.adapters.push_back(&finding);
+    NameDiagnosis(finding, diagnosis);
+    const bool direct = finding.smbDirect == PortAnswer::kAccepts;
+    const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
+    if (!direct && !overNetbios)
+      noPort.adapters.push_back(&finding);
+    else if (overNetbios && !direct && !smb1There)
+      only139.adapters.push_back(&finding);
   }
+  for (const Trouble* trouble : {&unresolved, &noPort, &only139}) Tell(*trouble, diagnosis);
   if (!findings.client) return diagnosis;
   const SmbClientFinding& client = *findings.client;
   if (SmbOneMissing(findings)) diagnosis.push_back(SmbOneAdvice(client));
