@@ -6,11 +6,12 @@
 #include "cli/session/adapter_lookup.h"
 #include "forms/web_page.h"
 
-// Given an identity, a search finds the adapter's address first; an address is opened as given.
+// Given an identity or a name, a search finds the adapter's address first; an address is opened
+// as given.
 ExitStatus RunOpen(Session& session) {
   const CliOptions& options = session.Options();
   std::string ip = options.address;
-  if (options.identity) {
+  if (options.identity || !options.name.empty()) {
     SelectedAdapter selected;
     if (const ExitStatus status = SelectAdapter(session, selected)) return status;
     ip = selected.adapter.ip;

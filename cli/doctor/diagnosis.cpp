@@ -77,6 +77,11 @@ std::string PortSharedText(const std::string& sharers) {
          ": replies to this host's address reach only one of them";
 }
 
+// After a warning of adapters that a search cannot tell apart from a host posing as them.
+constexpr char kNotExamined[] =
+    "doctor checks none of their shares and advises nothing for them: what they say may be a "
+    "LAN host's choice.";
+
 // Advice for this many adapters outside their subnet at most; the JSON lists them all.
 constexpr size_t kForeignAdviceLimit = 10;
 
@@ -113,7 +118,8 @@ std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings) {
     const Ipv4Network subnet = NetworkOf(checked.local.address, checked.local.netmask);
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast}) {
       for (const FoundAdapter& adapter : search->found) {
-        if (!NetworkHolds(subnet, OctetsOfText(adapter.ip)) && listed.insert(adapter.ip).second)
+        if (!NetworkHolds(subnet, OctetsOfText(adapter.ip)) &&
+            !findings.ambiguousIps.count(adapter.ip) && listed.insert(adapter.ip).second)
           foreign.push_back({adapter, checked.local});
       }
     }
@@ -191,7 +197,9 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
     }
   }
   for (const SharedAddress& shared : findings.sharedAddresses)
-    diagnosis.push_back({SharedAddressText(shared)});
+    diagnosis.push_back({SharedAddressText(shared), kNotExamined});
+  for (const SpreadIdentity& spread : findings.spreadIdentities)
+    diagnosis.push_back({SpreadIdentityText(spread), kNotExamined});
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (size_t i = 0; i < foreign.size() && i < kForeignAdviceLimit; ++i)
     diagnosis.push_back(ForeignAdvice(foreign[i]));

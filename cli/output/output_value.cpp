@@ -149,6 +149,7 @@ void AppendText(std::string& text, const OutputValue& value) {
   }
   if (value.kind != OutputValue::Kind::kRecord) text += ColumnText(value);
   for (const OutputField& field : value.members) {
+    if (field.value.jsonOnly) continue;
     if (&field != &value.members.front()) text += '\t';
     text += ColumnText(field.value);
   }

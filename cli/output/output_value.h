@@ -36,6 +36,7 @@ struct OutputValue {
   bool omitEmpty = false;            // JSON leaves out the field of an empty string
   bool block = false;                // a list or a record: one member a line, indented by depth
   bool addressField = false;         // text shows the string as AddressFieldText does
+  bool jsonOnly = false;             // a field that text columns leave out (after the others)
   const char* word = nullptr;        // a bool as text shows it
   size_t limit = std::string::npos;  // a string: JSON and prose keep so many bytes, then a mark
   std::string data;                  // a string's bytes; a number's or a bool's JSON

@@ -1,5 +1,6 @@
 #include "cli/output/records.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cli/doctor/shares/share_checks.h"
@@ -17,9 +18,34 @@ OutputValue AddressValue(const AddressOctets& address) {
   return TextValue(AddressString(address));
 }
 
-OutputValue AdapterValues(const FoundAdapters& adapters) {
+// The adapter's "conflict" field, or a null value when it has none.
+OutputValue ConflictValue(const FoundAdapter& adapter, const SharedAddressLog& log) {
+  const std::vector<AdapterIdentity> identities = log.IdentitiesAt(adapter.ip);
+  const SpreadIdentity places = log.AddressesOf(adapter.identity);
+  const bool changed =
+      std::any_of(log.Changed().begin(), log.Changed().end(), [&](const ChangedReply& c) {
+        return c.first.ip == adapter.ip && c.first.identity == adapter.identity;
+      });
+  if (log.Unambiguous(adapter) && !changed) return NullValue();
+  OutputValue ids = ListValue(), ips = ListValue();
+  for (const AdapterIdentity& identity : identities) ids.Add(IdentityValue(identity));
+  for (const std::string& ip : places.ips) ips.Add(TextValue(ip));
+  OutputValue conflict = RecordValue();
+  conflict.Add("ids", std::move(ids)).Add("ips", std::move(ips)).AddFlag("settingsChanged", changed);
+  conflict.jsonOnly = true;
+  return conflict;
+}
+
+OutputValue AdapterValues(const FoundAdapters& adapters, const SharedAddressLog* log) {
   OutputValue list = ListValue();
-  for (const FoundAdapter& adapter : adapters) list.Add(AdapterOutput(adapter));
+  for (const FoundAdapter& adapter : adapters) {
+    OutputValue record = AdapterOutput(adapter);
+    if (log)
+      if (OutputValue conflict = ConflictValue(adapter, *log);
+          conflict.kind != OutputValue::Kind::kNull)
+        record.Add("conflict", std::move(conflict));
+    list.Add(std::move(record));
+  }
   return list;
 }
 
@@ -37,8 +63,8 @@ OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit) {
   return record;
 }
 
-OutputValue AdaptersOutput(const FoundAdapters& adapters) {
-  OutputValue list = AdapterValues(adapters);
+OutputValue AdaptersOutput(const FoundAdapters& adapters, const SharedAddressLog* log) {
+  OutputValue list = AdapterValues(adapters, log);
   list.block = true;
   return list;
 }
@@ -124,6 +150,7 @@ const char* NameWord(NameAnswer answer) {
   switch (answer) {
     case NameAnswer::kNotAComputerName: return "notAComputerName";
     case NameAnswer::kUnresolved: return "unresolved";
+    case NameAnswer::kNoAnswer: return "noAnswer";
     case NameAnswer::kAdapter: return "adapter";
     case NameAnswer::kElsewhere: break;
   }
@@ -160,7 +187,7 @@ OutputValue SmbClientRecord(const std::optional<SmbClientFinding>& client) {
 OutputValue SearchRecord(const SearchFinding& search) {
   OutputValue record = RecordValue();
   record.AddText("target", search.target)
-      .Add("found", AdapterValues(search.found))
+      .Add("found", AdapterValues(search.found, nullptr))
       .AddOptionalText("sendFailure", search.failure);
   return record;
 }
@@ -192,6 +219,15 @@ OutputValue SharedAddressRecord(const SharedAddress& shared) {
   for (const AdapterIdentity& identity : shared.identities) ids.Add(IdentityValue(identity));
   OutputValue record = RecordValue();
   record.AddText("ip", shared.ip).Add("ids", std::move(ids));
+  return record;
+}
+
+OutputValue SpreadIdentityRecord(const SpreadIdentity& spread) {
+  OutputValue ips = ListValue();
+  for (const std::string& ip : spread.ips) ips.Add(TextValue(ip));
+  OutputValue record = RecordValue();
+  record.Add("id", IdentityValue(spread.identity)).Add("ips", std::move(ips));
+  if (spread.more) record.AddFlag("more", true);
   return record;
 }
 
@@ -239,6 +275,9 @@ OutputValue DoctorOutput(const DoctorFindings& findings) {
     foreign.Add(AdapterOutput(outside.adapter));
   for (const SharedAddress& address : findings.sharedAddresses)
     shared.Add(SharedAddressRecord(address));
+  OutputValue spread = ListValue();
+  for (const SpreadIdentity& identity : findings.spreadIdentities)
+    spread.Add(SpreadIdentityRecord(identity));
   OutputValue record = RecordValue(true);
   record.Add("interfaces", std::move(interfaces))
       .Add("port", PortRecord(findings))
@@ -246,6 +285,7 @@ OutputValue DoctorOutput(const DoctorFindings& findings) {
       .Add("firewall", FirewallOutput(findings.firewall))
       .Add("outsideSubnet", std::move(foreign))
       .Add("sharedAddresses", std::move(shared))
+      .Add("spreadIdentities", std::move(spread))
       .Add("shares", ShareCheckOutput(findings.shares))
       .AddFlag("answered", AnyAdapterAnswered(findings))
       .Add("diagnosis", DiagnosisLines(findings));

@@ -8,13 +8,18 @@
 #include "cli/doctor/diagnosis.h"
 #include "cli/output/output_value.h"
 #include "cli/adapters/found_adapters.h"
+#include "cli/adapters/shared_addresses.h"
 #include "cli/watch/watch_rounds.h"
 
 // name, ip, netmask, gateway, dhcp ("dhcp" or "static" in text), local (left out of JSON when
 // not told, an empty column in text) and id; a name longer than nameLimit bytes is cut.
 OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);
-// A line per adapter, or a JSON array with an object a line.
-OutputValue AdaptersOutput(const FoundAdapters& adapters);
+// A line per adapter, or a JSON array with an object a line. With the log of the searches,
+// JSON also gives each adapter that a search cannot tell apart from another host's claim its
+// "conflict": {"ids": [the identities that answered at its address], "ips": [the addresses at
+// which its identity answered], "settingsChanged": its identity there answered with other
+// settings}; the text columns stay seven.
+OutputValue AdaptersOutput(const FoundAdapters& adapters, const SharedAddressLog* log = nullptr);
 // A line per share name, or a JSON array of names.
 OutputValue SharesOutput(const std::vector<std::string>& shares);
 // {"drive": "E:", "server": "...", "share": "..."} for each letter that MappedDriveTable holds

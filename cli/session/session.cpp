@@ -253,7 +253,7 @@ void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
 }
 
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
-  Out(Rendered(AdaptersOutput(adapters), options_.json));
+  Out(Rendered(AdaptersOutput(adapters, &sharedAddresses_), options_.json));
   if (listFull_) Err(kPrefix + ListFullText() + "\n");
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");

@@ -14,7 +14,9 @@
 //   socket takes them, to the latest asker, until ended by a signal.
 //   --burst: 1.3 s after a search's requests have stopped (past its listening time of 1.2 s),
 //   N such replies at once, which wait in the asker's socket until its next search.
-// Writes "ready" on standard output once listening, then "search" for each search request.
+// Writes "ready" on standard output once listening, then "search" for each search request and
+// "request N" for each other request that reaches it (N its opcode: 3 a login or a share list,
+// 5 an address command), whether it answers or not.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -178,6 +180,10 @@ int main(int argc, char* argv[]) {
     socklen_t fromLength = sizeof from;
     const ssize_t length =
         recvfrom(peer, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (length >= 21 && (request[0] == 3 || request[0] == 5)) {
+      std::printf("request %d\n", request[0]);
+      std::fflush(stdout);
+    }
     if (acceptCommands && length >= 21 && (request[0] == 3 || request[0] == 5)) {
       sockaddr_in to = from;
       to.sin_port = htons(port);

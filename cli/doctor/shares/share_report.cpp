@@ -33,6 +33,9 @@ std::string NameText(const AdapterShareFinding& finding) {
     case NameAnswer::kNotAComputerName:
       return Joined({"not mapped by name: ", finding.nameRefusal});
     case NameAnswer::kUnresolved: return "the name does not resolve here";
+    case NameAnswer::kNoAnswer:
+      return Joined({"the resolver gave no answer in ", std::to_string(kShareNameWaitMs / 1000),
+                     " s"});
     case NameAnswer::kAdapter:
       return Joined({"the name resolves to ", AddressesText(finding.resolved), ", the adapter"});
     case NameAnswer::kElsewhere: break;
@@ -75,6 +78,13 @@ std::vector<Paragraph> AdapterDiagnosis(const AdapterShareFinding& finding,
                    " does not resolve here (another subnet, or NetBIOS over TCP/IP off): "
                    "Connect and dunmere-cli map by name fail with system error 53."}),
            byAddress + " (the window maps by name only)."});
+      break;
+    case NameAnswer::kNoAnswer:
+      diagnosis.push_back(
+          {Joined({"The resolver gave no answer for the name ", quoted, " of the adapter at ",
+                   adapter.ip, " in ", std::to_string(kShareNameWaitMs / 1000),
+                   " s: Connect and dunmere-cli map by name wait as long, and may fail."}),
+           byAddress + "; check the DNS servers of this host."});
       break;
     case NameAnswer::kElsewhere:
       diagnosis.push_back(
