@@ -11,7 +11,8 @@
 //   --accept-commands: answers each login request (opcode 3) as accepted, with the request's
 //   DeviceTag, and each address command (opcode 5) as done at ADDR, with the request's identity.
 //   --flood: from the first search request on, replies with a new address each, as fast as the
-//   socket takes them, to the latest asker, until ended by a signal.
+//   socket takes them, to the latest asker, until ended by a signal; with --new-identities each
+//   also with an identity of its own (02:ba: and the address's four bytes), else all with one.
 //   --burst: 1.3 s after a search's requests have stopped (past its listening time of 1.2 s),
 //   N such replies at once, which wait in the asker's socket until its next search.
 // Writes "ready" on standard output once listening, then "search" for each search request and
@@ -118,12 +119,12 @@ Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_
 int main(int argc, char* argv[]) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] "
-                         "[--flood] [--burst N]\n");
+                         "[--flood [--new-identities]] [--burst N]\n");
     return 2;
   }
   const uint16_t port = uint16_t(std::atoi(argv[1]));
   std::vector<Reply> replies;
-  bool flood = false, acceptCommands = false;
+  bool flood = false, newIdentities = false, acceptCommands = false;
   int burst = 0;
   in_addr commandAddress = {};
   for (int i = 2; i < argc; ++i) {
@@ -131,6 +132,7 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[i], "--accept-commands") == 0 && i + 1 < argc)
       acceptCommands = inet_pton(AF_INET, argv[++i], &commandAddress) == 1;
     if (std::strcmp(argv[i], "--flood") == 0) flood = true;
+    if (std::strcmp(argv[i], "--new-identities") == 0) newIdentities = true;
     if (std::strcmp(argv[i], "--burst") == 0 && i + 1 < argc) burst = std::atoi(argv[++i]);
   }
 
@@ -168,6 +170,7 @@ int main(int argc, char* argv[]) {
     reply.gateway = Unescaped("10.0.0.1");
     reply.name = Unescaped("FLOOD");
     reply.dhcp = '0';
+    if (newIdentities) std::memcpy(reply.identity + 2, &reply.address, 4);
     const Bytes datagram = SearchReply(clientTag, reply);
     return sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
                   sizeof asker) >= 0;

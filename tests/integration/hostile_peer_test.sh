@@ -86,6 +86,13 @@ expect_true "it ends within its listening time and a few seconds (${elapsed_ms} 
 cli doctor --timeout "$listen"
 expect_true "doctor under the flood: the cap in its diagnosis" \
   grep -q 'more than 4096 adapters answered' "$work/out"
+expect_true "doctor's text: one identity at all those addresses warned of, none advised" \
+  test "$(grep -c 'the identity 02:ba:d0:00:00:01 answers at 16 addresses and more' "$work/out")" -eq 1 -a \
+  "$(grep -c 'lies outside the subnet' "$work/out")" -eq 0
+stop_peer
+# The same flood with an identity for each address: every one is an adapter of its own.
+start_peer --flood --new-identities
+cli doctor --timeout "$listen"
 expect_true "doctor's text: advice for ten adapters outside the subnet, then a count" \
   test "$(grep -c 'lies outside the subnet' "$work/out")" -eq 10 -a \
   "$(grep -c 'more outside the subnet of the interface that heard them' "$work/out")" -eq 1
