@@ -454,6 +454,19 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByName) {
   }
 }
 
+// With --json the refusal of a name lists the adapters that answer with it.
+TEST_F(CliIdentityTest, ARefusedNameListsItsAdaptersInJson) {
+  Answer(DeviceTagFor(10, 0, 0, 20), "NAS");
+  Answer(DeviceTagFor(10, 0, 0, 21, 0xB0), "nas");
+  EXPECT_EQ(Run({"shares", "Nas", "--json"}), 1);
+  EXPECT_NE(out.Text().find("\"status\": 1, \"adapters\": [{\"name\": \"NAS\", \"ip\": "
+                            "\"10.0.0.20\", "),
+            std::string::npos)
+      << out.Text();
+  EXPECT_NE(out.Text().find("{\"name\": \"nas\", \"ip\": \"10.0.0.21\", "), std::string::npos)
+      << out.Text();
+}
+
 // Where nothing answers at the address given, an adapter may have moved: its identity finds it.
 TEST_F(CliIdentityTest, NoAdapterAtTheAddressSaysThatItsIdentityFindsIt) {
   Answer(DeviceTagFor(10, 0, 0, 21, 0xB0), "moved");
