@@ -69,7 +69,8 @@ OutputValue AnswersOutput(const IdentityResolution& resolution) {
   OutputValue list = ListValue();
   for (const SharedAddress& answer : resolution.answers) {
     OutputValue ids = ListValue();
-    for (const AdapterIdentity& identity : answer.identities) ids.Add(TextValue(IdentityText(identity)));
+    for (const AdapterIdentity& identity : answer.identities)
+      ids.Add(TextValue(IdentityText(identity)));
     OutputValue record = RecordValue();
     record.AddText("ip", answer.ip).Add("ids", std::move(ids));
     list.Add(std::move(record));
@@ -83,9 +84,8 @@ std::vector<FoundAdapter> AdaptersNamed(const SharedAddressLog& log, const std::
     if (std::none_of(named.begin(), named.end(),
                      [&](const FoundAdapter& seen) { return seen.identity == reply.identity; }))
       named.push_back(reply);
-  std::sort(named.begin(), named.end(), [](const FoundAdapter& a, const FoundAdapter& b) {
-    return a.identity < b.identity;
-  });
+  std::sort(named.begin(), named.end(),
+            [](const FoundAdapter& a, const FoundAdapter& b) { return a.identity < b.identity; });
   return named;
 }
 

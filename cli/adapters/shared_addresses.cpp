@@ -50,8 +50,7 @@ void SharedAddressLog::Take(const FoundAdapter& reply) {
       firstReply_.emplace(pair, reply);
     else
       overflowed_ = true;
-  } else if (!SaysTheSame(said->second, reply) &&
-             changed_.size() < kChangedRepliesKept &&
+  } else if (!SaysTheSame(said->second, reply) && changed_.size() < kChangedRepliesKept &&
              std::none_of(changed_.begin(), changed_.end(), [&](const ChangedReply& c) {
                return c.first.ip == reply.ip && c.first.identity == identity;
              })) {

@@ -75,7 +75,7 @@ class SharedAddressLog {
   std::unordered_map<uint32_t, size_t> sharedIndex_;        // address to its place in shared_
   std::unordered_map<uint64_t, std::string> firstAddress_;  // by identity
   std::vector<SpreadIdentity> spread_;
-  std::unordered_map<uint64_t, size_t> spreadIndex_;       // identity to its place in spread_
+  std::unordered_map<uint64_t, size_t> spreadIndex_;  // identity to its place in spread_
   std::map<PairKey, FoundAdapter> firstReply_;
   std::vector<ChangedReply> changed_;
   bool overflowed_ = false;

@@ -79,15 +79,16 @@ std::string MoveTheHolderFirstText(const FoundAdapter& mover, const FoundAdapter
   const std::string ip = settings.newIp;
   std::string holder = "IDENTITY";
   for (const FoundAdapter& adapter : answering)
-    if (adapter.ip == ip && adapter.identity != mover.identity) holder = IdentityText(adapter.identity);
+    if (adapter.ip == ip && adapter.identity != mover.identity)
+      holder = IdentityText(adapter.identity);
   const std::string rest =
       std::string(" --netmask ") + settings.newNetmask + " --gateway " + settings.newGateway;
   const std::string moveHolder = "dunmere-cli static " + holder + " --ip <a free address>" + rest;
   if (forced)
     return "Afterwards both answer at " + ip +
            ": a command by that address reaches only the first to answer, and one by either "
-           "identity refuses. To part them, take " + IdentityText(mover.identity) +
-           " off the LAN, run " + moveHolder + ", and put it back";
+           "identity refuses. To part them, take " +
+           IdentityText(mover.identity) + " off the LAN, run " + moveHolder + ", and put it back";
   return "to give " + ip + " to " + IdentityText(mover.identity) + ", move " + holder +
          " first: " + moveHolder + ", then dunmere-cli static " + IdentityText(mover.identity) +
          " --ip " + ip + rest;

@@ -31,7 +31,9 @@ OutputValue ConflictValue(const FoundAdapter& adapter, const SharedAddressLog& l
   for (const AdapterIdentity& identity : identities) ids.Add(IdentityValue(identity));
   for (const std::string& ip : places.ips) ips.Add(TextValue(ip));
   OutputValue conflict = RecordValue();
-  conflict.Add("ids", std::move(ids)).Add("ips", std::move(ips)).AddFlag("settingsChanged", changed);
+  conflict.Add("ids", std::move(ids))
+      .Add("ips", std::move(ips))
+      .AddFlag("settingsChanged", changed);
   conflict.jsonOnly = true;
   return conflict;
 }

@@ -25,7 +25,8 @@ ExitStatus NoneAt(const Session& session, const std::string& ip) {
                     : IdentityText(heard.front());
   return session.Fail(kFailed, "no adapter at " + ip,
                       "an adapter that was there may have moved (after dhcp or static): give " +
-                          identity + " instead of the address, which finds it wherever it "
+                          identity +
+                          " instead of the address, which finds it wherever it "
                           "answers now",
                       RecordValue());
 }
@@ -35,17 +36,16 @@ ExitStatus NoneAt(const Session& session, const std::string& ip) {
 ExitStatus FindByIdentity(Session& session, const FoundAdapters& found,
                           const AdapterIdentity& identity, FoundAdapter& named) {
   const IdentityResolution resolution = ResolveIdentity(session.SharedAddresses(), identity);
-  const FoundAdapter* listed =
-      resolution.outcome == IdentityResolution::kFound ? FindByAddress(found, resolution.ip)
-                                                       : nullptr;
+  const FoundAdapter* listed = resolution.outcome == IdentityResolution::kFound
+                                   ? FindByAddress(found, resolution.ip)
+                                   : nullptr;
   if (listed && listed->identity == identity) {
     named = *listed;
     return kDone;
   }
   OutputValue fields = RecordValue();
   if (!resolution.answers.empty()) fields.Add("answers", AnswersOutput(resolution));
-  return session.Fail(kFailed, AmbiguousIdentityText(identity, resolution), "",
-                      std::move(fields));
+  return session.Fail(kFailed, AmbiguousIdentityText(identity, resolution), "", std::move(fields));
 }
 
 // The adapter of the name, when one identity answered with it.

@@ -28,8 +28,8 @@ TEST(AdapterIdentity, IsSixHexBytesWithColons) {
   } cases[] = {
       {"02:00:5e:10:00:01", Identity{0x02, 0x00, 0x5e, 0x10, 0x00, 0x01}},
       {"AB:cd:Ef:FF:0a:90", Identity{0xAB, 0xCD, 0xEF, 0xFF, 0x0A, 0x90}},
-      {"02:00:5e:10:00", std::nullopt},        // five bytes
-      {"02:00:5e:10:00:01:02", std::nullopt},  // seven
+      {"02:00:5e:10:00", std::nullopt},                                     // five bytes
+      {"02:00:5e:10:00:01:02", std::nullopt},                               // seven
       {"02-00-5e-10-00-01", Identity{0x02, 0x00, 0x5e, 0x10, 0x00, 0x01}},  // as Windows prints
       {"02-00-5E-10-00-0A", Identity{0x02, 0x00, 0x5e, 0x10, 0x00, 0x0a}},
       {"02-00:5e:10:00:01", std::nullopt},  // one separator throughout
@@ -172,7 +172,10 @@ TEST_F(CliIdentityTest, ACommandFindsItsAdapterByIdentity) {
        {moved, DeviceTagFor(192, 168, 0, 77, 0xB0), DeviceTagFor(203, 0, 113, 7)},
        1,
        Refusal("192.168.0.77 (where b0:b1:b2:b3:b4:b5 answered too), 203.0.113.7")},
-      {"written as Windows prints it", {DeviceTagFor(192, 168, 0, 10, 0xB0), moved}, 0, "",
+      {"written as Windows prints it",
+       {DeviceTagFor(192, 168, 0, 10, 0xB0), moved},
+       0,
+       "",
        "A0-A1-A2-A3-A4-A5"},
       {"named by its name, as one identity answers with it",
        {DeviceTagFor(192, 168, 0, 10, 0xB0), moved},
@@ -355,17 +358,27 @@ TEST(IdentityResolution, AnIdentityStandsForAnAdapterOnlyAloneAtOneAddress) {
     IdentityResolution::Outcome outcome;
     std::string ip;
   } cases[] = {
-      {"alone at one address", {reply("10.0.0.20", real), reply("10.0.0.21", decoy)},
-       IdentityResolution::kFound, "10.0.0.20"},
-      {"the same reply again", {reply("10.0.0.20", real), reply("10.0.0.20", real)},
-       IdentityResolution::kFound, "10.0.0.20"},
+      {"alone at one address",
+       {reply("10.0.0.20", real), reply("10.0.0.21", decoy)},
+       IdentityResolution::kFound,
+       "10.0.0.20"},
+      {"the same reply again",
+       {reply("10.0.0.20", real), reply("10.0.0.20", real)},
+       IdentityResolution::kFound,
+       "10.0.0.20"},
       {"never heard", {reply("10.0.0.21", decoy)}, IdentityResolution::kNone, ""},
-      {"at two addresses", {reply("10.0.0.20", real), reply("203.0.113.7", real)},
-       IdentityResolution::kAmbiguous, ""},
-      {"another identity first at its address", {reply("10.0.0.20", decoy), reply("10.0.0.20", real)},
-       IdentityResolution::kAmbiguous, ""},
+      {"at two addresses",
+       {reply("10.0.0.20", real), reply("203.0.113.7", real)},
+       IdentityResolution::kAmbiguous,
+       ""},
+      {"another identity first at its address",
+       {reply("10.0.0.20", decoy), reply("10.0.0.20", real)},
+       IdentityResolution::kAmbiguous,
+       ""},
       {"another identity after it at its address",
-       {reply("10.0.0.20", real), reply("10.0.0.20", decoy)}, IdentityResolution::kAmbiguous, ""},
+       {reply("10.0.0.20", real), reply("10.0.0.20", decoy)},
+       IdentityResolution::kAmbiguous,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -393,9 +406,11 @@ TEST_F(CliIdentityTest, ACommandOnAnAddressIsWarnedOnlyOfWhatAnsweredThere) {
     bool warned;  // of b0:... answering at two addresses
   } cases[] = {
       {"another identity at two other addresses",
-       {here, spreadElsewhere, DeviceTagFor(10, 0, 0, 22, 0xB0)}, false},
+       {here, spreadElsewhere, DeviceTagFor(10, 0, 0, 22, 0xB0)},
+       false},
       {"the same identity at the address and elsewhere",
-       {DeviceTagFor(10, 0, 0, 20, 0xB0), spreadElsewhere}, true},
+       {DeviceTagFor(10, 0, 0, 20, 0xB0), spreadElsewhere},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -471,11 +486,12 @@ TEST_F(CliIdentityTest, ARefusedNameListsItsAdaptersInJson) {
 TEST_F(CliIdentityTest, NoAdapterAtTheAddressSaysThatItsIdentityFindsIt) {
   Answer(DeviceTagFor(10, 0, 0, 21, 0xB0), "moved");
   EXPECT_EQ(Run({"shares", "10.0.0.20"}), 1);
-  EXPECT_EQ(err.Text(),
-            "dunmere-cli: no adapter at 10.0.0.20\n"
-            "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
-            "identity (dunmere-cli search lists each adapter's) instead of the address, which "
-            "finds it wherever it answers now\n");
+  EXPECT_EQ(
+      err.Text(),
+      "dunmere-cli: no adapter at 10.0.0.20\n"
+      "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
+      "identity (dunmere-cli search lists each adapter's) instead of the address, which "
+      "finds it wherever it answers now\n");
 }
 
 // search --json marks the adapters of a conflict, beside their other keys; the text stays seven

@@ -34,8 +34,8 @@ std::string NameText(const AdapterShareFinding& finding) {
       return Joined({"not mapped by name: ", finding.nameRefusal});
     case NameAnswer::kUnresolved: return "the name does not resolve here";
     case NameAnswer::kNoAnswer:
-      return Joined({"the resolver gave no answer in ", std::to_string(kShareNameWaitMs / 1000),
-                     " s"});
+      return Joined(
+          {"the resolver gave no answer in ", std::to_string(kShareNameWaitMs / 1000), " s"});
     case NameAnswer::kAdapter:
       return Joined({"the name resolves to ", AddressesText(finding.resolved), ", the adapter"});
     case NameAnswer::kElsewhere: break;
