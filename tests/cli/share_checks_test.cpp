@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -285,9 +283,9 @@ TEST(ShareChecks, ANameWithoutAnAnswerInTimeIsToldApart) {
 // together at one deadline, not one after another.
 std::vector<AddressOctets> NeverForHang(const char* name) {
   if (std::string(name).rfind("HANG", 0) == 0)
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    for (;;) PauseMilliseconds(3600 * 1000);
   // Slow, but within the wait: answered all the same.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  PauseMilliseconds(100);
   return {{10, 0, 0, uint8_t(std::string(name).size())}};
 }
 
