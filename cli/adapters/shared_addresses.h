@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -67,6 +67,11 @@ class SharedAddressLog {
 
  private:
   using PairKey = std::pair<uint32_t, uint64_t>;  // the address, then the identity
+  struct PairHash {
+    size_t operator()(const PairKey& key) const {
+      return std::hash<uint64_t>()(key.second * 0x9E3779B97F4A7C15ull ^ key.first);
+    }
+  };
   static uint64_t IdentityKey(const AdapterIdentity& identity);
   void NoteAddressOf(const AdapterIdentity& identity, const std::string& ip);
 
@@ -76,7 +81,7 @@ class SharedAddressLog {
   std::unordered_map<uint64_t, std::string> firstAddress_;  // by identity
   std::vector<SpreadIdentity> spread_;
   std::unordered_map<uint64_t, size_t> spreadIndex_;  // identity to its place in spread_
-  std::map<PairKey, FoundAdapter> firstReply_;
+  std::unordered_map<PairKey, FoundAdapter, PairHash> firstReply_;
   std::vector<ChangedReply> changed_;
   bool overflowed_ = false;
 };
