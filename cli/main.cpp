@@ -26,9 +26,9 @@ bool AsksForJson(int argc, char* argv[]) {
 }
 
 #ifdef _WIN32
-const ShareReach kHostShareReach{ResolveComputerName, ProbeTcpPorts, ReadSmbClientRegistry};
+const ShareReach kHostShareReach{ResolveComputerNames, ProbeTcpPorts, ReadSmbClientRegistry};
 #else
-const ShareReach kHostShareReach{ResolveComputerName, ProbeTcpPorts, nullptr};
+const ShareReach kHostShareReach{ResolveComputerNames, ProbeTcpPorts, nullptr};
 #endif
 
 }  // namespace

@@ -49,9 +49,12 @@ std::string IdentityText(const AdapterIdentity& identity) {
 std::optional<AdapterIdentity> ParseIdentity(const std::string& text) {
   AdapterIdentity identity{};
   if (text.size() != identity.size() * 3 - 1) return std::nullopt;
+  // Colons as search prints it, or dashes as Windows prints MAC addresses; one of them throughout.
+  const char separator = text[2];
+  if (separator != ':' && separator != '-') return std::nullopt;
   for (size_t i = 0; i < identity.size(); ++i) {
     const int high = HexDigitValue(text[i * 3]), low = HexDigitValue(text[i * 3 + 1]);
-    if (high < 0 || low < 0 || (i + 1 < identity.size() && text[i * 3 + 2] != ':'))
+    if (high < 0 || low < 0 || (i + 1 < identity.size() && text[i * 3 + 2] != separator))
       return std::nullopt;
     identity[i] = static_cast<uint8_t>(high << 4 | low);
   }

@@ -19,5 +19,6 @@ bool MergeFoundAdapters(FoundAdapters& adapters, const FoundAdapters& more);
 
 // An adapter's identity bytes as "aa:bb:cc:dd:ee:ff", lower-case hex.
 std::string IdentityText(const AdapterIdentity& identity);
-// The bytes of exactly that form (hex digits of either case); nothing for any other text.
+// The bytes of exactly that form, or of "AA-BB-CC-DD-EE-FF" (hex digits of either case);
+// nothing for any other text.
 std::optional<AdapterIdentity> ParseIdentity(const std::string& text);

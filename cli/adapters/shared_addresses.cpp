@@ -6,6 +6,8 @@
 #include "cli/adapters/found_adapters.h"
 #include "cli/output/report.h"
 #include "net/adapter_search.h"
+#include "net/address_text.h"
+#include "net/host_address.h"
 
 namespace {
 
@@ -28,14 +30,6 @@ bool SaysTheSame(const FoundAdapter& a, const FoundAdapter& b) {
 
 }  // namespace
 
-uint64_t SharedAddressLog::PairKey(uint32_t address, const AdapterIdentity& identity) {
-  // The address's 32 bits and the identity's last four bytes, which differ where a host varies
-  // them; an equal key of another pair only shares its entry, which the identity check tells.
-  uint32_t low;
-  std::memcpy(&low, identity.data() + 2, sizeof low);
-  return uint64_t(address) << 32 | low;
-}
-
 uint64_t SharedAddressLog::IdentityKey(const AdapterIdentity& identity) {
   uint64_t key = 0;
   std::memcpy(&key, identity.data(), identity.size());
@@ -47,12 +41,16 @@ void SharedAddressLog::Take(const FoundAdapter& reply) {
   const uint32_t key = AddressKey(reply);
   NoteAddressOf(identity, reply.ip);
 
-  const uint64_t pair = PairKey(key, identity);
+  // Keyed by the whole identity: two identities that differ in their first bytes only are two
+  // adapters, never one that changed its settings.
+  const PairKey pair{key, IdentityKey(identity)};
   const auto said = firstReply_.find(pair);
   if (said == firstReply_.end()) {
-    if (firstReply_.size() < kListenedAdaptersLimit) firstReply_.emplace(pair, reply);
-  } else if (said->second.identity == identity && !SaysTheSame(said->second, reply) &&
-             changed_.size() < kChangedRepliesKept &&
+    if (firstReply_.size() < kListenedAdaptersLimit)
+      firstReply_.emplace(pair, reply);
+    else
+      overflowed_ = true;
+  } else if (!SaysTheSame(said->second, reply) && changed_.size() < kChangedRepliesKept &&
              std::none_of(changed_.begin(), changed_.end(), [&](const ChangedReply& c) {
                return c.first.ip == reply.ip && c.first.identity == identity;
              })) {
@@ -61,7 +59,10 @@ void SharedAddressLog::Take(const FoundAdapter& reply) {
 
   const auto first = firstIdentity_.find(key);
   if (first == firstIdentity_.end()) {
-    if (firstIdentity_.size() < kListenedAdaptersLimit) firstIdentity_.emplace(key, identity);
+    if (firstIdentity_.size() < kListenedAdaptersLimit)
+      firstIdentity_.emplace(key, identity);
+    else
+      overflowed_ = true;
     return;
   }
   if (first->second == identity) return;
@@ -72,16 +73,21 @@ void SharedAddressLog::Take(const FoundAdapter& reply) {
     return;
   }
   std::vector<AdapterIdentity>& identities = shared_[known->second].identities;
-  if (identities.size() < kIdentitiesPerAddress &&
-      std::find(identities.begin(), identities.end(), identity) == identities.end())
+  if (std::find(identities.begin(), identities.end(), identity) != identities.end()) return;
+  if (identities.size() < kIdentitiesPerAddress)
     identities.push_back(identity);
+  else
+    overflowed_ = true;
 }
 
 void SharedAddressLog::NoteAddressOf(const AdapterIdentity& identity, const std::string& ip) {
   const uint64_t key = IdentityKey(identity);
   const auto first = firstAddress_.find(key);
   if (first == firstAddress_.end()) {
-    if (firstAddress_.size() < kListenedAdaptersLimit) firstAddress_.emplace(key, ip);
+    if (firstAddress_.size() < kListenedAdaptersLimit)
+      firstAddress_.emplace(key, ip);
+    else
+      overflowed_ = true;
     return;
   }
   if (first->second == ip) return;
@@ -99,12 +105,43 @@ void SharedAddressLog::NoteAddressOf(const AdapterIdentity& identity, const std:
     spread.more = true;
 }
 
-std::string SharedAddressLog::AddressAnsweredSecond(const AdapterIdentity& identity) const {
-  for (const SharedAddress& address : shared_)
-    if (std::find(address.identities.begin() + 1, address.identities.end(), identity) !=
-        address.identities.end())
-      return address.ip;
-  return {};
+SpreadIdentity SharedAddressLog::AddressesOf(const AdapterIdentity& identity) const {
+  const uint64_t key = IdentityKey(identity);
+  if (const auto spread = spreadIndex_.find(key); spread != spreadIndex_.end())
+    return spread_[spread->second];
+  const auto first = firstAddress_.find(key);
+  if (first == firstAddress_.end()) return {identity, {}};
+  return {identity, {first->second}};
+}
+
+std::vector<AdapterIdentity> SharedAddressLog::IdentitiesAt(const std::string& ip) const {
+  AddressOctets octets{};
+  if (!ParseAddressText(ip.c_str(), octets.data())) return {};
+  uint32_t key;
+  std::memcpy(&key, octets.data(), sizeof key);
+  if (const auto shared = sharedIndex_.find(key); shared != sharedIndex_.end())
+    return shared_[shared->second].identities;
+  const auto first = firstIdentity_.find(key);
+  if (first == firstIdentity_.end()) return {};
+  return {first->second};
+}
+
+bool SharedAddressLog::Unambiguous(const FoundAdapter& adapter) const {
+  const std::vector<std::string> ips = AddressesOf(adapter.identity).ips;
+  const std::vector<AdapterIdentity> identities = IdentitiesAt(adapter.ip);
+  return ips.size() == 1 && ips.front() == adapter.ip && identities.size() == 1 &&
+         identities.front() == adapter.identity;
+}
+
+std::vector<FoundAdapter> SharedAddressLog::RepliesNamed(const std::string& name) const {
+  const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  std::vector<FoundAdapter> named;
+  for (const auto& [pair, reply] : firstReply_)
+    if (reply.name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), reply.name.begin(),
+                   [&](char a, char b) { return folded(a) == folded(b); }))
+      named.push_back(reply);
+  return named;
 }
 
 std::vector<std::string> SharedAddressLog::Warnings() const {

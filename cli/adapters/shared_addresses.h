@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "net/link_values.h"
@@ -44,8 +46,19 @@ class SharedAddressLog {
   // The (address, identity) pairs whose name, netmask, gateway or DHCP flag differed between
   // replies: the first 16.
   const std::vector<ChangedReply>& Changed() const { return changed_; }
-  // The address at which the identity answered after another one, or empty.
-  std::string AddressAnsweredSecond(const AdapterIdentity& identity) const;
+  // Every address at which the identity answered (as Spread() keeps them), in the order first
+  // heard; none when it never answered.
+  SpreadIdentity AddressesOf(const AdapterIdentity& identity) const;
+  // Every identity that answered at the address, in the order first heard.
+  std::vector<AdapterIdentity> IdentitiesAt(const std::string& ip) const;
+  // Whether the adapter's identity answered at its address alone, and nothing else there.
+  bool Unambiguous(const FoundAdapter& adapter) const;
+  // The first reply of each (address, identity) pair whose name is `name`, ASCII letters of
+  // either case alike; in no particular order.
+  std::vector<FoundAdapter> RepliesNamed(const std::string& name) const;
+  // True once a reply of an address, identity or pair not heard before was not kept for the
+  // caps: what the log says of an identity may then be short of what answered.
+  bool Overflowed() const { return overflowed_; }
 
   // A warning (without "dunmere-cli: warning: ") for each of the above, or only for those that
   // concern the adapter at this address with this identity.
@@ -53,7 +66,12 @@ class SharedAddressLog {
   std::vector<std::string> WarningsOn(const FoundAdapter& adapter) const;
 
  private:
-  static uint64_t PairKey(uint32_t address, const AdapterIdentity& identity);
+  using PairKey = std::pair<uint32_t, uint64_t>;  // the address, then the identity
+  struct PairHash {
+    size_t operator()(const PairKey& key) const {
+      return std::hash<uint64_t>()(key.second * 0x9E3779B97F4A7C15ull ^ key.first);
+    }
+  };
   static uint64_t IdentityKey(const AdapterIdentity& identity);
   void NoteAddressOf(const AdapterIdentity& identity, const std::string& ip);
 
@@ -62,9 +80,10 @@ class SharedAddressLog {
   std::unordered_map<uint32_t, size_t> sharedIndex_;        // address to its place in shared_
   std::unordered_map<uint64_t, std::string> firstAddress_;  // by identity
   std::vector<SpreadIdentity> spread_;
-  std::unordered_map<uint64_t, size_t> spreadIndex_;       // identity to its place in spread_
-  std::unordered_map<uint64_t, FoundAdapter> firstReply_;  // by address and identity
+  std::unordered_map<uint64_t, size_t> spreadIndex_;  // identity to its place in spread_
+  std::unordered_map<PairKey, FoundAdapter, PairHash> firstReply_;
   std::vector<ChangedReply> changed_;
+  bool overflowed_ = false;
 };
 
 // "2 adapters answer at IP (ID, ID): ..." with what follows and what to do.

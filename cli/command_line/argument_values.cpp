@@ -9,10 +9,15 @@ std::optional<std::string> ReadAdapterArgument(const std::string& text, CliOptio
   if ((options.identity = ParseIdentity(text))) return std::nullopt;
   if (text.find(':') != std::string::npos)
     return "'" + text + "' is not an identity such as 02:00:5e:10:00:01";
-  if (text.find_first_not_of("0123456789.") != std::string::npos)
+  if (text.empty() || text.size() > kAdapterNameArgumentBytes)
     return "'" + text +
-           "' is neither an adapter's address nor its identity: give its IPv4 address (such as "
-           "10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists them";
+           "' is no adapter's address, identity or name: give its IPv4 address (such as "
+           "10.0.0.9), its identity (such as 02:00:5e:10:00:01) or its name, as search lists them";
+  // Anything but digits and dots is a name: a mistyped address is still told what is wrong.
+  if (text.find_first_not_of("0123456789.") != std::string::npos) {
+    options.name = text;
+    return std::nullopt;
+  }
   AddressOctets octets;
   if (auto error = ReadAddressArgument("", text, octets)) return error;
   options.address = text;

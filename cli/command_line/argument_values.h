@@ -2,14 +2,18 @@
 // The values of a dunmere-cli command line read strictly: each refusal names the argument, the
 // text and what is wrong with it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "cli/command_line/cli_options.h"
 
-// The adapter by its address or its identity into options.address or options.identity: a text
-// with a colon is meant as an identity, one of digits and dots as an address, and any other (such
-// as a name) as neither.
+// A name given for an adapter is at most as long as a search reply's name can be.
+constexpr size_t kAdapterNameArgumentBytes = 255;
+
+// The adapter by its address, its identity or its name into options.address, options.identity
+// or options.name: six hex bytes with colons or dashes are an identity, any other text with a
+// colon is meant as one, a text of digits and dots is an address, and any other is a name.
 std::optional<std::string> ReadAdapterArgument(const std::string& text, CliOptions& options);
 
 // --target: no adapter answers from the ranges that no sweep sends to, so they are refused.

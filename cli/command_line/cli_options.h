@@ -32,9 +32,11 @@ enum class SearchMode { kGroup, kBroadcast, kSweep };
 struct CliOptions {
   CliCommand command = CliCommand::kHelp;
   // The adapter, for every command but search, doctor, watch, unmap and drives: by its address,
-  // or by its identity (then address is empty), which a search turns into its address now.
+  // by its identity or by its name (then address is empty), which a search turns into its
+  // address now.
   std::string address;
   std::optional<std::array<uint8_t, 6>> identity;
+  std::string name;
   std::string drive;       // map, unmap: the letter and a colon, upper case (such as Q:)
   std::string share;       // map
   std::string user;        // map: --user

@@ -253,8 +253,9 @@ std::optional<std::string> CheckCommandLine(const CommandEntry& command, const W
                                             CliOptions& options) {
   if (auto error = CheckOptionsTogether(options)) return error;
   if (auto error = ReadOperands(command, walk.operands, options)) return error;
-  const bool sends = command.reach == Reach::kSearches ||
-                     (command.reach == Reach::kSearchesForIdentity && options.identity);
+  const bool sends =
+      command.reach == Reach::kSearches ||
+      (command.reach == Reach::kSearchesForIdentity && (options.identity || !options.name.empty()));
   if (!sends && (options.bindAddress || options.targetAddress || options.listenMs))
     return command.name +
            std::string(" sends nothing on the LAN: no --bind, --target or --timeout");

@@ -8,8 +8,10 @@ namespace {
 const char kDescription[] =
     "\n"
     "Finds the storage adapters on the LAN and sends them commands. ADDR is the adapter's\n"
-    "address as a search lists it, or its identity (such as 02:00:5e:10:00:01), six bytes\n"
-    "that never change: then a search finds the adapter whatever its address now. Address\n"
+    "address as a search lists it, its identity (such as 02:00:5e:10:00:01 or\n"
+    "02-00-5E-10-00-01), six bytes that never change, or its name: then a search finds the\n"
+    "adapter whatever its address now, and the command refuses when the identity answers at\n"
+    "two addresses, or its address also answers with another identity. Address\n"
     "changes log in as admin with the empty password, then with --password, or with a\n"
     "password typed at the terminal.\n"
     "\n"

@@ -19,9 +19,11 @@ std::optional<std::string> NoAdapterAddress(const std::string& ip) {
   return NonUnicastRange({octets, 32});
 }
 
-// A refusal that --force lifts.
-ExitStatus RefuseUnforced(const Session& session, const std::string& reason) {
-  return session.Fail(FailureKind::kUsage, reason + " (--force sets it all the same)");
+// A refusal that --force lifts, and what to do instead.
+ExitStatus RefuseUnforced(const Session& session, const std::string& reason,
+                          const std::string& advice = "") {
+  return session.Fail(FailureKind::kUsage, reason + " (--force sets it all the same)", advice,
+                      RecordValue());
 }
 
 }  // namespace
@@ -72,13 +74,10 @@ ExitStatus RunStatic(Session& session) {
   if (const ExitStatus status = SelectAdapter(session, selected)) return status;
   if (const auto taken =
           CheckAddressIsFree(settings.ip, selected.adapter.identity, selected.found)) {
-    if (!options.force) return RefuseUnforced(session, *taken);
-    // Forced onto a taken address, the two adapters answer at one: commands by that address
-    // reach only the first to answer, which may be the other one.
-    session.Err("dunmere-cli: warning: " + *taken + ". Afterwards both answer at " + pending.newIp +
-                " and may not be reached by it: name each by its identity, and "
-                "move one of them away first (dunmere-cli static IDENTITY --ip FREE --netmask " +
-                pending.newNetmask + " --gateway " + pending.newGateway + ")\n");
+    const std::string moveFirst =
+        MoveTheHolderFirstText(selected.adapter, selected.found, pending, options.force);
+    if (!options.force) return RefuseUnforced(session, *taken, moveFirst);
+    session.Err("dunmere-cli: warning: " + *taken + ". " + moveFirst + "\n");
   }
   const CommandTarget target = TargetOf(selected.adapter);
   if (const ExitStatus status = LogInAsAdministrator(session, selected.adapter)) return status;

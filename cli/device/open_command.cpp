@@ -8,13 +8,13 @@
 #include "forms/web_page.h"
 #include "net/address_text.h"
 
-// Given an identity, a search finds the adapter's address first; an address is opened as given.
-// Either is opened only where an adapter can be (PageRefusal): a browser sent to a public
-// address on another host's word would tell that host whoever opens it.
+// Given an identity or a name, a search finds the adapter's address first; an address is opened
+// as given. Either is opened only where an adapter can be (PageRefusal): a browser sent to a
+// public address on another host's word would tell that host whoever opens it.
 ExitStatus RunOpen(Session& session) {
   const CliOptions& options = session.Options();
   std::string ip = options.address;
-  if (options.identity) {
+  if (options.identity || !options.name.empty()) {
     SelectedAdapter selected;
     if (const ExitStatus status = SelectAdapter(session, selected)) return status;
     ip = selected.adapter.ip;

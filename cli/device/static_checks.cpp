@@ -4,6 +4,7 @@
 
 #include "cli/command_line/address_argument.h"
 #include "cli/ipv4/ipv4_networks.h"
+#include "cli/adapters/found_adapters.h"
 
 namespace {
 
@@ -71,4 +72,24 @@ std::optional<std::string> CheckAddressIsFree(const AddressOctets& ip,
       return "address " + address + " is taken: the adapter " + IdentityText(adapter.identity) +
              " answers at it";
   return std::nullopt;
+}
+
+std::string MoveTheHolderFirstText(const FoundAdapter& mover, const FoundAdapters& answering,
+                                   const PendingSettings& settings, bool forced) {
+  const std::string ip = settings.newIp;
+  std::string holder = "IDENTITY";
+  for (const FoundAdapter& adapter : answering)
+    if (adapter.ip == ip && adapter.identity != mover.identity)
+      holder = IdentityText(adapter.identity);
+  const std::string rest =
+      std::string(" --netmask ") + settings.newNetmask + " --gateway " + settings.newGateway;
+  const std::string moveHolder = "dunmere-cli static " + holder + " --ip <a free address>" + rest;
+  if (forced)
+    return "Afterwards both answer at " + ip +
+           ": a command by that address reaches only the first to answer, and one by either "
+           "identity refuses. To part them, take " +
+           IdentityText(mover.identity) + " off the LAN, run " + moveHolder + ", and put it back";
+  return "to give " + ip + " to " + IdentityText(mover.identity) + ", move " + holder +
+         " first: " + moveHolder + ", then dunmere-cli static " + IdentityText(mover.identity) +
+         " --ip " + ip + rest;
 }

@@ -33,3 +33,9 @@ std::optional<std::string> CheckAgainstHost(const StaticSettings& settings,
 std::optional<std::string> CheckAddressIsFree(const AddressOctets& ip,
                                               const std::array<uint8_t, 6>& identity,
                                               const FoundAdapters& answering);
+
+// The commands that give the address to `mover` although `holder` answers at it: once both
+// answer there, a command by the address reaches only the first to answer, and one by either
+// identity refuses, so the holder moves first. Forced, how to part them afterwards.
+std::string MoveTheHolderFirstText(const FoundAdapter& mover, const FoundAdapters& answering,
+                                   const PendingSettings& settings, bool forced);

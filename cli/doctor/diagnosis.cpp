@@ -106,6 +106,11 @@ std::string PortSharedText(const std::string& sharers) {
          ": replies to this host's address reach only one of them";
 }
 
+// After a warning of adapters that a search cannot tell apart from a host posing as them.
+constexpr char kNotExamined[] =
+    "doctor checks none of their shares and advises nothing for them: what they say may be a "
+    "LAN host's choice.";
+
 // The causes of silence, most likely first, each on lines of its own: what it is, then what to
 // try or run.
 Paragraph NothingAnswered(const FirewallFinding& firewall) {
@@ -139,7 +144,8 @@ std::vector<ForeignAdapter> ForeignAdapters(const DoctorFindings& findings) {
     const Ipv4Network subnet = NetworkOf(checked.local.address, checked.local.netmask);
     for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast}) {
       for (const FoundAdapter& adapter : search->found) {
-        if (!NetworkHolds(subnet, OctetsOfText(adapter.ip)) && listed.insert(adapter.ip).second)
+        if (!NetworkHolds(subnet, OctetsOfText(adapter.ip)) &&
+            !findings.ambiguousIps.count(adapter.ip) && listed.insert(adapter.ip).second)
           foreign.push_back({adapter, checked.local});
       }
     }
@@ -218,7 +224,9 @@ std::vector<Paragraph> Diagnosis(const DoctorFindings& findings) {
     }
   }
   for (const SharedAddress& shared : findings.sharedAddresses)
-    diagnosis.push_back({SharedAddressText(shared)});
+    diagnosis.push_back({SharedAddressText(shared), kNotExamined});
+  for (const SpreadIdentity& spread : findings.spreadIdentities)
+    diagnosis.push_back({SpreadIdentityText(spread), kNotExamined});
   const std::vector<ForeignAdapter> foreign = ForeignAdapters(findings);
   for (size_t from = 0, to; from < foreign.size(); from = to) {
     for (to = from + 1;

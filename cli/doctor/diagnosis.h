@@ -3,6 +3,7 @@
 // the searches that fill DoctorFindings are in doctor.cpp.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,13 @@ struct DoctorFindings {
   std::optional<AddressOctets> groupRoute;
   // Why port 13579 could not be bound; empty when it could. The searches then were not run.
   std::string portFailure;
-  // The addresses at which adapters of several identities answered, over all the searches.
+  // The addresses at which adapters of several identities answered, and the identities that
+  // answered at several addresses, over all the searches.
   std::vector<SharedAddress> sharedAddresses{};
+  std::vector<SpreadIdentity> spreadIdentities{};
+  // The addresses of the adapters above: doctor neither checks their shares nor advises a
+  // command for them.
+  std::set<std::string> ambiguousIps{};
   // What the host's firewall does with the adapters' replies (ExamineFirewall).
   FirewallFinding firewall{};
   // The receive buffer that the system granted the searches, as it tells it; 0: not told.
@@ -46,7 +52,8 @@ struct DoctorFindings {
   ShareFindings shares{};
 };
 
-// An adapter whose address lies outside the subnet of the interface that heard it.
+// An adapter whose address lies outside the subnet of the interface that heard it (of those
+// not in ambiguousIps).
 struct ForeignAdapter {
   FoundAdapter adapter;
   LocalInterface heardOn;

@@ -59,15 +59,23 @@ DoctorFindings Examine(Session& session) {
     }
     findings.interfaces.push_back(checked);
   }
-  if (platform.shareReach) {
-    FoundAdapters heard;
-    for (const InterfaceFindings& checked : findings.interfaces)
-      for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
-        MergeFoundAdapters(heard, search->found);
-    findings.shares = ExamineShares(heard, *platform.shareReach);
-  }
+  const SharedAddressLog& log = session.SharedAddresses();
+  findings.sharedAddresses = log.Shared();
+  findings.spreadIdentities = log.Spread();
+  // The shares are checked, and advice given, only for adapters that are what they claim as far
+  // as the searches tell: the checks connect to the address and look up the name that a reply
+  // gives, and a host posing as an adapter would choose both.
+  FoundAdapters unambiguous;
+  for (const InterfaceFindings& checked : findings.interfaces)
+    for (const SearchFinding* search : {&checked.byGroup, &checked.byBroadcast})
+      for (const FoundAdapter& adapter : search->found) {
+        if (log.Unambiguous(adapter))
+          MergeFoundAdapters(unambiguous, {adapter});
+        else
+          findings.ambiguousIps.insert(adapter.ip);
+      }
+  if (platform.shareReach) findings.shares = ExamineShares(unambiguous, *platform.shareReach);
   findings.firewall = ExamineFirewall();
-  findings.sharedAddresses = session.SharedAddresses().Shared();
   return findings;
 }
 

@@ -5,6 +5,8 @@
 // queries and the connections' handshakes.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "net/host_address.h"
@@ -26,8 +28,12 @@ struct PortProbe {
 };
 
 // The IPv4 addresses that the system's resolver gives for a name (hosts file, DNS, and on
-// Windows NetBIOS too); none when it gives none. It takes as long as the resolver takes.
+// Windows NetBIOS too); none when it gives none. It takes as long as the resolver takes, and
+// may run beside another lookup.
 std::vector<AddressOctets> ResolveComputerName(const char* name);
+// ResolveComputerName for every name at once, under one deadline (LookUpAllWithin).
+std::vector<std::optional<std::vector<AddressOctets>>> ResolveComputerNames(
+    const std::vector<std::string>& names, int waitMs);
 
 // Tries every probe at once and waits for their answers up to waitMs in all; one answer a
 // probe, in their order.

@@ -1,5 +1,6 @@
 #include "cli/output/records.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cli/doctor/shares/share_checks.h"
@@ -17,13 +18,35 @@ OutputValue AddressValue(const AddressOctets& address) {
   return TextValue(AddressString(address));
 }
 
-OutputValue AdapterValues(const FoundAdapters& adapters,
-                          const std::vector<std::optional<std::string>>& warnings = {}) {
+// The adapter's "conflict" field, or a null value when it has none.
+OutputValue ConflictValue(const FoundAdapter& adapter, const SharedAddressLog& log) {
+  const std::vector<AdapterIdentity> identities = log.IdentitiesAt(adapter.ip);
+  const SpreadIdentity places = log.AddressesOf(adapter.identity);
+  const bool changed =
+      std::any_of(log.Changed().begin(), log.Changed().end(), [&](const ChangedReply& c) {
+        return c.first.ip == adapter.ip && c.first.identity == adapter.identity;
+      });
+  if (log.Unambiguous(adapter) && !changed) return NullValue();
+  OutputValue ids = ListValue(), ips = ListValue();
+  for (const AdapterIdentity& identity : identities) ids.Add(IdentityValue(identity));
+  for (const std::string& ip : places.ips) ips.Add(TextValue(ip));
+  OutputValue conflict = RecordValue();
+  conflict.Add("ids", std::move(ids))
+      .Add("ips", std::move(ips))
+      .AddFlag("settingsChanged", changed);
+  return JsonOnly(std::move(conflict));
+}
+
+OutputValue AdapterValues(const FoundAdapters& adapters, const AdapterClaims& claims) {
   OutputValue list = ListValue();
   for (size_t i = 0; i < adapters.size(); ++i) {
     OutputValue record = AdapterOutput(adapters[i]);
-    if (i < warnings.size() && warnings[i])
-      record.Add("warning", JsonOnly(TextValue(*warnings[i])));
+    if (i < claims.warnings.size() && claims.warnings[i])
+      record.Add("warning", JsonOnly(TextValue(*claims.warnings[i])));
+    if (claims.log)
+      if (OutputValue conflict = ConflictValue(adapters[i], *claims.log);
+          conflict.kind != OutputValue::Kind::kNull)
+        record.Add("conflict", std::move(conflict));
     list.Add(std::move(record));
   }
   return list;
@@ -43,17 +66,15 @@ OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit) {
   return record;
 }
 
-OutputValue AdaptersOutput(const FoundAdapters& adapters,
-                           const std::vector<std::optional<std::string>>& warnings) {
-  OutputValue list = AdapterValues(adapters, warnings);
+OutputValue AdaptersOutput(const FoundAdapters& adapters, const AdapterClaims& claims) {
+  OutputValue list = AdapterValues(adapters, claims);
   list.block = true;
   return list;
 }
 
-OutputValue CutAdaptersOutput(const FoundAdapters& adapters,
-                              const std::vector<std::optional<std::string>>& warnings) {
+OutputValue CutAdaptersOutput(const FoundAdapters& adapters, const AdapterClaims& claims) {
   OutputValue record = RecordValue(true);
-  record.Add("adapters", AdaptersOutput(adapters, warnings))
+  record.Add("adapters", AdaptersOutput(adapters, claims))
       .AddFlag("complete", false)
       .AddText("message", ListFullText());
   return record;
@@ -142,6 +163,7 @@ const char* NameWord(NameAnswer answer) {
   switch (answer) {
     case NameAnswer::kNotAComputerName: return "notAComputerName";
     case NameAnswer::kUnresolved: return "unresolved";
+    case NameAnswer::kNoAnswer: return "noAnswer";
     case NameAnswer::kAdapter: return "adapter";
     case NameAnswer::kElsewhere: break;
   }
@@ -178,7 +200,7 @@ OutputValue SmbClientRecord(const std::optional<SmbClientFinding>& client) {
 OutputValue SearchRecord(const SearchFinding& search) {
   OutputValue record = RecordValue();
   record.AddText("target", search.target)
-      .Add("found", AdapterValues(search.found))
+      .Add("found", AdapterValues(search.found, {}))
       .AddOptionalText("sendFailure", search.failure);
   return record;
 }
@@ -210,6 +232,15 @@ OutputValue SharedAddressRecord(const SharedAddress& shared) {
   for (const AdapterIdentity& identity : shared.identities) ids.Add(IdentityValue(identity));
   OutputValue record = RecordValue();
   record.AddText("ip", shared.ip).Add("ids", std::move(ids));
+  return record;
+}
+
+OutputValue SpreadIdentityRecord(const SpreadIdentity& spread) {
+  OutputValue ips = ListValue();
+  for (const std::string& ip : spread.ips) ips.Add(TextValue(ip));
+  OutputValue record = RecordValue();
+  record.Add("id", IdentityValue(spread.identity)).Add("ips", std::move(ips));
+  if (spread.more) record.AddFlag("more", true);
   return record;
 }
 
@@ -257,6 +288,9 @@ OutputValue DoctorOutput(const DoctorFindings& findings) {
     foreign.Add(AdapterOutput(outside.adapter));
   for (const SharedAddress& address : findings.sharedAddresses)
     shared.Add(SharedAddressRecord(address));
+  OutputValue spread = ListValue();
+  for (const SpreadIdentity& identity : findings.spreadIdentities)
+    spread.Add(SpreadIdentityRecord(identity));
   OutputValue record = RecordValue(true);
   record.Add("interfaces", std::move(interfaces))
       .Add("port", PortRecord(findings))
@@ -264,6 +298,7 @@ OutputValue DoctorOutput(const DoctorFindings& findings) {
       .Add("firewall", FirewallOutput(findings.firewall))
       .Add("outsideSubnet", std::move(foreign))
       .Add("sharedAddresses", std::move(shared))
+      .Add("spreadIdentities", std::move(spread))
       .Add("shares", ShareCheckOutput(findings.shares))
       .AddFlag("answered", AnyAdapterAnswered(findings))
       .Add("diagnosis", DiagnosisLines(findings));

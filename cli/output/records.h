@@ -10,20 +10,27 @@
 #include "cli/output/failure_kind.h"
 #include "cli/output/output_value.h"
 #include "cli/adapters/found_adapters.h"
+#include "cli/adapters/shared_addresses.h"
 #include "cli/watch/watch_rounds.h"
 
 // name, ip, netmask, gateway, dhcp ("dhcp" or "static" in text), local (left out of JSON when
 // not told, an empty column in text) and id; a name longer than nameLimit bytes is cut.
 OutputValue AdapterOutput(const FoundAdapter& adapter, size_t nameLimit = std::string::npos);
-// A line per adapter, or a JSON array with an object a line. `warnings` (one per adapter, or
-// none) adds "warning" to the objects of those that have one; text keeps its seven columns and
-// leaves the warnings to stderr.
-OutputValue AdaptersOutput(const FoundAdapters& adapters,
-                           const std::vector<std::optional<std::string>>& warnings = {});
+// What a search's JSON adds to the adapters it lists: a "warning" for each adapter that has one
+// (one per adapter, or none), and with the log of the searches, for each adapter that a search
+// cannot tell apart from another host's claim, its "conflict": {"ids": [the identities that
+// answered at its address], "ips": [the addresses at which its identity answered],
+// "settingsChanged": its identity there answered with other settings}.
+struct AdapterClaims {
+  std::vector<std::optional<std::string>> warnings;
+  const SharedAddressLog* log = nullptr;
+};
+// A line per adapter, or a JSON array with an object a line, with the claims' fields; the text
+// columns stay seven, and the warnings go to stderr.
+OutputValue AdaptersOutput(const FoundAdapters& adapters, const AdapterClaims& claims = {});
 // The JSON of a search that heard more adapters than a list keeps: {"adapters": [...],
 // "complete": false, "message": TEXT}, so that a script never takes the list for all of them.
-OutputValue CutAdaptersOutput(const FoundAdapters& adapters,
-                              const std::vector<std::optional<std::string>>& warnings = {});
+OutputValue CutAdaptersOutput(const FoundAdapters& adapters, const AdapterClaims& claims = {});
 // A line per share name, or a JSON array of names.
 OutputValue SharesOutput(const std::vector<std::string>& shares);
 // {"drive": "E:", "server": "...", "share": "..."} for each letter that MappedDriveTable holds

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli/adapters/found_adapters.h"
+#include "cli/adapters/identity_resolution.h"
+#include "cli/output/records.h"
 #include "cli/output/report.h"
 
 namespace {
@@ -15,49 +17,64 @@ const FoundAdapter* FindByAddress(const FoundAdapters& found, const std::string&
   return at == found.end() ? nullptr : &*at;
 }
 
-// Why no listed adapter has the identity: none answered, or it answered at an address where
-// another adapter answered first.
-std::string NotListed(const Session& session, const FoundAdapters& found,
-                      const AdapterIdentity& identity) {
-  const std::string text = IdentityText(identity);
-  const std::string ip = session.SharedAddresses().AddressAnsweredSecond(identity);
-  const FoundAdapter* listed = ip.empty() ? nullptr : FindByAddress(found, ip);
-  if (!listed) return "no adapter with identity " + text + " answered";
-  return "the adapter " + text + " answers at " + ip + ", where " + IdentityText(listed->identity) +
-         " answered first: a search lists only that one, and commands reach only it. Give each "
-         "adapter an address of its own.";
+// No adapter at the address: one that was there may have moved (dhcp, static), and its identity
+// finds it wherever it answers now.
+ExitStatus NoneAt(const Session& session, const std::string& ip) {
+  const std::vector<AdapterIdentity> heard = session.SharedAddresses().IdentitiesAt(ip);
+  const std::string identity =
+      heard.empty() ? std::string("its identity (dunmere-cli search lists each adapter's)")
+                    : IdentityText(heard.front());
+  return session.Fail(FailureKind::kNotFound, "no adapter at " + ip,
+                      "an adapter that was there may have moved (after dhcp or static): give " +
+                          identity +
+                          " instead of the address, which finds it wherever it "
+                          "answers now",
+                      RecordValue());
 }
 
-// Several adapters with one identity (a copied configuration, or a host posing as adapters): the
-// first few addresses, so that the line stays a line.
-std::string SameIdentity(const std::vector<const FoundAdapter*>& same,
-                         const AdapterIdentity& identity) {
-  constexpr size_t kNamed = 3;
-  std::string addresses;
-  for (size_t i = 0; i < same.size() && i < kNamed; ++i)
-    addresses += (i == 0 ? "" : ", ") + same[i]->ip;
-  if (same.size() > kNamed) addresses += ", ...";
-  return std::to_string(same.size()) + " adapters answer with identity " + IdentityText(identity) +
-         ", at " + addresses + ": name the one meant by its address";
+// The adapter of the identity, when the search heard it at one address and nothing else there;
+// else the refusal, before anything is sent to either.
+ExitStatus FindByIdentity(Session& session, const FoundAdapters& found,
+                          const AdapterIdentity& identity, FoundAdapter& named) {
+  const IdentityResolution resolution = ResolveIdentity(session.SharedAddresses(), identity);
+  const FoundAdapter* listed = resolution.outcome == IdentityResolution::kFound
+                                   ? FindByAddress(found, resolution.ip)
+                                   : nullptr;
+  if (listed && listed->identity == identity) {
+    named = *listed;
+    return kDone;
+  }
+  OutputValue fields = RecordValue();
+  if (!resolution.answers.empty()) fields.Add("answers", AnswersOutput(resolution));
+  const FailureKind kind =
+      resolution.answers.empty() ? FailureKind::kNotFound : FailureKind::kRefused;
+  return session.Fail(kind, AmbiguousIdentityText(identity, resolution), "", std::move(fields));
+}
+
+// The adapter of the name, when one identity answered with it.
+ExitStatus FindByName(Session& session, const FoundAdapters& found, const std::string& name,
+                      FoundAdapter& named) {
+  const std::vector<FoundAdapter> same = AdaptersNamed(session.SharedAddresses(), name);
+  if (same.empty())
+    return session.Fail(FailureKind::kNotFound, "no adapter named " + QuotedText(name) + " answered");
+  if (same.size() > 1) {
+    OutputValue adapters = ListValue();
+    for (const FoundAdapter& adapter : same) adapters.Add(AdapterOutput(adapter));
+    OutputValue fields = RecordValue();
+    fields.Add("adapters", std::move(adapters));
+    return session.Fail(FailureKind::kRefused, SameNameText(name, same), "", std::move(fields));
+  }
+  return FindByIdentity(session, found, same.front().identity, named);
 }
 
 // The adapter that the options name, or the failure's status after saying why.
 ExitStatus FindNamedAdapter(Session& session, const FoundAdapters& found, FoundAdapter& named) {
   const CliOptions& options = session.Options();
-  if (!options.identity) {
-    const FoundAdapter* adapter = FindByAddress(found, options.address);
-    if (!adapter) return session.Fail(FailureKind::kNotFound, "no adapter at " + options.address);
-    named = *adapter;
-    return kDone;
-  }
-  std::vector<const FoundAdapter*> same;
-  for (const FoundAdapter& adapter : found)
-    if (adapter.identity == *options.identity) same.push_back(&adapter);
-  if (same.empty())
-    return session.Fail(FailureKind::kNotFound, NotListed(session, found, *options.identity));
-  if (same.size() > 1)
-    return session.Fail(FailureKind::kRefused, SameIdentity(same, *options.identity));
-  named = *same.front();
+  if (options.identity) return FindByIdentity(session, found, *options.identity, named);
+  if (!options.name.empty()) return FindByName(session, found, options.name, named);
+  const FoundAdapter* adapter = FindByAddress(found, options.address);
+  if (!adapter) return NoneAt(session, options.address);
+  named = *adapter;
   return kDone;
 }
 

@@ -310,17 +310,17 @@ void Session::Collect(FoundAdapters& found, const SearchOutcome& more) {
 }
 
 ExitStatus Session::ReportFound(const FoundAdapters& adapters) const {
-  std::vector<std::optional<std::string>> claims;
+  AdapterClaims claims{{}, &sharedAddresses_};
   if (platform_.host.interfaces) {
     const std::vector<LocalInterface> locals = platform_.host.interfaces();
     for (const FoundAdapter& adapter : adapters)
-      claims.push_back(ClaimedAddressWarning(adapter, locals));
+      claims.warnings.push_back(ClaimedAddressWarning(adapter, locals));
   }
   const bool cut = listFull_ && options_.json;
   Out(Rendered(cut ? CutAdaptersOutput(adapters, claims) : AdaptersOutput(adapters, claims),
                options_.json));
   if (listFull_) Err(kPrefix + ListFullText() + "\n");
-  for (const std::string& line : ClaimWarningLines(claims))
+  for (const std::string& line : ClaimWarningLines(claims.warnings))
     Err(kPrefix + std::string("warning: ") + line + "\n");
   for (const std::string& warning : sharedAddresses_.Warnings())
     Err(kPrefix + std::string("warning: ") + warning + "\n");

@@ -94,18 +94,29 @@ TEST_F(AddressChangeTest, ForceLiftsTheRefusalsAnAdministratorMayMean) {
                          "with one configuration, or a host posing as an adapter. Name the one "
                          "meant by its address.\n"
                    : "";
+    const bool taken = std::string(c.ip) == "192.168.0.11";
+    // Forced, how to part the two; refused, the two commands that move the other one first.
     const std::string takenWarning =
-        c.force && std::string(c.ip) == "192.168.0.11"
+        c.force && taken
             ? "dunmere-cli: warning: address 192.168.0.11 is taken: the adapter "
-              "b0:b1:b2:b3:b4:b5 answers at it. Afterwards both answer at 192.168.0.11 and may "
-              "not be reached by it: name each by its identity, and move one of them away first "
-              "(dunmere-cli static IDENTITY --ip FREE --netmask 255.255.255.0 --gateway "
-              "192.168.0.1)\n"
+              "b0:b1:b2:b3:b4:b5 answers at it. Afterwards both answer at 192.168.0.11: a "
+              "command by that address reaches only the first to answer, and one by either "
+              "identity refuses. To part them, take a0:a1:a2:a3:a4:a5 off the LAN, run "
+              "dunmere-cli static b0:b1:b2:b3:b4:b5 --ip <a free address> --netmask "
+              "255.255.255.0 --gateway 192.168.0.1, and put it back\n"
+            : "";
+    const std::string moveFirst =
+        !c.force && taken
+            ? "dunmere-cli: to give 192.168.0.11 to a0:a1:a2:a3:a4:a5, move b0:b1:b2:b3:b4:b5 "
+              "first: dunmere-cli static b0:b1:b2:b3:b4:b5 --ip <a free address> --netmask "
+              "255.255.255.0 --gateway 192.168.0.1, then dunmere-cli static a0:a1:a2:a3:a4:a5 "
+              "--ip 192.168.0.11 --netmask 255.255.255.0 --gateway 192.168.0.1\n"
             : "";
     EXPECT_EQ(err.Text(), twinWarning + takenWarning +
                               (c.refusal ? "dunmere-cli: " + std::string(c.refusal) +
                                                " (--force sets it all the same)\n"
-                                         : ""))
+                                         : "") +
+                              moveFirst)
         << what;
     EXPECT_EQ(out.Text(), c.refusal
                               ? ""

@@ -388,7 +388,12 @@ TEST_F(DriveJobTest, MapWithoutTheAdapterOrItsEndpointChangesNoLetter) {
   drives.Connect('Q', "\\\\OLD\\backup");
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run({"map", "Q:", "192.168.0.11", "music", "--password", "pw"}), 1);
-  EXPECT_EQ(err.Text(), "dunmere-cli: no adapter at 192.168.0.11\n");
+  EXPECT_EQ(
+      err.Text(),
+      "dunmere-cli: no adapter at 192.168.0.11\n"
+      "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
+      "identity (dunmere-cli search lists each adapter's) instead of the address, which "
+      "finds it wherever it answers now\n");
 
   platform.endpoint.open = RefuseEndpoint;
   CapturedStream endpointErr;

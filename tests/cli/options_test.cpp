@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/command_line/argument_values.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -341,6 +343,35 @@ TEST(CliOptions, ReadsSecondsToTheMillisecond) {
   EXPECT_EQ(o.listenMs, std::optional<int>(600000));
 }
 
+// ADDR as an address, an identity with colons or dashes, or a name; a name is no address.
+TEST(CliOptions, TheAdapterByAddressIdentityOrName) {
+  const std::string longest(kAdapterNameArgumentBytes, 'N');
+  const struct {
+    const char* text;
+    const char* address;
+    std::optional<std::array<uint8_t, 6>> identity;
+    std::string name;
+  } cases[] = {
+      {"10.0.0.9", "10.0.0.9", std::nullopt, ""},
+      {"02:00:5e:10:00:01", "", std::array<uint8_t, 6>{2, 0, 0x5e, 0x10, 0, 1}, ""},
+      {"02-00-5E-10-00-01", "", std::array<uint8_t, 6>{2, 0, 0x5e, 0x10, 0, 1}, ""},
+      {"NAS-STUDIO", "", std::nullopt, "NAS-STUDIO"},
+      {"nas.local", "", std::nullopt, "nas.local"},
+      {longest.c_str(), "", std::nullopt, longest},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CliOptions o;
+    ASSERT_EQ(Parse({"shares", c.text}, o), std::nullopt);
+    EXPECT_EQ(o.address, c.address);
+    EXPECT_EQ(o.identity, c.identity);
+    EXPECT_EQ(o.name, c.name);
+  }
+  CliOptions o;
+  EXPECT_NE(Parse({"shares", (longest + "N").c_str()}, o), std::nullopt);  // longer than a name
+  EXPECT_EQ(Parse({"open", "NAS-STUDIO", "--timeout", "2"}, o), std::nullopt);  // it searches
+}
+
 TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
   struct Case {
     std::vector<const char*> arguments;
@@ -355,9 +386,11 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"shares", "010.1.1.1"},
        "'010.1.1.1' is not an IPv4 address: leading zeros are not allowed"},
       {{"shares", "1.2.3.09"}, "'1.2.3.09' is not an IPv4 address: leading zeros are not allowed"},
-      {{"shares", "nas"},
-       "'nas' is neither an adapter's address nor its identity: give its IPv4 address (such as "
-       "10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists them"},
+      {{"shares", ""},
+       "'' is no adapter's address, identity or name: give its IPv4 address (such as 10.0.0.9), "
+       "its identity (such as 02:00:5e:10:00:01) or its name, as search lists them"},
+      {{"shares", "1.2.3"},
+       "'1.2.3' is not an IPv4 address: it takes four numbers from 0 to 255 joined by dots"},
       {{"shares", "10.0.0.9", "10.0.0.8"}, "unexpected argument '10.0.0.8'"},
       {{"shares", "10.0.0.9", "--password", "x"}, "unexpected argument '--password'"},
       {{"dhcp", "10.0.0.9", "--password"}, "--password needs a value"},
@@ -440,9 +473,9 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
       {{"map", "QR", "10.0.0.9", "music"}, "'QR' is not a drive letter"},
       {{"map", "Q:x", "10.0.0.9", "music"}, "'Q:x' is not a drive letter"},
       {{"map", "10.0.0.9", "Q:", "music"}, "'10.0.0.9' is not a drive letter"},
-      {{"map", "Q:", "music", "10.0.0.9"},
-       "'music' is neither an adapter's address nor its identity: give its IPv4 address (such as "
-       "10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists them"},
+      {{"map", "Q:", "", "music"},
+       "'' is no adapter's address, identity or name: give its IPv4 address (such as 10.0.0.9), "
+       "its identity (such as 02:00:5e:10:00:01) or its name, as search lists them"},
       {{"map", "Q:", "10.0.0.9", "music", "extra"}, "unexpected argument 'extra'"},
       {{"map", "Q:", "10.0.0.9", "music", "--user", "seventeen chars!!"},
        "the user name has more than 16 characters"},
@@ -516,10 +549,8 @@ TEST(CliOptions, RefusesBadCommandLinesSayingWhatIsWrong) {
        "--wait '0.9999' is not a number of seconds from 1 to 600"},
       {{"shares", "02:00:5e:10:00"},
        "'02:00:5e:10:00' is not an identity such as 02:00:5e:10:00:01"},
-      {{"map", "Q:", "02-00-5e-10-00-01", "music"},
-       "'02-00-5e-10-00-01' is neither an adapter's address nor its identity: give its IPv4 "
-       "address (such as 10.0.0.9) or its identity (such as 02:00:5e:10:00:01), as search lists "
-       "them"},
+      {{"map", "Q:", "02-00:5e:10:00:01", "music"},
+       "'02-00:5e:10:00:01' is not an identity such as 02:00:5e:10:00:01"},
       {{"dhcp", "10.0.0.9:80"}, "'10.0.0.9:80' is not an identity such as 02:00:5e:10:00:01"},
       {{"watch", "10.0.0.9"}, "unexpected argument '10.0.0.9'"},
       {{"watch", "--all-interfaces"}, "unexpected argument '--all-interfaces'"},

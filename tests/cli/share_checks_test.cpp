@@ -2,7 +2,9 @@
 // client as read, and the adapters' names and ports as a stand-in host answers them.
 #include "cli/doctor/shares/share_checks.h"
 #include "cli/doctor/shares/share_report.h"
+#include "cli/host/name_lookups.h"
 #include "cli/output/records.h"
+#include "net/real_time.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,19 @@ std::vector<AddressOctets> ResolveFromTable(const char* name) {
   return {};
 }
 
+// The table's names asked all at once, as the host's resolver is; "SILENT" gets no answer.
+NameAnswers ResolveAllFromTable(const std::vector<std::string>& names, int waitMs) {
+  EXPECT_EQ(waitMs, kShareNameWaitMs);
+  NameAnswers answers;
+  for (const std::string& name : names) {
+    if (name == "SILENT")
+      answers.emplace_back();
+    else
+      answers.emplace_back(ResolveFromTable(name.c_str()));
+  }
+  return answers;
+}
+
 std::vector<PortAnswer> AnswerByPort(const std::vector<PortProbe>& probes, int waitMs) {
   EXPECT_EQ(waitMs, kSharePortWaitMs);
   portsAsked = probes;
@@ -227,7 +242,7 @@ TEST(ShareChecks, TheFirstAdaptersAreCheckedAndNoNonNameIsResolved) {
       Adapter("NAS", "10.213.1.20"),   Adapter("MOVED", "10.213.1.21"),
       Adapter("LOST", "10.213.1.22"),  Adapter("203.0.113.7", "10.213.1.23"),
       Adapter("FIFTH", "10.213.1.24"), Adapter("SIXTH", "10.213.1.25")};
-  const ShareReach reach{ResolveFromTable, AnswerByPort, nullptr};
+  const ShareReach reach{ResolveAllFromTable, AnswerByPort, nullptr};
   const ShareFindings findings = ExamineShares(adapters, reach);
   ASSERT_EQ(findings.adapters.size(), kShareCheckedAdapters);
   EXPECT_EQ(findings.notChecked, 2u);
@@ -283,6 +298,7 @@ TEST(ShareChecks, ATroubleOfSeveralAdaptersIsToldOnce) {
     findings.adapters.push_back({Adapter(std::string("NAS-") + (ip + 9), ip),
                                  "",
                                  {},
+                                 false,
                                  PortAnswer::kSilent,
                                  PortAnswer::kSilent});
   const std::vector<Paragraph> diagnosis = ShareCheckDiagnosis(findings);
@@ -304,9 +320,63 @@ TEST(ShareChecks, ATroubleOfSeveralAdaptersIsToldOnce) {
   EXPECT_EQ(diagnosis[1][5].rfind("Look for a firewall between here and the adapters", 0), 0u);
 }
 
+// A name that the resolver does not answer in time: said so, with the map by address.
+TEST(ShareChecks, ANameWithoutAnAnswerInTimeIsToldApart) {
+  const ShareReach reach{ResolveAllFromTable, AnswerByPort, nullptr};
+  const ShareFindings findings =
+      ExamineShares({Adapter("SILENT", "10.213.1.20"), Adapter("NAS", "10.213.1.21")}, reach);
+  ASSERT_EQ(findings.adapters.size(), 2u);
+  EXPECT_EQ(AnswerFor(findings.adapters[0]), NameAnswer::kNoAnswer);
+  EXPECT_EQ(AnswerFor(findings.adapters[1]), NameAnswer::kElsewhere);
+  EXPECT_NE(ShareCheckText(findings).find(
+                "  \"SILENT\" at 10.213.1.20: the resolver gave no answer in 3 s; TCP 445"),
+            std::string::npos)
+      << ShareCheckText(findings);
+  EXPECT_NE(AllOf(ShareCheckDiagnosis(findings))
+                .find("The resolver gave no answer in time for the names of these adapters: "
+                      "Connect and dunmere-cli map by name wait as long, and may fail:\n"
+                      "\"SILENT\" at 10.213.1.20\n"),
+            std::string::npos)
+      << AllOf(ShareCheckDiagnosis(findings));
+  EXPECT_NE(Json(ShareCheckOutput(findings)).find("\"name\": \"noAnswer\""), std::string::npos);
+}
+
+// A resolver that never answers some names: the others' answers come back, the lookups end
+// together at one deadline, not one after another.
+std::vector<AddressOctets> NeverForHang(const char* name) {
+  if (std::string(name).rfind("HANG", 0) == 0)
+    for (;;) PauseMilliseconds(3600 * 1000);
+  // Slow, but within the wait: answered all the same.
+  PauseMilliseconds(100);
+  return {{10, 0, 0, uint8_t(std::string(name).size())}};
+}
+
+TEST(NameLookups, AllEndUnderOneDeadlineWhateverTheResolverDoes) {
+  const std::vector<std::string> names = {"HANG1", "NAS", "HANG2", "HANG3", "LOBBY-1", "HANG4"};
+  const int64_t started = MonotonicMilliseconds();
+  const NameAnswers answers = LookUpAllWithin(names, NeverForHang, 1000);
+  const int64_t tookMs = MonotonicMilliseconds() - started;
+  ASSERT_EQ(answers.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].rfind("HANG", 0) == 0) {
+      EXPECT_FALSE(answers[i]) << names[i];
+    } else {
+      ASSERT_TRUE(answers[i]) << names[i];
+      EXPECT_EQ(*answers[i], (std::vector<AddressOctets>{{10, 0, 0, uint8_t(names[i].size())}}));
+    }
+  }
+  // One deadline for all: four hanging names cost no more than one, with room for a slow host.
+  EXPECT_GE(tookMs, 900);
+  EXPECT_LT(tookMs, 4000);
+  // Nothing hangs: no wait at all once every name has its answer.
+  const int64_t again = MonotonicMilliseconds();
+  EXPECT_TRUE(LookUpAllWithin({"NAS", "LOBBY-1"}, NeverForHang, 60000)[1]);
+  EXPECT_LT(MonotonicMilliseconds() - again, 30000);
+}
+
 // A host whose SMB 1.0 client is there says nothing of an adapter on 139 alone.
 TEST(ShareChecks, AnAdapterOnNetbiosAloneIsNoTroubleWhereSmbOneIsThere) {
-  const ShareReach reach{ResolveFromTable, AnswerByPort, nullptr};
+  const ShareReach reach{ResolveAllFromTable, AnswerByPort, nullptr};
   ShareFindings findings = ExamineShares({Adapter("NAS", "10.213.1.21")}, reach);
   findings.adapters[0].resolved = {{10, 213, 1, 21}};
   findings.client = ReadSmbClient(Release(5, 2600));

@@ -75,10 +75,21 @@ LIST
 
 logins=$(grep -c '^recv op=3 ' "$work/sim.log")
 cli static 10.213.1.14 --ip 10.213.1.15 --netmask 255.255.255.0 --gateway 10.213.1.1
-expect_eq "static onto the address of another adapter refused after its search" \
-  "2|dunmere-cli: address 10.213.1.15 is taken: the adapter 02:00:5e:10:00:07 answers at it$force_hint" \
+expect_eq "static onto the address of another adapter refused after its search, with the way" \
+  "2|dunmere-cli: address 10.213.1.15 is taken: the adapter 02:00:5e:10:00:07 answers at it$force_hint
+dunmere-cli: to give 10.213.1.15 to 02:00:5e:10:00:06, move 02:00:5e:10:00:07 first: dunmere-cli static 02:00:5e:10:00:07 --ip <a free address> --netmask 255.255.255.0 --gateway 10.213.1.1, then dunmere-cli static 02:00:5e:10:00:06 --ip 10.213.1.15 --netmask 255.255.255.0 --gateway 10.213.1.1" \
   "$(result)"
 expect_eq "  no login sent for it" "$logins" "$(grep -c '^recv op=3 ' "$work/sim.log")"
+# The way, followed (10.213.1.16 free), then undone the same way: each step by an identity works.
+while read -r id ip; do
+  cli static "$id" --ip "$ip" --netmask 255.255.255.0 --gateway 10.213.1.1 --wait 10
+  expect_eq "static $id --ip $ip as the refusal says: status 0" 0 "$(cat "$work/status")"
+done <<STEPS
+02:00:5e:10:00:07 10.213.1.16
+02:00:5e:10:00:06 10.213.1.15
+02:00:5e:10:00:06 10.213.1.14
+02:00:5e:10:00:07 10.213.1.15
+STEPS
 
 cli static 10.213.1.14 --ip 10.213.1.1 --netmask 255.255.255.0 --gateway 10.213.1.254 --force --wait 10 --json
 expect_eq "--force gives the adapter this host's address; --wait confirms it: status 0" \
@@ -89,7 +100,9 @@ expect_true "  one JSON object with the change and what the adapter answered" \
 cli static 10.213.1.1 --ip 10.213.1.15 --netmask 255.255.255.0 --gateway 10.213.1.1 --force
 expect_eq "--force moves it onto the other adapter's address, and says how to reach both" \
   "0|Static address set. The adapter accepted the static address 10.213.1.15.
-dunmere-cli: warning: address 10.213.1.15 is taken: the adapter 02:00:5e:10:00:07 answers at it. Afterwards both answer at 10.213.1.15 and may not be reached by it: name each by its identity, and move one of them away first (dunmere-cli static IDENTITY --ip FREE --netmask 255.255.255.0 --gateway 10.213.1.1)" \
+dunmere-cli: warning: address 10.213.1.15 is taken: the adapter 02:00:5e:10:00:07 answers at it. Afterwards both answer at 10.213.1.15: a command by that address reaches only the first to answer, and one by either identity refuses. To part them, take 02:00:5e:10:00:06 off the LAN, run dunmere-cli static 02:00:5e:10:00:07 --ip <a free address> --netmask 255.255.255.0 --gateway 10.213.1.1, and put it back" \
   "$(result)"
+cli shares 02:00:5e:10:00:07
+expect_eq "  and so a command by either identity refuses" 1 "$(cat "$work/status")"
 
 finish_test

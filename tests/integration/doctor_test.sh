@@ -9,7 +9,9 @@ source "$(dirname "$0")/lan_fixture.sh"
 start_lan
 "$vlan" far "$lan" || exit 1
 "$vlan" exec "$lan" far ip addr add 10.214.1.20/24 dev vlan0
-start_sim --adapter name=Lost,ip=10.99.0.5,netmask=255.255.0.0,gateway=10.99.0.1
+# An identity of its own: the far simulator numbers its adapters' identities from the same
+# first one, and doctor advises nothing for an identity at two addresses.
+start_sim --adapter name=Lost,ip=10.99.0.5,netmask=255.255.0.0,gateway=10.99.0.1,id=02:00:5e:10:00:99
 start_sim_on far "$work/far.log" --reply-to sender \
   --adapter name=Far,ip=10.214.1.20,gateway=10.214.1.1 \
   --adapter name=Farther,ip=10.214.1.21,gateway=10.214.1.1

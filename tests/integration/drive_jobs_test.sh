@@ -72,7 +72,8 @@ else
     "$(cat "$work/status")|$(cat "$work/err")"
   cli map Q: 10.213.1.99 music
   expect_eq "map of an address without an adapter" \
-    "1|dunmere-cli: no adapter at 10.213.1.99" "$(cat "$work/status")|$(cat "$work/err")"
+    "1|dunmere-cli: no adapter at 10.213.1.99
+dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its identity (dunmere-cli search lists each adapter's) instead of the address, which finds it wherever it answers now" "$(cat "$work/status")|$(cat "$work/err")"
 
   cli drives --json
   expect_eq "drives: the real table holds no mapping" "0|[]" "$(cat "$work/status")|$(cat "$work/out")"

@@ -90,7 +90,8 @@ if [ "$MODE" = wine ]; then
   cli map Q: 10.213.1.10 music --target 10.99.0.5 --password pw
   expect_eq "map reports the requests of its search that the system refused" \
     "1|dunmere-cli: sending to 10.99.0.5:13579 failed: TEXT (and 2 more requests not sent)
-dunmere-cli: no adapter at 10.213.1.10" \
+dunmere-cli: no adapter at 10.213.1.10
+dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its identity (dunmere-cli search lists each adapter's) instead of the address, which finds it wherever it answers now" \
     "$(cat "$work/status")|$(sed 's/failed: .* (and/failed: TEXT (and/' "$work/err")"
 fi
 

@@ -15,11 +15,13 @@
 //   with the request's DeviceTag, as a host that would make the asker type and send password
 //   after password.
 //   --flood: from the first search request on, replies with a new address each, as fast as the
-//   socket takes them, to the latest asker, until ended by a signal.
+//   socket takes them, to the latest asker, until ended by a signal; with --new-identities each
+//   also with an identity of its own (02:ba: and the address's four bytes), else all with one.
 //   --burst: 1.3 s after a search's requests have stopped (past its listening time of 1.2 s),
 //   N such replies at once, which wait in the asker's socket until its next search.
 // Writes "ready" on standard output once listening, then "search" for each search request and
-// "login" for each login request it hears.
+// "request N" for each other request that reaches it (N its opcode: 3 a login or a share list,
+// 5 an address command), whether it answers or not, and before it "login" for a login request.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -122,12 +124,12 @@ Bytes CommandReply(const unsigned char* request, unsigned char opcode, const in_
 int main(int argc, char* argv[]) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: hostile_peer PORT [--replies FILE] [--accept-commands ADDR] "
-                         "[--refuse-logins] [--flood] [--burst N]\n");
+                         "[--refuse-logins] [--flood [--new-identities]] [--burst N]\n");
     return 2;
   }
   const uint16_t port = uint16_t(std::atoi(argv[1]));
   std::vector<Reply> replies;
-  bool flood = false, acceptCommands = false, refuseLogins = false;
+  bool flood = false, newIdentities = false, acceptCommands = false, refuseLogins = false;
   int burst = 0;
   in_addr commandAddress = {};
   for (int i = 2; i < argc; ++i) {
@@ -136,6 +138,7 @@ int main(int argc, char* argv[]) {
       acceptCommands = inet_pton(AF_INET, argv[++i], &commandAddress) == 1;
     if (std::strcmp(argv[i], "--refuse-logins") == 0) refuseLogins = true;
     if (std::strcmp(argv[i], "--flood") == 0) flood = true;
+    if (std::strcmp(argv[i], "--new-identities") == 0) newIdentities = true;
     if (std::strcmp(argv[i], "--burst") == 0 && i + 1 < argc) burst = std::atoi(argv[++i]);
   }
 
@@ -173,6 +176,7 @@ int main(int argc, char* argv[]) {
     reply.gateway = Unescaped("10.0.0.1");
     reply.name = Unescaped("FLOOD");
     reply.dhcp = '0';
+    if (newIdentities) std::memcpy(reply.identity + 2, &reply.address, 4);
     const Bytes datagram = SearchReply(clientTag, reply);
     return sendto(peer, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&asker),
                   sizeof asker) >= 0;
@@ -186,10 +190,10 @@ int main(int argc, char* argv[]) {
     const ssize_t length =
         recvfrom(peer, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     const bool login = length >= 22 && request[0] == 3 && request[21] == 4;
-    if (login) {
-      std::printf("login\n");
-      std::fflush(stdout);
-    }
+    if (login) std::printf("login\n");
+    if (length >= 21 && (request[0] == 3 || request[0] == 5))
+      std::printf("request %d\n", request[0]);
+    std::fflush(stdout);
     // A command's reply goes to the asker's address at the port.
     const auto answer = [&](const Bytes& datagram) {
       sockaddr_in to = from;

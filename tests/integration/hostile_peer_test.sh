@@ -87,6 +87,13 @@ expect_true "it ends within its listening time and a few seconds (${elapsed_ms} 
 cli doctor --timeout "$listen"
 expect_true "doctor under the flood: the cap in its diagnosis" \
   grep -q 'more than 4096 adapters answered' "$work/out"
+expect_true "doctor's text: one identity at all those addresses warned of, none advised" \
+  test "$(grep -c 'the identity 02:ba:d0:00:00:01 answers at 16 addresses and more' "$work/out")" -eq 1 -a \
+  "$(grep -c '^  - Outside the subnet' "$work/out")" -eq 0
+stop_peer
+# The same flood with an identity for each address: every one is an adapter of its own.
+start_peer --flood --new-identities
+cli doctor --timeout "$listen"
 expect_true "doctor's text: the adapters outside the subnet told once, ten a line, then a count" \
   test "$(grep -c '^  - Outside the subnet' "$work/out")" -eq 1 -a \
   "$(grep -A12 '^  - Outside the subnet' "$work/out" | grep -cE '^    "[^"]*" at [0-9.]+$')" -eq 10 -a \
@@ -152,6 +159,39 @@ $changed_warning" "$(cat "$work/status")|$(cat "$work/out")
 $(cat "$work/err")"
 cli shares 10.213.1.10
 expect_eq "shares on that address: the same warning" "$changed_warning" "$(cat "$work/err")"
+stop_peer
+
+# The same host answering first at the adapter's address with an identity of its own, and with
+# the adapter's identity at an address of its own, where it accepts every login: a command given
+# the identity (or the name) refuses, and neither the host nor the adapter gets a request.
+decoy_id=02:ba:d0:00:00:0d
+printf '10.213.1.10\t255.255.255.0\t10.213.1.1\tDecoy\t0\t%s\n203.0.113.7\t255.255.255.0\t203.0.113.1\tReal\t0\t%s\n' \
+  "$decoy_id" "$real_id" >"$work/impostor"
+start_peer --replies "$work/impostor" --accept-commands 203.0.113.7
+printf 'secret\n' >"$work/password"
+chmod 600 "$work/password"
+logins=$(grep -c '^recv op=3 ' "$work/sim.log")
+refusal="dunmere-cli: the identity $real_id answers at 203.0.113.7, 10.213.1.10 (where $decoy_id answered too): another host answers in its name or at its address, so nothing was sent to either. Find the host that poses as the adapter, or give each adapter an address of its own, then name the adapter by its address"
+commands=("shares $real_id" "dhcp $real_id --password-file $work/password" "shares Real"
+          "shares ${real_id//:/-}")
+[ "$MODE" = wine ] && commands+=("map X: $real_id Backup --by-address --password-file $work/password")
+for command in "${commands[@]}"; do
+  # shellcheck disable=SC2086 # the words of the command
+  cli $command
+  expect_eq "$command refuses: status 1, what answered where" \
+    "1|$refusal" "$(cat "$work/status")|$(cat "$work/err")"
+done
+expect_eq "  no login, share list or command reached the host or the adapter" "0|$logins" \
+  "$(grep -c '^request' "$work/peer.log")|$(grep -c '^recv op=3 ' "$work/sim.log")"
+cli shares "$real_id" --json
+expect_eq "--json: the error object names what answered where" \
+  "{\"error\": \"${refusal//\"/\\\"}\", \"status\": 1, \"answers\": [{\"ip\": \"203.0.113.7\", \"ids\": [\"$real_id\"]}, {\"ip\": \"10.213.1.10\", \"ids\": [\"$decoy_id\", \"$real_id\"]}]}" \
+  "$(cat "$work/out")"
+cli search --json
+expect_eq "search --json marks both adapters of the conflict" \
+  "Decoy|[\"$decoy_id\",\"$real_id\"]|[\"10.213.1.10\"]
+Real|[\"$real_id\"]|[\"203.0.113.7\",\"10.213.1.10\"]" \
+  "$(jq -r 'sort_by(.name)[] | "\(.name)|\(.conflict.ids | tojson)|\(.conflict.ips | tojson)"' "$work/out")"
 stop_peer
 stop_sim
 

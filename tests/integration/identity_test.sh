@@ -56,8 +56,8 @@ expect_eq "an identity that nobody answers with" \
   "1|dunmere-cli: no adapter with identity 02:00:5e:10:00:99 answered" "$(cat "$work/status")|$(cat "$work/err")"
 
 cli shares 0a:0b:0c:0d:0e:0f
-expect_eq "an identity at an address where another answered first" \
-  "1|dunmere-cli: the adapter 0a:0b:0c:0d:0e:0f answers at 10.213.1.20, where 02:00:5e:10:00:aa answered first: a search lists only that one, and commands reach only it. Give each adapter an address of its own." \
+expect_eq "an identity at an address where another answered too: refused" \
+  "1|dunmere-cli: the identity 0a:0b:0c:0d:0e:0f answers at 10.213.1.20 (where 02:00:5e:10:00:aa answered too): another host answers in its name or at its address, so nothing was sent to either. Find the host that poses as the adapter, or give each adapter an address of its own, then name the adapter by its address" \
   "$(cat "$work/status")|$(cat "$work/err")"
 
 finish_test

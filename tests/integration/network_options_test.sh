@@ -13,7 +13,10 @@ start_lan
 near=()
 for i in $(seq 40); do near+=(--adapter "name=Near$i,ip=10.213.1.$((100 + i))"); done
 start_sim "${near[@]}"
-start_sim_on far "$work/far.log" --reply-to sender --adapter name=Far,ip=10.214.1.20,shares=data:logs
+# An identity of its own: the near simulator's first adapter has the first one, and an identity
+# at two addresses is a conflict that search --json marks.
+start_sim_on far "$work/far.log" --reply-to sender \
+  --adapter name=Far,ip=10.214.1.20,shares=data:logs,id=02:00:5e:10:01:01
 
 far_requests() { grep -c '^recv op=1 ' "$work/far.log"; }
 near_requests() { grep -c '^recv op=1 ' "$work/sim.log"; }
@@ -32,7 +35,7 @@ expect_eq "--timeout 1 lists all 40" "0|40" "$(cat "$work/status")|$(grep -c '^N
 before=$(near_requests)
 cli search --bind 10.214.1.1
 expect_eq "--bind 10.214.1.1 finds the far adapter only" \
-  "0|Far	10.214.1.20	255.255.255.0	10.214.1.1	static	10.214.1.1	02:00:5e:10:00:01" "$(cat "$work/status")|$(cat "$work/out")"
+  "0|Far	10.214.1.20	255.255.255.0	10.214.1.1	static	10.214.1.1	02:00:5e:10:01:01" "$(cat "$work/status")|$(cat "$work/out")"
 expect_eq "its requests left by the second link" "3|$before" "$(far_requests)|$(near_requests)"
 expect_eq "and carried 10.214.1.1 in the client tag, from that address" \
   "0ad60101 from=10.214.1.1" \
@@ -45,7 +48,7 @@ expect_eq "--bind 10.213.1.1 hears the group replies of the first link" \
 cli search --all-interfaces --json
 expect_eq "--all-interfaces: both links, each adapter with the local address that found it" \
   "0|40|1" \
-  "$(cat "$work/status")|$(grep -c '"name": "Near[0-9]*".*"local": "10.213.1.1", "id": "02:00:5e:10:00:[0-9a-f]*"}' "$work/out")|$(grep -c '"name": "Far".*"local": "10.214.1.1", "id": "02:00:5e:10:00:01"}' "$work/out")"
+  "$(cat "$work/status")|$(grep -c '"name": "Near[0-9]*".*"local": "10.213.1.1", "id": "02:00:5e:10:00:[0-9a-f]*"}' "$work/out")|$(grep -c '"name": "Far".*"local": "10.214.1.1", "id": "02:00:5e:10:01:01"}' "$work/out")"
 
 before=$(near_requests)
 cli search --target 10.214.1.2

@@ -3,8 +3,11 @@
 # at all, or are no computer name; whose SMB ports accept, refuse or stay silent, as a listener
 # the test starts and the adapters' addresses make them. Under Wine, this host's SMB client is
 # read from the registry of the LAN's own prefix, set one way and then the other.
-# Usage: share_checks_test.sh native|wine CLI SIM HOLDER
-MODE=$1 CLI=$2 SIM=$3 HOLDER=$4
+# Then a host that poses as one of the adapters beside a resolver that never answers: doctor
+# checks and advises only for the adapters it can tell apart, and looks names up under one
+# deadline.
+# Usage: share_checks_test.sh native|wine CLI SIM HOLDER PEER
+MODE=$1 CLI=$2 SIM=$3 HOLDER=$4 PEER=$5
 source "$(dirname "$0")/lan_fixture.sh"
 listener="$(dirname "$HOLDER")/tcp_listener"
 
@@ -105,5 +108,42 @@ else
   expect_eq "doctor --json: no advice on the host's client then" 0 \
     "$(grep -c -e "This host's SMB 1.0\|This host refuses\|This host requires\|139 only" "$work/out")"
 fi
+
+# NAS-STUDIO and four adapters whose names only a name server knows, which holds every query and
+# answers none (10 s a name as the resolver is set); a host answers first as "NAS-STUDI0" at
+# 10.213.1.21 with NAS-STUDIO's identity, where a listener accepts on 139.
+stop_sim
+"$vlan" exec "$lan" adapters "$HOLDER" 53 >"$work/dns.log" 2>&1 &
+dns=$!
+wait_for_line "$work/dns.log" '^ready' || exit 1
+printf 'nameserver 10.213.1.20\noptions timeout:5 attempts:2\n' >"/etc/netns/$lan-host/resolv.conf"
+start_sim --adapter name=NAS-STUDIO,ip=10.213.1.20,search-delay=300 \
+  --adapter name=LOBBY-1,ip=10.213.1.24 --adapter name=LOBBY-2,ip=10.213.1.25 \
+  --adapter name=LOBBY-3,ip=10.213.1.26 --adapter name=LOBBY-4,ip=10.213.1.27
+studio_id=02:00:5e:10:00:01
+printf '10.213.1.21\t255.255.255.0\t10.213.1.1\tNAS-STUDI0\t0\t%s\n' "$studio_id" >"$work/impostor"
+"$vlan" exec "$lan" adapters "$PEER" 13579 --replies "$work/impostor" >"$work/peer.log" 2>&1 &
+peer=$!
+wait_for_line "$work/peer.log" '^ready' || exit 1
+started=$(date +%s)
+cli doctor
+elapsed=$(($(date +%s) - started))
+expect_eq "doctor beside the impostor: status 0" 0 "$(cat "$work/status")"
+expect_true "doctor warns of the identity at two addresses" \
+  grep -q "^  - the identity $studio_id answers at 2 addresses (10\.213\.1\.21, 10\.213\.1\.20)" "$work/out"
+expect_true "  and says that it checks neither" \
+  followed_by "the identity $studio_id answers at 2 addresses" 'doctor checks none of their shares and advises nothing for them'
+expect_eq "doctor checks the shares of neither, and advises no command for either" 0 \
+  "$(grep -c -e '"NAS-STUDI0\?" at' -e 'static 10\.213\.1\.2[01] ' -e 'map DRIVE 10\.213\.1\.2[01] ' "$work/out")"
+expect_true "doctor checks the four it can tell apart" \
+  test "$(grep -c '^  "LOBBY-[1-4]" at 10\.213\.1\.2[4-7]: the resolver gave no answer in 3 s' "$work/out")" -eq 4
+if [ "$MODE" = native ]; then
+  # One after another the four names would take 40 s.
+  expect_true "doctor looks the names up at once, under one deadline (${elapsed} s)" \
+    test "$elapsed" -lt 25
+fi
+kill "$peer" "$dns"
+wait "$peer" "$dns" 2>/dev/null
+stop_sim
 
 finish_test

@@ -35,6 +35,9 @@ std::string NameText(const AdapterShareFinding& finding) {
     case NameAnswer::kNotAComputerName:
       return Joined({"not mapped by name: ", finding.nameRefusal});
     case NameAnswer::kUnresolved: return "the name does not resolve here";
+    case NameAnswer::kNoAnswer:
+      return Joined(
+          {"the resolver gave no answer in ", std::to_string(kShareNameWaitMs / 1000), " s"});
     case NameAnswer::kAdapter:
       return Joined({"the name resolves to ", AddressesText(finding.resolved), ", the adapter"});
     case NameAnswer::kElsewhere: break;
@@ -77,6 +80,7 @@ void NameDiagnosis(const AdapterShareFinding& finding, std::vector<Paragraph>& d
            byAddress + "; the other address comes from the hosts file, WINS or DNS."});
       return;
     case NameAnswer::kUnresolved:
+    case NameAnswer::kNoAnswer:
     case NameAnswer::kAdapter: return;
   }
 }
@@ -208,6 +212,12 @@ std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
       NameAndAddress,
       "Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE "
       "--by-address (the window maps by name only)."};
+  Trouble unanswered{
+      "The resolver gave no answer in time for the names of these adapters: Connect and "
+      "dunmere-cli map by name wait as long, and may fail:",
+      NameAndAddress,
+      "Map by the address, on Windows: dunmere-cli map DRIVE ADDR SHARE --by-address; and "
+      "check the DNS servers of this host."};
   Trouble noPort{
       "Neither SMB port of these adapters accepts a connection from here: none of "
       "their shares can be mapped from this host:",
@@ -224,6 +234,7 @@ std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
                         "10 and 11 do not install by default."};
   for (const AdapterShareFinding& finding : findings.adapters) {
     if (AnswerFor(finding) == NameAnswer::kUnresolved) unresolved.adapters.push_back(&finding);
+    if (AnswerFor(finding) == NameAnswer::kNoAnswer) unanswered.adapters.push_back(&finding);
     NameDiagnosis(finding, diagnosis);
     const bool direct = finding.smbDirect == PortAnswer::kAccepts;
     const bool overNetbios = finding.smbOverNetbios == PortAnswer::kAccepts;
@@ -232,7 +243,8 @@ std::vector<Paragraph> ShareCheckDiagnosis(const ShareFindings& findings) {
     else if (overNetbios && !direct && !smb1There)
       only139.adapters.push_back(&finding);
   }
-  for (const Trouble* trouble : {&unresolved, &noPort, &only139}) Tell(*trouble, diagnosis);
+  for (const Trouble* trouble : {&unresolved, &unanswered, &noPort, &only139})
+    Tell(*trouble, diagnosis);
   if (!findings.client) return diagnosis;
   const SmbClientFinding& client = *findings.client;
   if (SmbOneMissing(findings)) diagnosis.push_back(SmbOneAdvice(client));

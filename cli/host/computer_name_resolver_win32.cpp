@@ -1,4 +1,5 @@
-// The resolver's step of the share checks, with the socket layer started for it.
+// The resolver's step of the share checks, with the socket layer started for it. Winsock keeps
+// the answer of gethostbyname per thread, so lookups may run side by side.
 #include "cli/host/share_reach.h"
 #include "net/socket_layer.h"
 
