@@ -185,7 +185,7 @@ expect_eq "  no login, share list or command reached the host or the adapter" "0
   "$(grep -c '^request' "$work/peer.log")|$(grep -c '^recv op=3 ' "$work/sim.log")"
 cli shares "$real_id" --json
 expect_eq "--json: the error object names what answered where" \
-  "{\"error\": \"${refusal//\"/\\\"}\", \"status\": 1, \"answers\": [{\"ip\": \"203.0.113.7\", \"ids\": [\"$real_id\"]}, {\"ip\": \"10.213.1.10\", \"ids\": [\"$decoy_id\", \"$real_id\"]}]}" \
+  "{\"error\": \"${refusal//\"/\\\"}\", \"status\": 1, \"kind\": \"refused\", \"answers\": [{\"ip\": \"203.0.113.7\", \"ids\": [\"$real_id\"]}, {\"ip\": \"10.213.1.10\", \"ids\": [\"$decoy_id\", \"$real_id\"]}]}" \
   "$(cat "$work/out")"
 cli search --json
 expect_eq "search --json marks both adapters of the conflict" \
