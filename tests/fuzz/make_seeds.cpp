@@ -93,6 +93,11 @@ void WriteCommandSeeds(const fs::path& corpus) {
         Steps({DeviceReply(kDeviceReply, kForeignTag, kAdapter, {1}),
                DeviceReply(kDeviceReply, kFuzzClientTag, kAdapter, {0xFF})}));
   WriteLengthSeeds(corpus / "login_reply", "accepted", login, ThenWhole(login));
+  // The CLI's login hears on after an answer: a second one, from another identity.
+  Write(corpus / "login_answers", "refused-then-accepted-by-another",
+        Steps({DeviceReply(kDeviceReply, kFuzzClientTag, kAdapter, {0}),
+               DeviceReply(kDeviceReply, kFuzzClientTag, kOther, {1})}));
+  WriteLengthSeeds(corpus / "login_answers", "accepted", login, ThenWhole(login));
 
   const Bytes shares =
       DeviceReply(kDeviceReply, kFuzzClientTag, kAdapter, Text("music::video:music:Music:"));
