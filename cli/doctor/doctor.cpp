@@ -19,10 +19,10 @@ SearchFinding SearchFrom(Session& session, const LocalInterface& local,
     finding.failure = "the UDP endpoint could not be set up: " + failure.text;
     return finding;
   }
-  const int listenMs = session.Options().listenMs.value_or(kListeningSearchMs);
+  const Listening listening = SearchListening(session.Options());
   const SearchOutcome outcome = session.SearchQuietly(
       [&](Link& link, const ReplyObserver& observe) {
-        return SearchForAdapters(link, session.ClientTag(), Listening::For(listenMs), observe);
+        return SearchForAdapters(link, session.ClientTag(), listening, observe);
       },
       0);
   finding.full = outcome.full;

@@ -66,7 +66,7 @@ ExitStatus RunWatch(Session& session) {
   std::vector<SearchStep> steps;  // the interfaces as they are when the watch begins
   if (const ExitStatus status = PlanSearches(session, steps)) return status;
   CatchStopSignals();
-  const int searchMs = options.listenMs.value_or(kListeningSearchMs);
+  const int searchMs = SearchListening(options).listenMs;
   const int intervalMs = options.intervalMs.value_or(std::max(kWatchIntervalMs, searchMs));
   session.StopWhenAsked(StopRequested);
   session.SayFailuresOnce();
