@@ -13,11 +13,11 @@ std::string OwnDirectory() {
   return directory.substr(0, directory.find_last_of("\\/") + 1);
 }
 
-std::string RunAndCapture(const std::string& program) {
+FinishedProgram RunToEnd(const std::string& program, const std::string& arguments) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return "pipe failed";
+  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return {"pipe failed", ~0ul};
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
   STARTUPINFOA startup{};
@@ -26,23 +26,31 @@ std::string RunAndCapture(const std::string& program) {
   startup.hStdOutput = writeEnd;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + program + "\"";
+  std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
   const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
                                       nullptr, nullptr, &startup, &process);
   CloseHandle(writeEnd);
-  std::string output = started ? "" : "start failed";
+  FinishedProgram finished{started ? "" : "start failed", ~0ul};
   char chunk[256];
   DWORD count = 0;
   while (ReadFile(readEnd, chunk, sizeof chunk, &count, nullptr) && count > 0) {
-    output.append(chunk, count);
+    finished.output.append(chunk, count);
   }
   CloseHandle(readEnd);
   if (started) {
-    WaitForSingleObject(process.hProcess, 30000);
+    DWORD exitCode = 0;
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &exitCode)) {
+      finished.exitCode = exitCode;
+    }
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
   }
-  return output;
+  return finished;
+}
+
+std::string RunAndCapture(const std::string& program) {
+  return RunToEnd(program, "").output;
 }
 
 WineReleaseForProgram::WineReleaseForProgram(const std::string& programFile)

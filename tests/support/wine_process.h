@@ -9,6 +9,15 @@ bool RunningUnderWine();
 // The directory of this test program, where the probes are built beside it.
 std::string OwnDirectory();
 
+// What a program printed on standard output and error, and how it ended.
+struct FinishedProgram {
+  std::string output;
+  unsigned long exitCode;
+};
+
+// Runs a program with the arguments given, to its end (30 s at most).
+FinishedProgram RunToEnd(const std::string& program, const std::string& arguments);
+
 // Runs a program and returns what it printed on standard output and error.
 std::string RunAndCapture(const std::string& program);
 
