@@ -8,6 +8,7 @@
 #include "cli/session/session.h"
 #include "net/adapter_search.h"
 #include "net/client_tag.h"
+#include "tests/cli/no_adapter_lines.h"
 #include "tests/cli/session_fixture.h"
 
 namespace {
@@ -127,12 +128,7 @@ TEST_F(CliActionTest, AFailureWithJsonIsAnObjectWithTheMessageAndTheStatus) {
   EXPECT_EQ(out.Text(),
             "{\"error\": \"dunmere-cli: no adapter at 192.168.0.11\", \"status\": 1, "
             "\"kind\": \"notFound\"}\n");
-  EXPECT_EQ(
-      err.Text(),
-      "dunmere-cli: no adapter at 192.168.0.11\n"
-      "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
-      "identity (dunmere-cli search lists each adapter's) instead of the address, which "
-      "finds it wherever it answers now\n");
+  EXPECT_EQ(err.Text(), NoAdapterAtLines("192.168.0.11"));
 }
 
 TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
@@ -141,12 +137,7 @@ TEST_F(CliActionTest, CommandOnAnAddressThatNoAdapterHasFails) {
   options.address = "192.168.0.11";
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(
-      err.Text(),
-      "dunmere-cli: no adapter at 192.168.0.11\n"
-      "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
-      "identity (dunmere-cli search lists each adapter's) instead of the address, which "
-      "finds it wherever it answers now\n");
+  EXPECT_EQ(err.Text(), NoAdapterAtLines("192.168.0.11"));
   EXPECT_EQ(link.sent.size(), 3u);  // the search only
 }
 

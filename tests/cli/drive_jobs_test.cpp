@@ -12,6 +12,7 @@
 #include "drives/mapped_drive_table.h"
 #include "memory_drive_system.h"
 #include "tests/cli/captured_stream.h"
+#include "tests/cli/no_adapter_lines.h"
 #include "tests/cli/search_end.h"
 #include "tests/drives/fixed_version.h"
 #include "tests/net/link_fixture.h"
@@ -388,12 +389,7 @@ TEST_F(DriveJobTest, MapWithoutTheAdapterOrItsEndpointChangesNoLetter) {
   drives.Connect('Q', "\\\\OLD\\backup");
   AdapterAnswersTheSearch();
   EXPECT_EQ(Run({"map", "Q:", "192.168.0.11", "music", "--password", "pw"}), 1);
-  EXPECT_EQ(
-      err.Text(),
-      "dunmere-cli: no adapter at 192.168.0.11\n"
-      "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
-      "identity (dunmere-cli search lists each adapter's) instead of the address, which "
-      "finds it wherever it answers now\n");
+  EXPECT_EQ(err.Text(), NoAdapterAtLines("192.168.0.11"));
 
   platform.endpoint.open = RefuseEndpoint;
   CapturedStream endpointErr;

@@ -12,6 +12,7 @@
 #include "cli/run_command.h"
 #include "cli/session/session.h"
 #include "cli/adapters/shared_addresses.h"
+#include "tests/cli/no_adapter_lines.h"
 #include "tests/cli/session_fixture.h"
 #include "tests/net/link_fixture.h"
 
@@ -486,12 +487,7 @@ TEST_F(CliIdentityTest, ARefusedNameListsItsAdaptersInJson) {
 TEST_F(CliIdentityTest, NoAdapterAtTheAddressSaysThatItsIdentityFindsIt) {
   Answer(DeviceTagFor(10, 0, 0, 21, 0xB0), "moved");
   EXPECT_EQ(Run({"shares", "10.0.0.20"}), 1);
-  EXPECT_EQ(
-      err.Text(),
-      "dunmere-cli: no adapter at 10.0.0.20\n"
-      "dunmere-cli: an adapter that was there may have moved (after dhcp or static): give its "
-      "identity (dunmere-cli search lists each adapter's) instead of the address, which "
-      "finds it wherever it answers now\n");
+  EXPECT_EQ(err.Text(), NoAdapterAtLines("10.0.0.20"));
 }
 
 // search --json marks the adapters of a conflict, beside their other keys; the text stays seven
