@@ -1,5 +1,7 @@
 #include "cli/device/administrator_login.h"
 
+#include <optional>
+
 #include "cli/adapters/found_adapters.h"
 #include "cli/command_line/argument_values.h"
 #include "cli/device/login_verdict.h"
@@ -34,14 +36,21 @@ ExitStatus FailUnclear(Session& session, const FoundAdapter& adapter, LoginVerdi
                       {});
 }
 
+// How a login ends where its answers settle it (accepted, or neither accepted nor refused by
+// the adapter alone); nothing where the adapter alone refused the password.
+std::optional<ExitStatus> Settled(Session& session, const FoundAdapter& adapter,
+                                  const LoginAnswers& answers) {
+  const LoginVerdict verdict = JudgeLogin(answers, adapter);
+  if (verdict == LoginVerdict::kAccepted) return kDone;
+  if (verdict != LoginVerdict::kRefused) return FailUnclear(session, adapter, verdict, answers);
+  return std::nullopt;
+}
+
 }  // namespace
 
 ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
   const CliOptions& options = session.Options();
-  LoginAnswers answers = Attempt(session, adapter, "");
-  LoginVerdict verdict = JudgeLogin(answers, adapter);
-  if (verdict == LoginVerdict::kAccepted) return kDone;
-  if (verdict != LoginVerdict::kRefused) return FailUnclear(session, adapter, verdict, answers);
+  if (const auto end = Settled(session, adapter, Attempt(session, adapter, ""))) return *end;
 
   const std::string refused = "Wrong administrator password input! (refused by " +
                               AdapterText(adapter) + ", " + IdentityText(adapter.identity) + ")";
@@ -56,10 +65,8 @@ ExitStatus LogInAsAdministrator(Session& session, const FoundAdapter& adapter) {
                           "password with --password-file FILE, --password P, or at a terminal");
     if (!password) return session.Fail(FailureKind::kRefused, refused);
     if (const auto error = PasswordLengthError(*password)) return session.Fail(FailureKind::kRefused, *error);
-    answers = Attempt(session, adapter, password->c_str());
-    verdict = JudgeLogin(answers, adapter);
-    if (verdict == LoginVerdict::kAccepted) return kDone;
-    if (verdict != LoginVerdict::kRefused) return FailUnclear(session, adapter, verdict, answers);
+    if (const auto end = Settled(session, adapter, Attempt(session, adapter, password->c_str())))
+      return *end;
     if (options.password || tries == kPasswordTries)
       return session.Fail(FailureKind::kRefused, refused,
                           "check the adapter's administrator password and try again; if it is "
